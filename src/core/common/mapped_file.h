@@ -1,0 +1,30 @@
+// A whole file mapped read-only. Empty files map to an empty view (mmap
+// refuses length 0), so callers only ever see data()/size().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace koten {
+
+class CMappedFile {
+public:
+    CMappedFile() = default;
+    ~CMappedFile();
+    CMappedFile(const CMappedFile&) = delete;
+    CMappedFile& operator=(const CMappedFile&) = delete;
+
+    bool Open(const std::string& path);  // false: missing, unreadable or unmappable
+    void Close();
+    bool IsOpen() const { return m_bOpen; }
+    const std::uint8_t* data() const { return m_pData; }
+    std::size_t size() const { return m_nSize; }
+
+private:
+    const std::uint8_t* m_pData = nullptr;
+    std::size_t m_nSize = 0;
+    bool m_bOpen = false;
+};
+
+}  // namespace koten

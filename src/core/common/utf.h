@@ -1,0 +1,19 @@
+// UTF-8 / UTF-16 conversions for names and user input. Invalid input never
+// throws: bad UTF-8 bytes become U+FFFD, unpaired surrogates are encoded on
+// their own. (Keyword conversion for the hit marker has its own rules.)
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace koten {
+
+std::u16string Utf8ToUtf16(const std::string& s);
+std::string Utf16ToUtf8(const std::u16string& s);
+// True when s is well-formed UTF-8 (no overlongs, no surrogates, <= U+10FFFF).
+bool IsValidUtf8(const std::string& s);
+// Appends the UTF-16 form of one code point.
+void AppendUtf16(std::u16string& out, std::uint32_t cp);
+void AppendUtf8(std::string& out, std::uint32_t cp);
+
+}  // namespace koten

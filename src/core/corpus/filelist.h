@@ -1,0 +1,73 @@
+// CFileList: the corpus store. Reads "<dir>/<base>-fl.h" (file-list header)
+// and "<dir>/<base>-fl.cnt" (scrambled contents); the byte layout of both is
+// written down once, in filelist_format.h, beside the writer.
+//
+// Contract:
+//  - closed until Open succeeds; every read on a closed store returns false
+//    and leaves its outputs untouched;
+//  - index arguments are document numbers (0-based record order). An index
+//    at or beyond the record count, or a record whose End/Length point
+//    outside the contents file, is refused with false (never a read outside
+//    the files);
+//  - no caching: each call reads only the few bytes it needs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace koten {
+
+class CFileList {
+public:
+    static constexpr std::uint32_t kHeaderTextSize = 260;
+    static constexpr std::uint32_t kRecordTableOffset = 268;
+    static constexpr std::uint32_t kMaxNameWidth = 260;
+    static constexpr std::uint32_t kDefaultNameWidth = 100;
+
+    CFileList() = default;
+    ~CFileList();
+    CFileList(const CFileList&) = delete;
+    CFileList& operator=(const CFileList&) = delete;
+
+    bool Open(const std::string& dir, const std::string& base);
+    void Close();
+    bool IsOpen() const { return m_bOpen; }
+
+    bool GetTextLength(std::uint32_t index, std::uint32_t& length);
+    // Replaces out with the document's unscrambled bytes (exactly Length).
+    bool ReadText(std::uint32_t index, std::string& out);
+    // First record at or after start whose page number equals page; index
+    // receives the last record examined (start - 1 when none was).
+    bool FindPage(std::int32_t start, std::int32_t page, std::int32_t& index);
+    std::uint32_t GetHeaderWord() const { return m_nHeaderWord; }
+    const std::array<char, kHeaderTextSize>& GetHeaderText() const { return m_HeaderText; }
+    std::uint32_t GetNameWidth() const { return m_nNameWidth; }
+    // Number of whole records in the header file; 0 when closed.
+    std::uint32_t GetRecordCount() const;
+    // The record's name up to its NUL; false when closed or out of range.
+    bool GetName(std::uint32_t index, std::string& name);
+
+    // Hit-marked result page of a document (page composition); returns the
+    // number of anchors written, 0 with out untouched when closed or when
+    // the query holds no keyword.
+    int ComposePage(std::uint32_t index, std::string& out, const std::u16string& query,
+                    int target);
+
+    // Page number of a document name: digits of the last path component
+    // (after the last backslash, before the last dot), strtol-like.
+    static std::int32_t PageNumberOfName(const char* name, std::size_t width);
+
+private:
+    std::uint32_t m_nHeaderWord = 0;
+    std::array<char, kHeaderTextSize> m_HeaderText{};
+    bool m_bOpen = false;
+    std::uint32_t m_nNameWidth = kDefaultNameWidth;
+    std::FILE* m_pHeaderFile = nullptr;
+    std::FILE* m_pContentsFile = nullptr;
+    std::uint64_t m_nHeaderSize = 0;
+    std::uint64_t m_nContentsSize = 0;
+};
+
+}  // namespace koten

@@ -1,0 +1,43 @@
+// Writes one index (header + postings) in the format CIndex reads.
+// Postings are collected per term slot (documents ascending, positions
+// ascending within a document) and laid out in 4096-byte blocks, each list's
+// blocks consecutive; unused chain entries are -1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace koten {
+
+// Appends v as a packed number (1 to 3 bytes); v must be <= 4194303.
+void AppendPacked(std::string& out, std::uint32_t v);
+inline constexpr std::uint32_t kMaxPacked = 4194303;
+
+class CIndexWriter {
+public:
+    CIndexWriter();
+
+    // Adds one document entry for a slot. Documents per slot must ascend;
+    // positions must ascend and be non-empty. False (with error) otherwise,
+    // or when a delta/position exceeds kMaxPacked or position data exceeds
+    // 65535 bytes.
+    bool AddDocument(std::int32_t slot, std::uint32_t doc, const std::vector<std::uint32_t>& positions,
+                     std::string* error);
+    // Writes <stem>-idx.h and <stem>-idx.m (stem from CIndex::IndexStem).
+    bool Write(const std::string& dir, const std::string& base, int kind, std::string* error) const;
+
+    // Encoded posting list bytes of a slot (for tests and custom layouts).
+    const std::string& ListBytes(std::int32_t slot) const;
+    std::uint32_t LastDoc(std::int32_t slot) const;
+
+private:
+    struct List {
+        std::string bytes;
+        std::uint32_t lastDoc = 0;
+        bool any = false;
+    };
+    std::vector<List> m_Lists;  // 100000 slots
+};
+
+}  // namespace koten

@@ -1,0 +1,119 @@
+// CIndex: one search target's index over the corpus store.
+//   <dir>/<base>[_desc|_content]-idx.h  fixed tables + block chain
+//   <dir>/<base>[_desc|_content]-idx.m  postings in 4096-byte chained blocks
+// (layout: index_format.h). Kind 1 = annotations (_desc), 2 = main text
+// (_content), anything else = whole text.
+//
+// Contract:
+//  - Open loads the variant table first (whatever follows), then the index
+//    files and the corpus store; on failure it reports kMsgOpenFailed
+//    through the message sink and is left closed;
+//  - the posting file is mapped read-only; cursors decode straight from the
+//    mapping. Every cursor step is checked: a block beyond the posting file
+//    or the chain table, or a chain longer than the number of blocks (a
+//    loop), makes the step return false and the cursor unusable. Callers
+//    treat false as the end of the list;
+//  - the result set is the outcome of the last search (see resultset.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/common/mapped_file.h"
+#include "core/corpus/filelist.h"
+#include "core/search/variants.h"
+
+namespace koten {
+
+class CMessageSink;
+
+inline constexpr std::int32_t kTermSlotCount = 100000;
+inline constexpr std::uint32_t kBlockSize = 4096;
+
+// Position in a posting list: block number and offset 0..4096 in it.
+struct PostingCursor {
+    std::int32_t block = -1;
+    std::uint16_t offset = 0;
+    std::uint32_t hops = 0;  // chain links followed; bounds loops
+};
+
+class CIndex {
+public:
+    CIndex();
+    virtual ~CIndex();
+    CIndex(const CIndex&) = delete;
+    CIndex& operator=(const CIndex&) = delete;
+
+    void SetMessageSink(CMessageSink* sink) { m_pSink = sink; }
+
+    bool Open(const std::string& dir, const std::string& base, int kind);
+    void Close();
+    bool IsOpen() const { return m_bOpen; }
+
+    static std::int32_t CharToTermSlot(std::uint32_t cp);
+    // Paths of the two index files of a kind ("-idx.h", "-idx.m").
+    static std::string IndexStem(const std::string& dir, const std::string& base, int kind);
+
+    // Posting lists. FirstBlock is -1 for an absent term (or closed index).
+    std::int32_t FirstBlock(std::int32_t slot) const;
+    std::uint32_t LastDoc(std::int32_t slot) const;
+    PostingCursor StartCursor(std::int32_t slot) const;
+    bool ReadByte(PostingCursor& c, std::uint8_t& b) const;
+    bool ReadPacked(PostingCursor& c, std::uint32_t& value) const;
+    bool Skip(PostingCursor& c, std::uint32_t k) const;
+    std::uint32_t GetBlockChainCount() const { return m_nBlockChainCount; }
+
+    // Corpus store, forwarded unchanged.
+    bool GetTextLength(std::uint32_t index, std::uint32_t& length) { return m_FileList.GetTextLength(index, length); }
+    bool ReadText(std::uint32_t index, std::string& out) { return m_FileList.ReadText(index, out); }
+    bool FindPage(std::int32_t start, std::int32_t page, std::int32_t& index) { return m_FileList.FindPage(start, page, index); }
+    std::uint32_t GetHeaderWord() const { return m_FileList.GetHeaderWord(); }
+    CFileList& FileList() { return m_FileList; }
+
+    // Variant table, forwarded.
+    void LoadVariantTable(const std::string& dir) { m_VariantGroups.LoadVariantTable(dir); }
+    bool FindVariantGroup(std::uint32_t cp, std::int32_t& slot) const { return m_VariantGroups.FindVariantGroup(cp, slot); }
+    std::vector<std::uint32_t> GetVariantGroup(std::uint32_t cp) const { return m_VariantGroups.GetVariantGroup(cp); }
+    std::vector<std::u16string> ExpandVariants(const std::u16string& q) const { return m_VariantGroups.ExpandVariants(q); }
+    const CVariantTable& Variants() const { return m_VariantGroups; }
+
+    // Query evaluation (query.cpp).
+    static int CountKeywords(const std::u16string& query);
+    int SearchAnd(std::u16string& query, bool countHits, bool foldVariants);
+    int SearchOr(std::u16string& query, bool countHits, bool foldVariants);
+    int EvaluateKeyword(const std::u16string& keyword, int mode, bool countHits, bool foldVariants);
+
+    // Result set (resultset.cpp). Modes: 0 replace, 1 union, 2 intersect.
+    const std::vector<std::uint32_t>& GetResultDocs() const { return m_arrResultDocs; }
+    const std::vector<std::uint32_t>& GetResultHits() const { return m_arrResultHits; }
+    std::int32_t GetResultCount() const { return m_nResultCount; }
+    void ClearResults();
+    std::int32_t MergeResults(const std::vector<std::uint32_t>& docs,
+                              const std::vector<std::uint32_t>& hits, int mode, bool countHits);
+
+    // Result page (result_page.cpp): composed page of a document, number of
+    // anchors returned. Target: 0 whole, 1 main text, 2 annotations.
+    int MakeResultPage(std::uint32_t doc, std::string& page, const std::u16string& query,
+                       int target, bool foldVariants);
+
+private:
+    void Report(const char* utf8);
+
+    CFileList m_FileList;
+    std::vector<std::int32_t> m_pBlockChain;
+    std::vector<std::int32_t> m_pFirstBlock;
+    std::vector<std::uint32_t> m_pLastDoc;
+    CMappedFile m_pPostings;
+    std::uint32_t m_nBlockChainCount = 0;
+    bool m_bOpen = false;
+
+    std::vector<std::uint32_t> m_arrResultDocs;
+    std::vector<std::uint32_t> m_arrResultHits;
+    std::int32_t m_nResultCount = 0;
+
+    CVariantTable m_VariantGroups;
+    CMessageSink* m_pSink = nullptr;
+};
+
+}  // namespace koten

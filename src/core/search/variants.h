@@ -1,0 +1,38 @@
+// CVariantTable: groups of variant characters from "<dir>/yitizi.txt".
+// One line = one group (tokens separated by ",", each read like strtoul
+// base 16); group g owns term slot 88065 + g. Lookups take the first group,
+// in file order, that holds a code point.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace koten {
+
+inline constexpr std::int32_t kFirstVariantSlot = 88065;
+inline constexpr std::int32_t kMaxVariantGroups = 100000 - kFirstVariantSlot;  // 11935
+
+class CVariantTable {
+public:
+    using Group = std::vector<std::uint32_t>;
+
+    // Replaces the groups with those of the file; a missing file leaves none.
+    void LoadVariantTable(const std::string& dir);
+    // Parses table text as the file would be parsed.
+    void LoadFromBytes(const std::string& bytes);
+    void Clear() { m_VariantGroups.clear(); }
+
+    bool FindVariantGroup(std::uint32_t cp, std::int32_t& slot) const;
+    // Members of the first group holding cp, or {cp}.
+    std::vector<std::uint32_t> GetVariantGroup(std::uint32_t cp) const;
+    // Every variant form of the query, first character slowest.
+    std::vector<std::u16string> ExpandVariants(const std::u16string& query) const;
+
+    const std::vector<Group>& Groups() const { return m_VariantGroups; }
+
+private:
+    std::vector<Group> m_VariantGroups;
+};
+
+}  // namespace koten
