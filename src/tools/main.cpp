@@ -1,0 +1,38 @@
+// koten-tool: command-line access to a Koten data set.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <iostream>
+
+#include "tools/command_registry.h"
+
+namespace koten::tool {
+std::vector<CommandRegistration>& Commands() {
+    static std::vector<CommandRegistration> commands;
+    return commands;
+}
+}  // namespace koten::tool
+
+int main(int argc, char** argv) {
+    CLI::App app{"koten-tool: build, search and read a Koten data set"};
+    app.require_subcommand(1);
+    auto& commands = koten::tool::Commands();
+    std::sort(commands.begin(), commands.end(),
+              [](const auto& a, const auto& b) { return a.order < b.order; });
+    std::vector<std::pair<CLI::App*, std::function<int()>>> runners;
+    for (auto& c : commands) {
+        std::size_t before = app.get_subcommands({}).size();
+        auto run = c.setup(app);
+        auto subs = app.get_subcommands({});
+        if (subs.size() > before) runners.emplace_back(subs.back(), std::move(run));
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    for (auto& [sub, run] : runners) {
+        if (sub->parsed()) return run();
+    }
+    return 1;
+}

@@ -1,0 +1,26 @@
+// Pieces every subcommand shares: the data directory, messages to stderr,
+// query text from the command line.
+#pragma once
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/common/messages.h"
+
+namespace koten::tool {
+
+// Core messages become one line on stderr.
+class CStderrSink : public CMessageSink {
+public:
+    void ShowMessage(const std::string& utf8) override { std::cerr << utf8 << '\n'; }
+};
+
+// --data DIR when given, else the executable's folder.
+std::string ResolveDataDir(const std::string& option);
+
+// QUERY words joined with single spaces, U+3000 turned into spaces, as the
+// search panel reads its input field.
+std::u16string JoinQuery(const std::vector<std::string>& words);
+
+}  // namespace koten::tool
