@@ -1,0 +1,74 @@
+#pragma once
+// Numeric ids of every command, control and window of the desktop program.
+// Menus, accelerators and toolbar buttons are actions bound to these ids;
+// the numbers are fixed (they also key the tooltips and the enable rules).
+
+namespace koten {
+
+// Commands of the program itself.
+constexpr int ID_CONTEXT_COPY = 32771;        // viewer context menu: copy
+constexpr int ID_CONTEXT_SELECT_ALL = 32772;  // viewer context menu: select all
+constexpr int ID_SHOW_ALL = 32774;            // hide or show the search panel
+constexpr int ID_PRINT_SETUP = 32776;         // page setup of the viewer
+constexpr int ID_PRINT = 32777;               // print the viewer's page
+constexpr int ID_SELECT_ALL = 32778;          // select all in the viewer
+constexpr int ID_PAGE_PREV = 32780;
+constexpr int ID_PAGE_NEXT = 32781;
+constexpr int ID_SLIDER_SLOT = 32787;         // toolbar placeholder: page slider
+constexpr int ID_TEXT_SLOT = 32788;           // toolbar placeholder: page text
+constexpr int ID_VOLUME_NEXT = 32790;
+constexpr int ID_VOLUME_PREV = 32791;
+constexpr int ID_OPEN_HELP = 32798;
+constexpr int ID_HIT_PREV = 32805;
+constexpr int ID_HIT_NEXT = 32806;
+
+// Commands whose numbers are the usual framework ones.
+constexpr int ID_FILE_NEW = 57600;
+constexpr int ID_FILE_OPEN = 57601;
+constexpr int ID_FILE_SAVE = 57603;
+constexpr int ID_FILE_PRINT = 57607;          // Ctrl+P: print with the dialog
+constexpr int ID_FILE_PRINT_DIRECT = 57608;
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_CUT = 57635;
+constexpr int ID_EDIT_PASTE = 57637;
+constexpr int ID_EDIT_UNDO = 57643;
+constexpr int ID_APP_ABOUT = 57664;
+constexpr int ID_APP_EXIT = 57665;
+constexpr int ID_NEXT_PANE = 57680;           // F6
+constexpr int ID_PREV_PANE = 57681;           // Shift+F6
+constexpr int ID_VIEW_TOOLBAR = 59392;        // also the toolbar's control id
+constexpr int ID_VIEW_STATUS_BAR = 59393;
+
+// Window and control ids.
+constexpr int AFX_IDW_TOOLBAR = 59392;        // the page toolbar
+constexpr int AFX_IDW_PANE_FIRST = 59648;     // splitter pane (r, c): + r * 16 + c
+constexpr int IDC_PAGE_SLIDER = 101;          // page slider on the toolbar
+constexpr int IDC_PAGE_TEXT = 102;            // page text on the toolbar
+constexpr int IDC_SPLASH_CONTENT = 104;       // the splash's content child
+
+// Search panel controls.
+constexpr int IDC_KEYWORD_FALLBACK = 1001;
+constexpr int IDC_PROMPT = 1004;
+constexpr int IDC_RESULT_LIST = 1007;
+constexpr int IDC_CONTENTS_TREE = 1009;
+constexpr int IDC_TAB = 1010;
+constexpr int IDC_SEARCH = 1011;
+constexpr int IDC_METHOD_AND = 1019;
+constexpr int IDC_METHOD_OR = 1020;
+constexpr int IDC_METHOD_GROUP = 1022;
+constexpr int IDC_STATISTICS = 1030;
+constexpr int IDC_RANGE_GROUP = 1033;
+constexpr int IDC_RANGE_LABEL = 1035;
+constexpr int IDC_KEYWORD_INPUT = 1041;
+constexpr int IDC_TARGET_ALL = 1042;
+constexpr int IDC_TARGET_MAIN = 1043;
+constexpr int IDC_TARGET_NOTES = 1044;
+constexpr int IDC_TARGET_GROUP = 1045;
+constexpr int IDC_RESULT_PREV = 1055;
+constexpr int IDC_RESULT_NEXT = 1057;
+constexpr int IDC_RESULT_PAGE = 1058;
+constexpr int IDC_RESULT_PAGES = 1059;
+constexpr int IDC_VARIANT = 1061;
+constexpr int IDC_INPUT_LINE = 1062;
+
+}  // namespace koten
