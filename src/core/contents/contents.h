@@ -5,6 +5,16 @@
 // The model: a record of level L >= 2 hangs under the most recently read
 // record of level L - 1 (FindParentNode from the root); volumes (level 3)
 // under the same parent are linked previous/next in file order.
+//
+// Damaged files load as far as they make sense; each problem adds a warning:
+//  - more than 9,999 records: the first 9,999 are kept, the rest ignored;
+//  - a trailing piece shorter than 216 bytes: ignored;
+//  - a level outside 1..19: the record keeps its slot (indexes stay aligned
+//    with the file, the listing shows it) but gets no node: NodeOf is
+//    nullptr and FindRangeNode never finds it;
+//  - a level L >= 2 with no level L - 1 before it: the node exists (NodeOf)
+//    but has no parent, so it cannot be found from the root. Such orphan
+//    volumes are never linked previous/next.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +28,8 @@
 namespace koten {
 
 inline constexpr std::int32_t kNodeSlots = 10000;  // 9,999 usable
+inline constexpr std::int32_t kMinLevel = 1;
+inline constexpr std::int32_t kMaxLevel = 19;
 
 struct ContentsNodeTag {
     std::u16string name;
@@ -43,7 +55,9 @@ class CContents {
 public:
     CContents();
 
-    // Loads "<dir>/vesk.dir". listing (optional) receives the listing text.
+    // Loads a contents record file (normally "<dir>/vesk.dir"), replacing
+    // what was loaded before. listing (optional) receives the listing text.
+    // opened is false when the file cannot be read; the model is then empty.
     ContentsLoadResult Load(const std::string& path, std::ostream* listing);
     ContentsLoadResult LoadFromBytes(const std::string& bytes, std::ostream* listing);
 
@@ -61,10 +75,13 @@ public:
     std::int32_t ParentRecord(std::int32_t record) const;
 
 private:
+    void Reset();
+
     std::vector<NodeItem> m_NodeItem;  // kNodeSlots entries
     std::int32_t m_nNodeCount = 1;
     std::unique_ptr<ContentsNodeTag> m_pRoot;
     std::vector<ContentsNodeTag*> m_arrNodes;  // by record index
+    std::vector<std::unique_ptr<ContentsNodeTag>> m_arrOrphans;  // nodes without a parent
 };
 
 // The listing line of one record, tabs included, UTF-8.

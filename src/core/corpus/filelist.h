@@ -5,6 +5,8 @@
 // Contract:
 //  - closed until Open succeeds; every read on a closed store returns false
 //    and leaves its outputs untouched;
+//  - Open fails when a file is missing or the header's name width is 0 or
+//    above 260; a header shorter than 268 bytes opens with no records;
 //  - index arguments are document numbers (0-based record order). An index
 //    at or beyond the record count, or a record whose End/Length point
 //    outside the contents file, is refused with false (never a read outside
@@ -60,6 +62,8 @@ public:
     static std::int32_t PageNumberOfName(const char* name, std::size_t width);
 
 private:
+    bool ReadExtent(std::uint32_t index, std::uint32_t& end, std::uint32_t& length);
+
     std::uint32_t m_nHeaderWord = 0;
     std::array<char, kHeaderTextSize> m_HeaderText{};
     bool m_bOpen = false;

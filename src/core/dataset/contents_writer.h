@@ -1,5 +1,6 @@
-// Writes "<dir>/vesk.dir": the records in order, 216 bytes each (layout in
-// node_item.h). Refuses more than 9,999 records.
+// Writes the contents records, in order, 216 bytes each (layout in
+// node_item.h). path is the file to write, or a directory, which then gets
+// "vesk.dir". Refuses more than 9,999 records.
 #pragma once
 
 #include <string>

@@ -1,7 +1,9 @@
 // Writes one index (header + postings) in the format CIndex reads.
 // Postings are collected per term slot (documents ascending, positions
-// ascending within a document) and laid out in 4096-byte blocks, each list's
-// blocks consecutive; unused chain entries are -1.
+// ascending within a document) and laid out in 4096-byte blocks, each list
+// in whole blocks of its own, consecutive unless a shuffle seed scatters
+// them; the chain entry of a list's last block is -1. Holds every list in
+// memory: meant for tests and small data sets.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,9 @@ public:
     // 65535 bytes.
     bool AddDocument(std::int32_t slot, std::uint32_t doc, const std::vector<std::uint32_t>& positions,
                      std::string* error);
+    // Non-zero: blocks are placed in a pseudo-random order from this seed,
+    // so chains jump back and forth through the posting file.
+    void SetShuffleSeed(std::uint32_t seed) { m_nShuffleSeed = seed; }
     // Writes <stem>-idx.h and <stem>-idx.m (stem from CIndex::IndexStem).
     bool Write(const std::string& dir, const std::string& base, int kind, std::string* error) const;
 
@@ -38,6 +43,7 @@ private:
         bool any = false;
     };
     std::vector<List> m_Lists;  // 100000 slots
+    std::uint32_t m_nShuffleSeed = 0;
 };
 
 }  // namespace koten

@@ -52,7 +52,8 @@ public:
     bool IsOpen() const { return m_bOpen; }
 
     static std::int32_t CharToTermSlot(std::uint32_t cp);
-    // Paths of the two index files of a kind ("-idx.h", "-idx.m").
+    // "<dir>/<base>" plus "_desc" (kind 1) or "_content" (kind 2); the two
+    // index files are this stem followed by "-idx.h" and "-idx.m".
     static std::string IndexStem(const std::string& dir, const std::string& base, int kind);
 
     // Posting lists. FirstBlock is -1 for an absent term (or closed index).
@@ -99,6 +100,7 @@ public:
 
 private:
     void Report(const char* utf8);
+    bool FollowChain(PostingCursor& c) const;
 
     CFileList m_FileList;
     std::vector<std::int32_t> m_pBlockChain;
@@ -106,6 +108,7 @@ private:
     std::vector<std::uint32_t> m_pLastDoc;
     CMappedFile m_pPostings;
     std::uint32_t m_nBlockChainCount = 0;
+    std::uint64_t m_nPostingBlocks = 0;  // blocks in the posting file (last may be short)
     bool m_bOpen = false;
 
     std::vector<std::uint32_t> m_arrResultDocs;

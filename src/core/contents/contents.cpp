@@ -1,0 +1,144 @@
+#include "core/contents/contents.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "core/common/utf.h"
+
+namespace koten {
+
+CContents::CContents() : m_NodeItem(kNodeSlots), m_pRoot(std::make_unique<ContentsNodeTag>()) {
+    m_pRoot->name = u"root";
+    m_arrNodes.assign(kNodeSlots, nullptr);
+}
+
+void CContents::Reset() {
+    std::fill(m_NodeItem.begin(), m_NodeItem.end(), NodeItem{});
+    m_nNodeCount = 1;
+    m_pRoot = std::make_unique<ContentsNodeTag>();
+    m_pRoot->name = u"root";
+    m_arrOrphans.clear();
+    m_arrNodes.assign(kNodeSlots, nullptr);
+}
+
+ContentsLoadResult CContents::Load(const std::string& path, std::ostream* listing) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        Reset();
+        return {};
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad()) {
+        Reset();
+        return {};
+    }
+    return LoadFromBytes(bytes, listing);
+}
+
+ContentsLoadResult CContents::LoadFromBytes(const std::string& bytes, std::ostream* listing) {
+    Reset();
+    ContentsLoadResult result;
+    result.opened = true;
+    const std::size_t whole = bytes.size() / kNodeItemSize;
+    if (bytes.size() % kNodeItemSize != 0)
+        result.warnings.push_back("vesk.dir ends with " + std::to_string(bytes.size() % kNodeItemSize) +
+                                  " bytes that make no whole record; they are ignored");
+    std::size_t count = whole;
+    if (count > static_cast<std::size_t>(kNodeSlots - 1)) {
+        result.warnings.push_back("vesk.dir holds " + std::to_string(whole) + " records; only the first " +
+                                  std::to_string(kNodeSlots - 1) + " are used");
+        count = kNodeSlots - 1;
+    }
+    ContentsNodeTag* lastVolume = nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int32_t record = m_nNodeCount;
+        const NodeItem item = DecodeNodeItem(reinterpret_cast<const unsigned char*>(bytes.data()) + i * kNodeItemSize);
+        m_NodeItem[static_cast<std::size_t>(record)] = item;
+        if (listing) *listing << ListingLine(item);
+        ++m_nNodeCount;
+        if (item.level < kMinLevel || item.level > kMaxLevel) {
+            // Kept in the table so record indexes match the file, but a
+            // level outside 1..19 has no place in the model or the tree.
+            result.warnings.push_back("record " + std::to_string(record) + " has level " +
+                                      std::to_string(item.level) + " (not 1 to 19); it is left out of the contents");
+            continue;
+        }
+        auto node = std::make_unique<ContentsNodeTag>();
+        node->name = item.Name();
+        node->level = item.level;
+        node->docID = item.docID;
+        node->docNo = item.docNo;
+        node->curFileName = item.curFileName;
+        node->record = record;
+        ContentsNodeTag* parent = FindParentNode(m_pRoot.get(), node.get());
+        ContentsNodeTag* raw = node.get();
+        if (item.level == 3) {
+            if (lastVolume && parent && lastVolume->parent == parent) {
+                lastVolume->next = raw;
+                raw->previous = lastVolume;
+            }
+            lastVolume = raw;
+        }
+        raw->parent = parent;
+        if (parent) {
+            parent->children.push_back(std::move(node));
+        } else {
+            result.warnings.push_back("record " + std::to_string(record) + " (level " + std::to_string(item.level) +
+                                      ") has no record of level " + std::to_string(item.level - 1) +
+                                      " before it; it lies outside the contents tree");
+            m_arrOrphans.push_back(std::move(node));
+        }
+        m_arrNodes[static_cast<std::size_t>(record)] = raw;
+    }
+    return result;
+}
+
+ContentsNodeTag* CContents::FindParentNode(ContentsNodeTag* candidate, const ContentsNodeTag* node) {
+    if (!candidate || !node) return nullptr;
+    if (node->level == candidate->level + 1) return candidate;
+    // The last child that yields a parent wins: scanning from the back and
+    // stopping at the first hit gives the same node without visiting the
+    // whole tree for every record.
+    for (auto it = candidate->children.rbegin(); it != candidate->children.rend(); ++it) {
+        if (ContentsNodeTag* found = FindParentNode(it->get(), node)) return found;
+    }
+    return nullptr;
+}
+
+ContentsNodeTag* CContents::FindRangeNode(ContentsNodeTag* node, const NodeItem& record) {
+    if (!node) return nullptr;
+    // The root (level 0) never equals a record, even a damaged one of level 0.
+    if (node->parent != nullptr || node->level != 0) {
+        if (node->level == record.level && node->docID == record.docID && node->docNo == record.docNo &&
+            node->curFileName == record.curFileName)
+            return node;
+    }
+    for (auto& child : node->children) {
+        if (ContentsNodeTag* found = FindRangeNode(child.get(), record)) return found;
+    }
+    return nullptr;
+}
+
+ContentsNodeTag* CContents::NodeOf(std::int32_t record) const {
+    if (record < 1 || record >= m_nNodeCount) return nullptr;
+    return m_arrNodes[static_cast<std::size_t>(record)];
+}
+
+std::int32_t CContents::ParentRecord(std::int32_t record) const {
+    const ContentsNodeTag* node = NodeOf(record);
+    return node && node->parent ? node->parent->record : 0;
+}
+
+std::string ListingLine(const NodeItem& item) {
+    std::string line;
+    if (item.level == 2) line = "\t";
+    else if (item.level == 3) line = "\t\t";
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, "\tdocID=%d\tdocNo=%d\tcurFileName=%d\n", static_cast<int>(item.docID),
+                  static_cast<int>(item.docNo), static_cast<int>(item.curFileName));
+    return line + "name=" + Utf16ToUtf8(item.Name()) + numbers;
+}
+
+}  // namespace koten

@@ -1,0 +1,177 @@
+#include "core/search/index.h"
+
+#include <cstdio>
+
+#include "core/common/byte_order.h"
+#include "core/common/messages.h"
+#include "core/common/paths.h"
+#include "core/search/index_format.h"
+
+namespace koten {
+
+namespace fmt = index_format;
+
+CIndex::CIndex() = default;
+
+CIndex::~CIndex() { Close(); }
+
+void CIndex::Report(const char* utf8) {
+    if (m_pSink) m_pSink->ShowMessage(utf8);
+}
+
+std::string CIndex::IndexStem(const std::string& dir, const std::string& base, int kind) {
+    std::string name = base;
+    if (kind == 2) name += "_content";
+    else if (kind == 1) name += "_desc";
+    return JoinPath(dir, name);
+}
+
+namespace {
+
+// Reads the whole index header file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bytes.clear();
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+bool CIndex::Open(const std::string& dir, const std::string& base, int kind) {
+    Close();
+    const std::string stem = IndexStem(dir, base, kind);
+    // The variant table is loaded first and stays, whatever follows.
+    m_VariantGroups.LoadVariantTable(dir);
+
+    std::string header;
+    if (!ReadWholeFile(stem + fmt::kHeaderSuffix, header) || header.size() < fmt::kChainOffset) {
+        Report(kMsgOpenFailed);
+        Close();
+        return false;
+    }
+    const auto* h = reinterpret_cast<const unsigned char*>(header.data());
+    m_pFirstBlock.resize(fmt::kSlots);
+    m_pLastDoc.resize(fmt::kSlots);
+    for (std::uint32_t i = 0; i < fmt::kSlots; ++i) {
+        m_pFirstBlock[i] = GetLE32s(h + fmt::kFirstBlockOffset + 4 * i);
+        m_pLastDoc[i] = GetLE32(h + fmt::kLastDocOffset + 4 * i);
+    }
+    m_nBlockChainCount = static_cast<std::uint32_t>((header.size() - fmt::kChainOffset) / 4);
+    m_pBlockChain.resize(m_nBlockChainCount);
+    for (std::uint32_t i = 0; i < m_nBlockChainCount; ++i)
+        m_pBlockChain[i] = GetLE32s(h + fmt::kChainOffset + 4 * static_cast<std::size_t>(i));
+
+    // Linux has no share modes: the posting file is mapped read-only and
+    // shared; another reader of the same data set is not locked out.
+    if (!m_pPostings.Open(stem + fmt::kPostingSuffix) || !m_FileList.Open(dir, base)) {
+        Report(kMsgOpenFailed);
+        Close();
+        return false;
+    }
+    m_nPostingBlocks = static_cast<std::uint64_t>((m_pPostings.size() + fmt::kBlock - 1) / fmt::kBlock);
+    m_bOpen = true;
+    return true;
+}
+
+void CIndex::Close() {
+    std::vector<std::int32_t>().swap(m_pBlockChain);
+    std::vector<std::int32_t>().swap(m_pFirstBlock);
+    std::vector<std::uint32_t>().swap(m_pLastDoc);
+    m_nBlockChainCount = 0;
+    m_nPostingBlocks = 0;
+    m_pPostings.Close();
+    m_FileList.Close();
+    m_bOpen = false;
+}
+
+std::int32_t CIndex::CharToTermSlot(std::uint32_t cp) {
+    if (cp >= 0x3400 && cp <= 0x9FFF) return static_cast<std::int32_t>(cp - 0x3400);
+    if (cp >= 0xF900 && cp <= 0xFAFF) return static_cast<std::int32_t>(cp - 0x8C00);
+    if (cp >= 0x20000 && cp <= 0x2A6DF) return static_cast<std::int32_t>(cp - 0x18100);
+    if (cp >= 0x2F800 && cp <= 0x2FA1F) return static_cast<std::int32_t>(cp - 0x1D220);
+    if (cp >= 0x3042 && cp <= 0x30F6) return static_cast<std::int32_t>(cp + 0xF7BE);
+    if (cp >= 0xE000 && cp <= 0xFFFF) return static_cast<std::int32_t>(cp + 0x48B5);
+    return -1;
+}
+
+std::int32_t CIndex::FirstBlock(std::int32_t slot) const {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_pFirstBlock.size()) return -1;
+    return m_pFirstBlock[static_cast<std::size_t>(slot)];
+}
+
+std::uint32_t CIndex::LastDoc(std::int32_t slot) const {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_pLastDoc.size()) return 0;
+    return m_pLastDoc[static_cast<std::size_t>(slot)];
+}
+
+PostingCursor CIndex::StartCursor(std::int32_t slot) const {
+    PostingCursor c;
+    c.block = FirstBlock(slot);
+    return c;
+}
+
+// Moves the cursor to the block that continues its block. A block outside
+// the chain table, or more links than there are blocks (a chain that
+// loops), ends the list: the cursor is left unusable.
+bool CIndex::FollowChain(PostingCursor& c) const {
+    if (c.block < 0 || static_cast<std::uint32_t>(c.block) >= m_nBlockChainCount ||
+        c.hops + 1ull >= m_nPostingBlocks) {
+        c.block = -1;
+        return false;
+    }
+    c.block = m_pBlockChain[static_cast<std::size_t>(c.block)];
+    ++c.hops;
+    return true;
+}
+
+bool CIndex::ReadByte(PostingCursor& c, std::uint8_t& b) const {
+    if (c.block < 0) return false;
+    if (c.offset >= fmt::kBlock) {
+        if (!FollowChain(c)) return false;
+        c.offset = 0;
+    }
+    const std::uint64_t at = static_cast<std::uint64_t>(c.block) * fmt::kBlock + c.offset;
+    if (c.block < 0 || at >= m_pPostings.size()) {
+        c.block = -1;
+        return false;
+    }
+    b = m_pPostings.data()[at];
+    ++c.offset;
+    return true;
+}
+
+bool CIndex::ReadPacked(PostingCursor& c, std::uint32_t& value) const {
+    std::uint8_t b0 = 0, b1 = 0, b2 = 0;
+    if (!ReadByte(c, b0)) return false;
+    if (b0 < 0x80) {
+        value = b0;
+        return true;
+    }
+    if (!ReadByte(c, b1)) return false;
+    if (b0 < 0xC0) {
+        value = (static_cast<std::uint32_t>(b0 & 0x3F) << 8) | b1;
+        return true;
+    }
+    if (!ReadByte(c, b2)) return false;
+    value = (static_cast<std::uint32_t>(b0 & 0x3F) << 16) | (static_cast<std::uint32_t>(b1) << 8) | b2;
+    return true;
+}
+
+bool CIndex::Skip(PostingCursor& c, std::uint32_t k) const {
+    if (c.block < 0) return false;
+    std::uint64_t x = static_cast<std::uint64_t>(c.offset) + k;
+    while (x > fmt::kBlock) {
+        if (!FollowChain(c)) return false;
+        x -= fmt::kBlock;
+    }
+    c.offset = static_cast<std::uint16_t>(x);
+    return true;
+}
+
+}  // namespace koten
