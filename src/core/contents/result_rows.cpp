@@ -1,0 +1,171 @@
+#include "core/contents/result_rows.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace koten {
+
+namespace {
+
+std::int64_t FirstDoc(const ContentsNodeTag& n) { return static_cast<std::uint32_t>(n.docID); }
+std::int64_t LastDoc(const ContentsNodeTag& n) {
+    return static_cast<std::int64_t>(static_cast<std::uint32_t>(n.docID)) + static_cast<std::uint32_t>(n.docNo) - 1;
+}
+
+// The first node of a list, in order, that covers a document. When the
+// nodes' ranges ascend without overlapping (the normal contents) the answer
+// is found by binary search; otherwise by a scan, so the answer is always
+// the one the scan gives.
+class CCoverLookup {
+public:
+    explicit CCoverLookup(std::vector<const ContentsNodeTag*> nodes) : m_nodes(std::move(nodes)) {
+        std::int64_t prevLast = -1;
+        for (const ContentsNodeTag* n : m_nodes) {
+            if (LastDoc(*n) < FirstDoc(*n)) continue;  // covers nothing
+            if (FirstDoc(*n) <= prevLast) {
+                m_ordered = false;
+                break;
+            }
+            prevLast = LastDoc(*n);
+        }
+        if (m_ordered) {
+            for (const ContentsNodeTag* n : m_nodes)
+                if (LastDoc(*n) >= FirstDoc(*n)) m_nonEmpty.push_back(n);
+        }
+    }
+
+    const ContentsNodeTag* Find(std::uint32_t doc) const {
+        if (!m_ordered) {
+            for (const ContentsNodeTag* n : m_nodes)
+                if (Covers(*n, doc)) return n;
+            return nullptr;
+        }
+        const std::int64_t x = static_cast<std::int64_t>(doc) + 1;
+        // First node whose last document is at or after x.
+        auto it = std::lower_bound(m_nonEmpty.begin(), m_nonEmpty.end(), x,
+                                   [](const ContentsNodeTag* n, std::int64_t v) { return LastDoc(*n) < v; });
+        return it != m_nonEmpty.end() && FirstDoc(**it) <= x ? *it : nullptr;
+    }
+
+private:
+    std::vector<const ContentsNodeTag*> m_nodes;
+    std::vector<const ContentsNodeTag*> m_nonEmpty;
+    bool m_ordered = true;
+};
+
+std::vector<const ContentsNodeTag*> Children(const ContentsNodeTag& n) {
+    std::vector<const ContentsNodeTag*> out;
+    for (const auto& c : n.children) out.push_back(c.get());
+    return out;
+}
+
+std::vector<const ContentsNodeTag*> Grandchildren(const ContentsNodeTag& n) {
+    std::vector<const ContentsNodeTag*> out;
+    for (const auto& c : n.children)
+        for (const auto& g : c->children) out.push_back(g.get());
+    return out;
+}
+
+const ContentsNodeTag* Ancestor(const ContentsNodeTag* n, int up) {
+    while (n && up-- > 0) n = n->parent;
+    return n;
+}
+
+std::u16string NameOf(const ContentsNodeTag* n) { return n ? n->name : std::u16string(); }
+
+// The lookups of one range node, prepared once for many documents.
+class CRangeNames {
+public:
+    explicit CRangeNames(const ContentsNodeTag& range)
+        : m_range(range),
+          m_books(range.level == 1 ? Children(range) : std::vector<const ContentsNodeTag*>()),
+          m_volumes(range.level == 1   ? Grandchildren(range)
+                    : range.level == 2 ? Children(range)
+                                       : std::vector<const ContentsNodeTag*>()) {}
+
+    std::u16string Book(std::uint32_t doc) const {
+        switch (m_range.level) {
+        case 1: return NameOf(m_books.Find(doc));
+        case 2: return m_range.name;
+        case 3: return NameOf(m_range.parent);
+        default: return {};
+        }
+    }
+    const ContentsNodeTag* Volume(std::uint32_t doc) const {
+        switch (m_range.level) {
+        case 1:
+        case 2: return m_volumes.Find(doc);
+        case 3: return &m_range;
+        default: return nullptr;
+        }
+    }
+
+private:
+    const ContentsNodeTag& m_range;
+    CCoverLookup m_books;
+    CCoverLookup m_volumes;
+};
+
+}  // namespace
+
+bool Covers(const ContentsNodeTag& node, std::uint32_t doc) {
+    const std::int64_t x = static_cast<std::int64_t>(doc) + 1;
+    return FirstDoc(node) <= x && x <= LastDoc(node);
+}
+
+std::u16string CategoryOf(const ContentsNodeTag* range) {
+    if (!range || range->level < 1 || range->level > 3) return {};
+    return NameOf(Ancestor(range, range->level - 1));
+}
+
+std::u16string BookOf(std::uint32_t doc, const ContentsNodeTag* range) {
+    return range ? CRangeNames(*range).Book(doc) : std::u16string();
+}
+
+const ContentsNodeTag* VolumeOf(std::uint32_t doc, const ContentsNodeTag* range) {
+    return range ? CRangeNames(*range).Volume(doc) : nullptr;
+}
+
+std::int64_t CollectResults(const ContentsNodeTag* range, std::vector<std::uint32_t>& docs,
+                            std::vector<std::uint32_t>& hits, std::vector<SearchNodeTag>& rows) {
+    rows.clear();
+    std::int64_t total = 0;
+    if (range) {
+        const CRangeNames names(*range);
+        const std::u16string category = CategoryOf(range);
+        for (std::size_t i = 0; i < docs.size(); ++i) {
+            const std::uint32_t d = docs[i];
+            if (!Covers(*range, d)) continue;
+            SearchNodeTag row;
+            row.category = category;
+            row.book = names.Book(d);
+            if (const ContentsNodeTag* v = names.Volume(d)) {
+                row.volume = v->name;
+                row.page = static_cast<std::int32_t>(static_cast<std::int64_t>(d) + 1 - v->docID + v->curFileName);
+            }
+            row.docIndex = static_cast<std::int32_t>(d);
+            row.hits = static_cast<std::int32_t>(i < hits.size() ? hits[i] : 0);
+            total += i < hits.size() ? hits[i] : 0;
+            rows.push_back(std::move(row));
+        }
+    }
+    docs.clear();
+    hits.clear();
+    std::stable_sort(rows.begin(), rows.end(), [](const SearchNodeTag& a, const SearchNodeTag& b) {
+        return static_cast<std::uint32_t>(a.page) < static_cast<std::uint32_t>(b.page);
+    });
+    return total;
+}
+
+std::int32_t ResultPageCount(std::size_t rows) {
+    return static_cast<std::int32_t>(rows / kRowsPerResultPage + (rows % kRowsPerResultPage ? 1 : 0));
+}
+
+std::string StatisticsLine(std::size_t rows, std::int64_t totalHits) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "全部で %lld 頁で、%lld 箇所でした。", static_cast<long long>(rows),
+                  static_cast<long long>(totalHits));
+    return buf;
+}
+
+}  // namespace koten

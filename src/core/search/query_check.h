@@ -1,0 +1,39 @@
+// Checking a query before it is searched, without an index. The search
+// panel and koten-tool use it to tell the reader what is wrong; SearchAnd
+// and SearchOr apply the same rules.
+//
+// A query is refused when it holds no keyword, when it holds a character
+// below U+0100 other than " ", "*" and "?" (ASCII letters, digits, other
+// punctuation, control characters, Latin-1), or when one of its keywords
+// (runs between ASCII spaces) does not fit the pattern buffer after "*"
+// runs are collapsed: 298 UTF-16 units, 299 when it ends with "*".
+#pragma once
+
+#include <string>
+
+namespace koten {
+
+inline constexpr const char* kMsgNoKeyword = "何かキーワードを入力して検索をして下さい。";
+inline constexpr const char* kMsgInvalidCharacters = "検索できない文字が含まれています：";
+inline constexpr const char* kMsgKeywordTooLong =
+    "キーワードが長すぎます。一つのキーワードは298文字以内にして下さい。";
+
+enum class QueryProblem { kNone, kNoKeyword, kInvalidCharacters, kKeywordTooLong };
+
+struct QueryCheck {
+    QueryProblem problem = QueryProblem::kNone;
+    // kInvalidCharacters: each offending character once, in order of
+    // first appearance.
+    std::u16string invalidCharacters;
+    // kKeywordTooLong: the first keyword that is too long, as typed.
+    std::u16string keyword;
+
+    bool ok() const { return problem == QueryProblem::kNone; }
+    // The reader's message (UTF-8), empty when the query is fine. Invalid
+    // characters are named each in 「」, control characters as U+XXXX.
+    std::string Message() const;
+};
+
+QueryCheck CheckQuery(const std::u16string& query);
+
+}  // namespace koten
