@@ -65,6 +65,7 @@ private:
     void ShowLine();
     void OnFocusChanged(QWidget* old, QWidget* now);
     QWidget* PaneContaining(QWidget* w) const;
+    QWidget* FindById(int id) const;
     void SetPaneId(QWidget* pane, int row, int column);
     int PaneId(QWidget* pane) const;
 

@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QToolBar>
 #include <QVector>
 #include <vector>
@@ -76,7 +77,7 @@ private:
     struct Item {
         int id = 0;
         QAction* barAction = nullptr;  // the toolbar's QWidgetAction holding widget
-        QWidget* widget = nullptr;
+        QPointer<QWidget> widget;
         int image = -1;                // picture index for buttons
     };
     void Relayout();
