@@ -1,0 +1,11 @@
+// koten: the desktop reader. See book.h for the command line.
+#include "app/book.h"
+
+int main(int argc, char** argv) {
+    koten::CBookApp app(argc, argv);
+    int exitCode = 0;
+    if (!app.InitInstance(exitCode)) return exitCode;
+    exitCode = app.exec();
+    app.ExitInstance();
+    return exitCode;
+}

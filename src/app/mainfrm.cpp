@@ -1,0 +1,359 @@
+#include "app/mainfrm.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include "app/app_messages.h"
+#include "app/bookview.h"
+#include "app/command_ids.h"
+#include "app/desktop_open.h"
+#include "app/resource_ids.h"
+#include "app/scrolltoolbar.h"
+#include "app/splash.h"
+#include "app/st_splitterwnd.h"
+#include "panel/leftform.h"
+
+namespace koten {
+
+namespace {
+
+constexpr const char* kMsgLastVolume = "もう最後の巻まで至りました。";
+constexpr const char* kMsgFirstVolume = "これ以上戻れません。もう巻一に至っています。";
+
+// "end.exe" in the program directory, opened with the desktop's handler
+// when the main window goes; absent, nothing happens.
+void StartCompanionProgram() {
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/end.exe");
+    if (QFileInfo(path).isFile()) OpenWithDesktop(QUrl::fromLocalFile(path));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
+    : QMainWindow(parent), m_pApp(app) {
+    setWindowTitle(QString::fromUtf8(kProductTitle));
+    CSplashWnd::ShowSplashScreen(this);
+    QIcon icon(QString::fromLatin1(ResourcePath(IDR_MAINFRAME)));
+    icon.addFile(QString::fromLatin1(ResourcePath(IDI_SMALL_ICON)));
+    setWindowIcon(icon);
+
+    CreateActions();
+    CreateMenus();
+    CreateClientArea(dataDir);
+    CreateToolBar();
+
+    connect(m_pLeftForm, &CLeftForm::StateChanged, this, &CMainFrame::UpdateCmdUI);
+    connect(m_pBookView, &CBookView::StateChanged, this, &CMainFrame::UpdateCmdUI);
+    connect(m_pBookView, &CBookView::PrintDone, this, &CMainFrame::UpdateCmdUI);
+    connect(m_pBookView, &CBookView::Activated, this, [this] { m_pSplitter->SetActivePane(m_pBookView); });
+    connect(m_pSplitter, &ST_SplitterWnd::activePaneChanged, this, &CMainFrame::UpdateCmdUI);
+    m_pLeftForm->OnInitialUpdate();
+    UpdateCmdUI();
+}
+
+CMainFrame::~CMainFrame() { StartCompanionProgram(); }
+
+QAction* CMainFrame::AddAction(int id, const QString& text) {
+    auto* a = new QAction(text, this);
+    a->setData(id);
+    a->setObjectName(QStringLiteral("cmd%1").arg(id));
+    connect(a, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    m_Actions.insert(id, a);
+    addAction(a);  // shortcuts work while the menu bar is hidden too
+    return a;
+}
+
+void CMainFrame::CreateActions() {
+    AddAction(ID_PRINT_SETUP, QStringLiteral("印刷設定(&S)"));
+    AddAction(ID_PRINT, QStringLiteral("印刷(&P)"));
+    AddAction(ID_APP_EXIT, QStringLiteral("終了(&X)"));
+    AddAction(ID_EDIT_COPY, QStringLiteral("コピー(&C)"))
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+    AddAction(ID_SELECT_ALL, QStringLiteral("すべて選択(&Q)"));
+    AddAction(ID_VIEW_TOOLBAR, QStringLiteral("ツールバー(&T)"))->setCheckable(true);
+    AddAction(ID_VIEW_STATUS_BAR, QStringLiteral("状態バー(&S)"))->setCheckable(true);
+    AddAction(ID_SHOW_ALL, QStringLiteral("全表示(&p)"));
+    AddAction(ID_PAGE_PREV, QStringLiteral("上の頁へ(&P)"));
+    AddAction(ID_PAGE_NEXT, QStringLiteral("次の頁へ(&N)"));
+    AddAction(ID_VOLUME_PREV, QStringLiteral("上の巻へ"));
+    AddAction(ID_VOLUME_NEXT, QStringLiteral("次の巻へ"));
+    AddAction(ID_HIT_PREV, QStringLiteral("上の検索結果"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F3));
+    AddAction(ID_HIT_NEXT, QStringLiteral("次の検索結果"))->setShortcut(QKeySequence(Qt::Key_F3));
+    AddAction(ID_APP_ABOUT, QStringLiteral("バージョン(&A)..."));
+    AddAction(ID_OPEN_HELP, QStringLiteral("ヘルプ"));
+    // Keys without a menu item.
+    AddAction(ID_NEXT_PANE, QString())->setShortcut(QKeySequence(Qt::Key_F6));
+    AddAction(ID_PREV_PANE, QString())->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    AddAction(ID_FILE_PRINT, QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    // Menu shortcuts stay with the window, not with whichever widget has
+    // the focus.
+    for (QAction* a : std::as_const(m_Actions)) a->setShortcutContext(Qt::WindowShortcut);
+}
+
+void CMainFrame::CreateMenus() {
+    const auto addMenu = [this](const QString& title, std::initializer_list<int> ids) {
+        QMenu* menu = menuBar()->addMenu(title);
+        for (int id : ids) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(m_Actions.value(id));
+        }
+        // Rules are applied just before a menu shows.
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCmdUI);
+    };
+    addMenu(QStringLiteral("ファイル(&F)"), {ID_PRINT_SETUP, ID_PRINT, ID_APP_EXIT});
+    addMenu(QStringLiteral("編集(&E)"), {ID_EDIT_COPY, ID_SELECT_ALL});
+    addMenu(QStringLiteral("表示(&V)"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_SHOW_ALL});
+    addMenu(QStringLiteral("一覧"),
+            {ID_PAGE_PREV, ID_PAGE_NEXT, 0, ID_VOLUME_PREV, ID_VOLUME_NEXT, 0, ID_HIT_PREV, ID_HIT_NEXT});
+    addMenu(QStringLiteral("ヘルプ(&H)"), {ID_APP_ABOUT, ID_OPEN_HELP});
+}
+
+void CMainFrame::CreateToolBar() {
+    m_pToolBar = new CSCrollToolBar(this);
+    if (!m_pToolBar->Create(m_Actions)) {
+        qDebug("Failed to create toolbar\n");
+        // Without its toolbar the window cannot work; the caller sees no
+        // toolbar buttons but every command stays reachable by menu.
+    }
+    m_pToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    m_pToolBar->SetLeftForm(m_pLeftForm);
+    m_pToolBar->SetHeaderWord(m_pLeftForm->Index().GetHeaderWord());
+    m_pLeftForm->SetToolBar(m_pToolBar);
+    connect(m_pToolBar, &CSCrollToolBar::pageSliderReleased, this, &CMainFrame::OnPageSliderReleased);
+    connect(m_pToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCmdUI);
+}
+
+void CMainFrame::CreateClientArea(const QString& dataDir) {
+    m_pLeftForm = new CLeftForm(dataDir);
+    m_pBookView = new CBookView;
+    m_pSplitter = new ST_SplitterWnd(this);
+    m_pSplitter->Create(m_pLeftForm, m_pBookView, true);
+    setCentralWidget(m_pSplitter);
+    m_pLeftForm->SetView(m_pBookView);
+}
+
+CCmdTarget* CMainFrame::ActiveView() const {
+    QWidget* pane = m_pSplitter ? m_pSplitter->GetActivePane() : nullptr;
+    if (pane == m_pBookView) return m_pBookView;
+    return m_pLeftForm;  // the panel is the active view at start
+}
+
+CCmdUI CMainFrame::QueryCommand(int id) const {
+    CCmdUI ui;
+    ui.m_nID = id;
+    CCmdTarget* chain[] = {ActiveView(), const_cast<CMainFrame*>(this), m_pApp};
+    for (CCmdTarget* t : chain) {
+        if (t && t->OnUpdateCmdUI(ui)) return ui;
+    }
+    ui.m_bEnabled = false;  // nobody handles it
+    return ui;
+}
+
+bool CMainFrame::RouteCommand(int id) {
+    if (!QueryCommand(id).m_bEnabled) return false;
+    CCmdTarget* chain[] = {ActiveView(), this, m_pApp};
+    bool ran = false;
+    for (CCmdTarget* t : chain) {
+        if (t && t->OnCmdMsg(id)) {
+            ran = true;
+            break;
+        }
+    }
+    UpdateCmdUI();
+    return ran;
+}
+
+void CMainFrame::UpdateCmdUI() {
+    if (m_bUpdating) return;
+    m_bUpdating = true;
+    for (auto it = m_Actions.cbegin(); it != m_Actions.cend(); ++it) {
+        const CCmdUI ui = QueryCommand(it.key());
+        QAction* a = it.value();
+        a->setEnabled(ui.m_bEnabled);
+        if (a->isCheckable()) a->setChecked(ui.m_bCheckable && ui.m_bChecked);
+    }
+    m_bUpdating = false;
+}
+
+bool CMainFrame::OnUpdateCmdUI(CCmdUI& ui) {
+    CLeftForm* f = m_pLeftForm;
+    const bool onShow = f && f->m_nCurNode != 0;
+    const auto volume = [f]() -> const NodeItem& { return f->Item(f->m_nCurNode); };
+    switch (ui.m_nID) {
+    case ID_PAGE_PREV:
+        ui.Enable(onShow && f->m_nCurPage - volume().curFileName >= 1);
+        return true;
+    case ID_PAGE_NEXT:
+        ui.Enable(onShow && f->m_nCurPage - volume().curFileName + 1 < volume().docNo);
+        return true;
+    case ID_VOLUME_NEXT:
+        ui.Enable(onShow && FindVolume(f->m_nCurNode, 1) != 0);
+        return true;
+    case ID_VOLUME_PREV:
+        ui.Enable(onShow && FindVolume(f->m_nCurNode, -1) != 0);
+        return true;
+    case ID_HIT_PREV:
+        ui.Enable(f && f->m_nCurHit - 1 >= 0);
+        return true;
+    case ID_HIT_NEXT:
+        ui.Enable(f && f->m_nCurHit + 1 < f->m_nHitCount);
+        return true;
+    case ID_EDIT_COPY:
+    case ID_SELECT_ALL:
+    case ID_PRINT:
+    case ID_PRINT_SETUP:
+        ui.Enable(m_pBookView && !m_pBookView->IsBlank());
+        return true;
+    case ID_SHOW_ALL:
+    case ID_OPEN_HELP:
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+        ui.Enable(true);
+        return true;
+    case ID_VIEW_TOOLBAR:
+        ui.Enable(m_pToolBar != nullptr);
+        ui.SetCheck(m_pToolBar && m_pToolBar->isVisible());
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        ui.Enable(false);  // the window has no status bar
+        ui.SetCheck(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::OnCmdMsg(int id) {
+    switch (id) {
+    case ID_PAGE_PREV: OnPagePrev(); return true;
+    case ID_PAGE_NEXT: OnPageNext(); return true;
+    case ID_VOLUME_NEXT: OnVolumeNext(); return true;
+    case ID_VOLUME_PREV: OnVolumePrev(); return true;
+    case ID_HIT_PREV: OnHitPrev(); return true;
+    case ID_HIT_NEXT: OnHitNext(); return true;
+    case ID_SHOW_ALL: OnShowAll(); return true;
+    case ID_OPEN_HELP: OnOpenHelp(); return true;
+    case ID_EDIT_COPY: m_pBookView->Copy(); return true;
+    case ID_SELECT_ALL: m_pBookView->SelectAll(); return true;
+    // Reached only while the panel is the active view: the viewer handles
+    // these itself when it is active.
+    case ID_PRINT: m_pBookView->PrintDirect(); return true;
+    case ID_PRINT_SETUP: m_pBookView->PrintPreview(); return true;
+    case ID_NEXT_PANE: m_pSplitter->ActivateNext(false); return true;
+    case ID_PREV_PANE: m_pSplitter->ActivateNext(true); return true;
+    case ID_VIEW_TOOLBAR: m_pToolBar->setVisible(!m_pToolBar->isVisible()); return true;
+    default: return false;
+    }
+}
+
+std::int32_t CMainFrame::FindVolume(std::int32_t from, int step) const {
+    const std::int32_t count = m_pLeftForm->NodeCount();
+    for (std::int32_t r = from + step; r >= 1 && r < count; r += step) {
+        if (m_pLeftForm->Item(r).level == 3) return r;
+    }
+    return 0;
+}
+
+void CMainFrame::ApplyPage() {
+    CLeftForm* f = m_pLeftForm;
+    f->ShowPage(f->m_nCurNode, 0, f->m_nCurPage);
+    m_pToolBar->SetPage(f->m_nCurPage);
+}
+
+void CMainFrame::OnPageNext() {
+    m_pLeftForm->m_nCurPage += 1;
+    ApplyPage();
+}
+
+void CMainFrame::OnPagePrev() {
+    m_pLeftForm->m_nCurPage -= 1;
+    ApplyPage();
+}
+
+void CMainFrame::StepVolume(int step) {
+    CLeftForm* f = m_pLeftForm;
+    const std::int32_t r = FindVolume(f->m_nCurNode, step);
+    if (r == 0) {
+        ShowAppMessage(QString::fromUtf8(step > 0 ? kMsgLastVolume : kMsgFirstVolume));
+        return;
+    }
+    f->m_nCurNode = r;
+    f->ShowPage(r, 1, 1);
+    const NodeItem& rec = f->Item(r);
+    f->m_nCurPage = rec.curFileName;
+    m_pToolBar->SetRange(rec.curFileName, rec.docNo);
+    m_pToolBar->SetPage(rec.curFileName);
+    // Select the volume in the tree; the selection handling sets the
+    // search range and shows the volume's first page once more. The item
+    // is the record's own, so the tree never drifts from the page on show
+    // (also when the selection was a part or a book, or the next volume
+    // lies in another part).
+    if (QTreeWidgetItem* item = f->ItemOfRecord(r)) {
+        f->Tree()->setCurrentItem(item);
+        f->Tree()->scrollToItem(item);
+    }
+    m_pToolBar->SetPageText(f->m_nCurPage);
+}
+
+void CMainFrame::OnVolumeNext() { StepVolume(1); }
+
+void CMainFrame::OnVolumePrev() { StepVolume(-1); }
+
+void CMainFrame::OnHitNext() {
+    CLeftForm* f = m_pLeftForm;
+    f->m_nCurHit += 1;
+    m_pBookView->Navigate(f->m_strPagePath, QString::asprintf("%04d", static_cast<int>(f->m_nCurHit)));
+}
+
+void CMainFrame::OnHitPrev() {
+    CLeftForm* f = m_pLeftForm;
+    f->m_nCurHit -= 1;
+    m_pBookView->Navigate(f->m_strPagePath, QString::asprintf("%04d", static_cast<int>(f->m_nCurHit)));
+}
+
+void CMainFrame::OnShowAll() { m_pSplitter->TogglePane(0); }
+
+void CMainFrame::OnPageSliderReleased(int position) {
+    CLeftForm* f = m_pLeftForm;
+    if (f->m_nCurNode == 0) return;
+    f->ShowPage(f->m_nCurNode, 0, position);
+    f->m_nCurPage = position;
+    m_pToolBar->SetPageText(position);
+    UpdateCmdUI();
+}
+
+QString CMainFrame::HelpGuideFile() const {
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString installed[] = {appDir + QStringLiteral("/help/index.html"),
+                                 appDir + QStringLiteral("/../share/koten/help/index.html")};
+    for (const QString& p : installed) {
+        if (QFileInfo(p).isFile()) return QFileInfo(p).absoluteFilePath();
+    }
+    const QString dir = m_pLeftForm->PrivateDir();
+    const QString builtIn = QString::fromLatin1(kHelpGuidePath);
+    if (dir.isEmpty() || !QFile::exists(builtIn)) return QString();
+    const QString target = dir + QStringLiteral("/help.html");
+    QFile::remove(target);
+    if (!QFile::copy(builtIn, target)) return QString();
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+void CMainFrame::OnOpenHelp() {
+    // A missing guide, like a handler that fails, shows nothing.
+    const QString file = HelpGuideFile();
+    if (!file.isEmpty()) OpenWithDesktop(QUrl::fromLocalFile(file));
+}
+
+}  // namespace koten

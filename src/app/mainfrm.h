@@ -1,0 +1,96 @@
+// CMainFrame: the main window. Menus, accelerators and the page toolbar
+// are actions bound to command ids; the client area is a two-pane splitter
+// with the panel (CLeftForm) on the left and the viewer (CBookView) on the
+// right.
+//
+// Commands go to the active pane's view, then to this window, then to the
+// application object (CCmdTarget chain). UpdateCmdUI is the one pass that
+// applies every enable rule to the actions (and so to menu items and
+// toolbar buttons alike); it runs whenever the panel, the viewer, the
+// active pane or the toolbar change and before a menu opens. A command runs
+// only while its rule holds.
+//
+// The page and volume commands keep no state: they read and change the
+// panel's reading position (m_nCurNode, m_nCurPage) and ask it to show
+// pages; the hit commands use the panel's hit state.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+#include "app/cmdtarget.h"
+
+class QAction;
+class QMenu;
+
+namespace koten {
+
+class CBookView;
+class CLeftForm;
+class CSCrollToolBar;
+class ST_SplitterWnd;
+
+class CMainFrame : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+public:
+    // dataDir: the data set; app: the last target of the command chain
+    // (may be null).
+    explicit CMainFrame(const QString& dataDir, CCmdTarget* app = nullptr, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CBookView* GetBookView() const { return m_pBookView; }
+    CLeftForm* GetLeftForm() const { return m_pLeftForm; }
+    ST_SplitterWnd* GetSplitter() const { return m_pSplitter; }
+    CSCrollToolBar* GetToolBar() const { return m_pToolBar; }
+    QAction* Action(int id) const { return m_Actions.value(id, nullptr); }
+    const QHash<int, QAction*>& Actions() const { return m_Actions; }
+
+    // Runs a command through the chain if its rule holds; returns whether
+    // it ran.
+    bool RouteCommand(int id);
+    // Enable state of a command as the chain decides it now.
+    CCmdUI QueryCommand(int id) const;
+    void UpdateCmdUI();
+
+    // Command handlers (each assumes its rule holds, except where noted).
+    void OnPagePrev();
+    void OnPageNext();
+    void OnVolumeNext();  // shows "もう最後の巻まで至りました。" when there is none
+    void OnVolumePrev();  // shows "これ以上戻れません。もう巻一に至っています。"
+    void OnHitNext();
+    void OnHitPrev();
+    void OnShowAll();
+    void OnOpenHelp();
+    // Page slider: the reader let go of the slider at position.
+    void OnPageSliderReleased(int position);
+
+    // The help guide's file: an installed copy beside the program, or the
+    // built-in one copied into the panel's private directory.
+    QString HelpGuideFile() const;
+
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(CCmdUI& ui) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateClientArea(const QString& dataDir);
+    QAction* AddAction(int id, const QString& text);
+    CCmdTarget* ActiveView() const;
+    void ApplyPage();  // ShowPage of the current page and the indicator
+    // Record index of the next (step 1) or previous (step -1) volume after
+    // record from, or 0 when there is none.
+    std::int32_t FindVolume(std::int32_t from, int step) const;
+    void StepVolume(int step);
+
+    ST_SplitterWnd* m_pSplitter = nullptr;
+    CSCrollToolBar* m_pToolBar = nullptr;
+    CBookView* m_pBookView = nullptr;
+    CLeftForm* m_pLeftForm = nullptr;
+    CCmdTarget* m_pApp = nullptr;
+    QHash<int, QAction*> m_Actions;
+    bool m_bUpdating = false;
+};
+
+}  // namespace koten

@@ -1,0 +1,191 @@
+#include "panel/leftform.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+#include <fstream>
+
+#include "app/app_messages.h"
+#include "app/bookview.h"
+#include "app/command_ids.h"
+#include "app/resource_ids.h"
+#include "app/scrolltoolbar.h"
+
+namespace koten {
+
+namespace {
+
+constexpr int kRecordRole = Qt::UserRole;
+constexpr int kMaxTreeLevel = 19;  // levels the item table can hold
+const char* const kMsgNoContents = "you delete data file!";
+
+CAppMessageSink g_IndexSink;
+
+QIcon BookIcon() {
+    QIcon icon;
+    icon.addPixmap(QPixmap(QString::fromLatin1(ResourcePath(IDB_BOOK_CLOSED))), QIcon::Normal);
+    icon.addPixmap(QPixmap(QString::fromLatin1(ResourcePath(IDB_BOOK_OPEN))), QIcon::Selected);
+    return icon;
+}
+
+}  // namespace
+
+CLeftForm::CLeftForm(const QString& dataDir, QWidget* parent)
+    : QWidget(parent), m_strDataDir(dataDir), m_TempDir(QDir::tempPath() + QStringLiteral("/koten-XXXXXX")) {
+    // Private page directory: only this user may list or plant files in it.
+    if (m_TempDir.isValid()) {
+        m_strTempDir = m_TempDir.path();
+        QFile::setPermissions(m_strTempDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else {
+        qWarning("Cannot create a private directory for page files");
+    }
+    const QString dir = m_strTempDir.isEmpty() ? QString() : m_strTempDir + QLatin1Char('/');
+    m_strPageFile = dir.isEmpty() ? QString() : dir + QStringLiteral("windows.html");
+    m_strResultFile1 = dir.isEmpty() ? QString() : dir + QStringLiteral("windows1.html");
+    m_strResultFile2 = dir.isEmpty() ? QString() : dir + QStringLiteral("windows2.html");
+
+    m_pTab = new QTabWidget(this);
+    m_pTab->setObjectName(QStringLiteral("tab"));
+    m_pTree = new QTreeWidget;
+    m_pTree->setObjectName(QStringLiteral("contentsTree"));
+    m_pTree->setHeaderHidden(true);
+    m_pTree->setColumnCount(1);
+    m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pTree->setIconSize(QSize(20, 20));
+    m_pTree->setUniformRowHeights(true);
+    m_pSearchPage = new QWidget;
+    m_pSearchPage->setObjectName(QStringLiteral("searchPage"));
+    m_pTab->addTab(m_pTree, QStringLiteral("目録"));
+    m_pTab->addTab(m_pSearchPage, QStringLiteral("検索"));
+    m_pTab->setCurrentIndex(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_pTab);
+
+    m_Index.SetMessageSink(&g_IndexSink);
+    m_Index.Open(m_strDataDir.toStdString(), "Index", 0);
+}
+
+CLeftForm::~CLeftForm() {
+    m_Index.Close();
+    // The page files go with the private directory (QTemporaryDir).
+}
+
+void CLeftForm::OnInitialUpdate() {
+    if (m_bInitialUpdateDone) return;
+    m_bInitialUpdateDone = true;
+    BuildTree();
+    connect(m_pTree, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::OnRangeChanged);
+}
+
+void CLeftForm::BuildTree() {
+    m_pTree->clear();
+    m_arrItems.assign(1, nullptr);
+
+    // The diagnostic listing goes to the user's cache directory; failing to
+    // write it does not stop the tree.
+    const QString cacheDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    std::ofstream listing;
+    if (!cacheDir.isEmpty() && QDir().mkpath(cacheDir)) {
+        m_strListingPath = cacheDir + QStringLiteral("/vesk.txt");
+        listing.open(QFile::encodeName(m_strListingPath).toStdString(), std::ios::binary | std::ios::trunc);
+        if (!listing) m_strListingPath.clear();
+    }
+
+    const QString path = m_strDataDir + QStringLiteral("/vesk.dir");
+    const ContentsLoadResult loaded =
+        m_Contents.Load(QFile::encodeName(path).toStdString(), listing.is_open() ? &listing : nullptr);
+    listing.close();
+    if (!loaded.opened) {
+        ShowAppMessage(QString::fromLatin1(kMsgNoContents));
+        return;
+    }
+    for (const std::string& w : loaded.warnings) qWarning("%s", w.c_str());
+
+    const QIcon icon = BookIcon();
+    std::array<QTreeWidgetItem*, kMaxTreeLevel + 1> levelItems{};
+    const std::int32_t count = m_Contents.NodeCount();
+    m_arrItems.assign(static_cast<std::size_t>(count), nullptr);
+    for (std::int32_t r = 1; r < count; ++r) {
+        const NodeItem& rec = m_Contents.Item(r);
+        const int level = rec.level;
+        QTreeWidgetItem* parentItem = nullptr;
+        if (level >= 2 && level <= kMaxTreeLevel) parentItem = levelItems[static_cast<std::size_t>(level - 1)];
+        // A record without a record of the level above before it (or with a
+        // level outside 1..19) goes to the top level.
+        auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(m_pTree);
+        const std::u16string name = rec.Name();
+        item->setText(0, QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
+        item->setIcon(0, icon);
+        item->setData(0, kRecordRole, r);
+        if (level >= 1 && level <= kMaxTreeLevel) levelItems[static_cast<std::size_t>(level)] = item;
+        m_arrItems[static_cast<std::size_t>(r)] = item;
+    }
+    // The range starts as record 1; its label shows that record's name.
+    if (count > 1 && m_nRange == 1 && m_arrItems[1]) m_strRange = m_arrItems[1]->text(0);
+}
+
+QTreeWidgetItem* CLeftForm::ItemOfRecord(std::int32_t r) const {
+    if (r < 1 || static_cast<std::size_t>(r) >= m_arrItems.size()) return nullptr;
+    return m_arrItems[static_cast<std::size_t>(r)];
+}
+
+QString CLeftForm::PageText(std::int32_t page) const {
+    return QString::asprintf("%d/%d", static_cast<int>(m_Index.GetHeaderWord()), static_cast<int>(page));
+}
+
+void CLeftForm::OnRangeChanged() {
+    const QList<QTreeWidgetItem*> selected = m_pTree->selectedItems();
+    if (selected.isEmpty()) return;
+    QTreeWidgetItem* item = selected.first();
+    const std::int32_t r = item->data(0, kRecordRole).toInt();
+    m_nRange = static_cast<std::uint16_t>(r);
+    QString path = item->text(0);
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) path = p->text(0) + QLatin1Char('\\') + path;
+    m_strRange = path;
+    if (item->childCount() == 0) {
+        m_nCurNode = r;
+        m_nCurPage = m_Contents.Item(r).curFileName;
+        ShowPage(r, 1, 1);
+        SetPageIndicator(r);
+    }
+    emit StateChanged();
+}
+
+void CLeftForm::SetPageIndicator(std::int32_t r) {
+    if (!m_pToolBar) return;
+    const NodeItem& rec = m_Contents.Item(r);
+    m_pToolBar->SetHeaderWord(m_Index.GetHeaderWord());
+    m_pToolBar->SetRange(rec.curFileName, rec.docNo);
+    m_pToolBar->SetPage(rec.curFileName);
+    m_pToolBar->SetPageText(m_nCurPage);
+}
+
+bool CLeftForm::ShowPage(std::int32_t r, int firstPage, std::int32_t p) {
+    if (r < 1 || r >= m_Contents.NodeCount() || m_strPageFile.isEmpty()) return false;
+    const NodeItem& rec = m_Contents.Item(r);
+    if (firstPage == 1) p = rec.curFileName;
+    std::int32_t doc = -1;
+    if (!m_Index.FindPage(rec.docID - 1, p, doc)) return false;
+    std::string text;
+    if (!m_Index.ReadText(static_cast<std::uint32_t>(doc), text)) return false;
+    QFile file(m_strPageFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
+    file.close();
+    if (written != static_cast<qint64>(text.size())) return false;
+    if (m_pView) m_pView->Navigate(m_strPageFile);
+    return true;
+}
+
+bool CLeftForm::OnCmdMsg(int) { return false; }
+
+bool CLeftForm::OnUpdateCmdUI(CCmdUI&) { return false; }
+
+}  // namespace koten
