@@ -25,6 +25,7 @@ CBookView::CBookView(QWidget* parent) : QWebEngineView(parent), m_Printer(QPrint
     // Pages the program never built (window.print() inside a page) print
     // like the Print command.
     connect(this, &QWebEngineView::printRequested, this, &CBookView::PrintDirect);
+    installEventFilter(this);
     for (QObject* child : children()) WatchChild(child);
     Navigate(QString::fromLatin1(kBlankLocation));
 }

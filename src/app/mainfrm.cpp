@@ -28,13 +28,6 @@ namespace {
 constexpr const char* kMsgLastVolume = "もう最後の巻まで至りました。";
 constexpr const char* kMsgFirstVolume = "これ以上戻れません。もう巻一に至っています。";
 
-// "end.exe" in the program directory, opened with the desktop's handler
-// when the main window goes; absent, nothing happens.
-void StartCompanionProgram() {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/end.exe");
-    if (QFileInfo(path).isFile()) OpenWithDesktop(QUrl::fromLocalFile(path));
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
@@ -59,7 +52,13 @@ CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
     UpdateCmdUI();
 }
 
-CMainFrame::~CMainFrame() { StartCompanionProgram(); }
+CMainFrame::~CMainFrame() { StartCompanionProgram(QCoreApplication::applicationDirPath()); }
+
+void CMainFrame::StartCompanionProgram(const QString& programDir) {
+    // Absent, nothing happens; the handler's outcome is not looked at.
+    const QString path = programDir + QStringLiteral("/end.exe");
+    if (QFileInfo(path).isFile()) OpenWithDesktop(QUrl::fromLocalFile(path));
+}
 
 QAction* CMainFrame::AddAction(int id, const QString& text) {
     auto* a = new QAction(text, this);

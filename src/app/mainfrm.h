@@ -67,6 +67,9 @@ public:
     // The help guide's file: an installed copy beside the program, or the
     // built-in one copied into the panel's private directory.
     QString HelpGuideFile() const;
+    // Opens "end.exe" of programDir with the desktop's handler if it is
+    // there; the destructor runs it for the executable's directory.
+    static void StartCompanionProgram(const QString& programDir);
 
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CCmdUI& ui) override;
