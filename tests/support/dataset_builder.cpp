@@ -88,6 +88,49 @@ bool WriteTinyDataSet(const std::string& dir, const TinyDataSet& ds, std::string
     return WriteVariantTable(dir, ds.groups, error) && WriteContents(dir + "/vesk.dir", ds.records, error);
 }
 
+std::map<std::uint32_t, std::vector<std::uint32_t>> DecodePostingList(const CIndex& index, std::int32_t slot,
+                                                                      std::string* problem) {
+    std::map<std::uint32_t, std::vector<std::uint32_t>> out;
+    auto fail = [&](const std::string& why) {
+        if (problem) *problem = why;
+        return out;
+    };
+    if (index.FirstBlock(slot) < 0) return out;
+    PostingCursor c = index.StartCursor(slot);
+    std::uint32_t doc = 0;
+    for (bool first = true;; first = false) {
+        std::uint32_t delta = 0;
+        std::uint8_t lo = 0, hi = 0;
+        if (!index.ReadPacked(c, delta) || !index.ReadByte(c, lo) || !index.ReadByte(c, hi))
+            return fail("the list breaks off in an entry head");
+        if (!first && delta == 0) return fail("documents do not ascend");
+        doc = first ? delta : doc + delta;
+        const std::uint32_t length = lo | (static_cast<std::uint32_t>(hi) << 8);
+        PostingCursor data = c;
+        std::uint32_t consumed = 0, position = 0;
+        auto& positions = out[doc];
+        while (consumed < length) {
+            PostingCursor peek = data;
+            std::uint8_t b0 = 0;
+            std::uint32_t d = 0;
+            if (!index.ReadByte(peek, b0) || !index.ReadPacked(data, d))
+                return fail("the list breaks off in position data");
+            consumed += b0 < 0x80 ? 1 : b0 < 0xC0 ? 2 : 3;
+            position += d;
+            positions.push_back(position);
+        }
+        if (consumed != length) return fail("position data overruns its length");
+        if (!index.Skip(c, length)) return fail("the list breaks off in a skip");
+        if (doc == index.LastDoc(slot)) return out;
+        // Skip may stop at offset 4096 where reading has already moved on
+        // to the next block; the next byte read must agree.
+        PostingCursor c2 = c, d2 = data;
+        std::uint8_t a = 0, b = 0;
+        if (!index.ReadByte(c2, a) || !index.ReadByte(d2, b)) return fail("the list breaks off after an entry");
+        if (c2.block != d2.block || c2.offset != d2.offset) return fail("Skip and reading disagree");
+    }
+}
+
 NodeItem MakeRecord(const std::u16string& name, std::int32_t level, std::int32_t docID, std::int32_t docNo,
                     std::uint16_t curFileName) {
     NodeItem item;

@@ -20,11 +20,16 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/contents/node_item.h"
+
+namespace koten {
+class CIndex;
+}
 
 namespace koten::test {
 
@@ -54,6 +59,14 @@ bool WriteTinyDataSet(const std::string& dir, const TinyDataSet& ds, std::string
 // (empty when the slot does not occur), using ds's variant groups and
 // counting rule. Lets a test compute what the index must hold.
 std::vector<std::uint32_t> TermPositions(const TinyDataSet& ds, const std::string& text, std::int32_t slot);
+
+// Decodes a whole posting list of an open index through its cursor:
+// document -> positions. Position data is read number by number and must
+// end where Skip(length) lands. Stops at the slot's last document, or
+// sets *problem (when given) and returns what it has when the list breaks
+// off (a cursor step fails) or its entries are inconsistent.
+std::map<std::uint32_t, std::vector<std::uint32_t>> DecodePostingList(const CIndex& index, std::int32_t slot,
+                                                                      std::string* problem);
 
 // A contents record.
 NodeItem MakeRecord(const std::u16string& name, std::int32_t level, std::int32_t docID, std::int32_t docNo,

@@ -17,49 +17,11 @@ namespace {
 
 using test::TinyDataSet;
 
-// Decodes a whole posting list: document -> positions. Position data is
-// read number by number and must end exactly where Skip(length) lands.
 std::map<std::uint32_t, std::vector<std::uint32_t>> DecodeList(const CIndex& index, std::int32_t slot) {
-    std::map<std::uint32_t, std::vector<std::uint32_t>> out;
-    if (index.FirstBlock(slot) < 0) return out;
-    PostingCursor c = index.StartCursor(slot);
-    std::uint32_t doc = 0;
-    for (bool first = true;; first = false) {
-        std::uint32_t delta = 0;
-        std::uint8_t lo = 0, hi = 0;
-        if (!index.ReadPacked(c, delta) || !index.ReadByte(c, lo) || !index.ReadByte(c, hi)) {
-            ADD_FAILURE() << "list of slot " << slot << " ends early";
-            return out;
-        }
-        doc = first ? delta : doc + delta;
-        const std::uint32_t length = lo | (hi << 8u);
-        PostingCursor data = c;
-        std::uint32_t consumed = 0, position = 0;
-        auto& positions = out[doc];
-        while (consumed < length) {
-            PostingCursor peek = data;
-            std::uint8_t b0 = 0;
-            std::uint32_t d = 0;
-            if (!index.ReadByte(peek, b0) || !index.ReadPacked(data, d)) {
-                ADD_FAILURE() << "position data ends early";
-                return out;
-            }
-            consumed += b0 < 0x80 ? 1 : b0 < 0xC0 ? 2 : 3;
-            position += d;
-            positions.push_back(position);
-        }
-        EXPECT_EQ(consumed, length);
-        EXPECT_TRUE(index.Skip(c, length));
-        // Skip may stop at offset 4096 where reading has moved to the next block.
-        std::uint8_t a = 0, b = 0;
-        PostingCursor c2 = c, d2 = data;
-        if (doc == index.LastDoc(slot)) break;
-        EXPECT_TRUE(index.ReadByte(c2, a) && index.ReadByte(d2, b));
-        EXPECT_EQ(c2.block, d2.block);
-        EXPECT_EQ(c2.offset, d2.offset);
-        if (::testing::Test::HasFailure()) break;
-    }
-    return out;
+    std::string problem;
+    auto list = test::DecodePostingList(index, slot, &problem);
+    EXPECT_EQ(problem, "");
+    return list;
 }
 
 std::string RandomText(std::mt19937& rng, const std::vector<std::uint32_t>& alphabet, int length) {

@@ -1,0 +1,336 @@
+// CIndex over index files written byte by byte here (not through the
+// writer): opening, term slots, packed numbers, chained blocks, and
+// damaged files that must end cleanly.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/common/messages.h"
+#include "core/search/index.h"
+#include "support/dataset_builder.h"
+#include "support/temp_dir.h"
+
+namespace koten {
+namespace {
+
+void Set32(std::string& s, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+struct Slot {
+    std::int32_t first;
+    std::uint32_t last;
+};
+
+// Header: every first block -1 except the given slots, reserved blocks
+// zero, then the chain table.
+std::string RawHeader(const std::map<std::int32_t, Slot>& slots, const std::vector<std::int32_t>& chain) {
+    std::string h(1400000 + 4 * chain.size(), '\0');
+    for (std::size_t i = 0; i < 100000; ++i) Set32(h, 4 * i, 0xFFFFFFFFu);
+    for (const auto& [slot, s] : slots) {
+        Set32(h, 4 * static_cast<std::size_t>(slot), static_cast<std::uint32_t>(s.first));
+        Set32(h, 1000000 + 4 * static_cast<std::size_t>(slot), s.last);
+    }
+    for (std::size_t b = 0; b < chain.size(); ++b) Set32(h, 1400000 + 4 * b, static_cast<std::uint32_t>(chain[b]));
+    return h;
+}
+
+// Posting file of n blocks filled with `fill`.
+std::string RawBlocks(std::size_t n, char fill = '\0') { return std::string(n * 4096, fill); }
+
+void Place(std::string& postings, std::size_t block, std::size_t offset, const std::string& bytes) {
+    postings.replace(block * 4096 + offset, bytes.size(), bytes);
+}
+
+std::string Bytes(std::initializer_list<int> b) {
+    std::string s;
+    for (int x : b) s.push_back(static_cast<char>(x));
+    return s;
+}
+
+class CountingSink : public CMessageSink {
+public:
+    void ShowMessage(const std::string& utf8) override { messages.push_back(utf8); }
+    std::vector<std::string> messages;
+};
+
+// A data set directory with an empty corpus store.
+struct DataDir {
+    test::TempDir dir;
+    DataDir() {
+        std::string fl(268, '\0');
+        Set32(fl, 4, 100);
+        dir.Write("Index-fl.h", fl);
+        dir.Write("Index-fl.cnt", "");
+    }
+    void Index(const std::string& header, const std::string& postings, const std::string& stem = "Index") const {
+        dir.Write(stem + "-idx.h", header);
+        dir.Write(stem + "-idx.m", postings);
+    }
+};
+
+TEST(IndexFiles, CharToTermSlot) {
+    struct Case {
+        std::uint32_t cp;
+        std::int32_t slot;
+    } cases[] = {
+        {0x3400, 0},      {0x9FFF, 27647},  {0xF900, 27904},  {0xFAFF, 28415},  {0x20000, 32512},
+        {0x2A6DF, 75231}, {0x2F800, 75232}, {0x2FA1F, 75775}, {0x3042, 75776},  {0x30F6, 75956},
+        {0xE000, 75957},  {0xFFFF, 84148},  {0xFB00, 0xFB00 + 0x48B5},  // after the F900 row
+        {0x3041, -1},     {0x3000, -1},     {0x30F7, -1},     {0x2A6E0, -1},    {0x2F7FF, -1},
+        {0x2FA20, -1},    {0x33FF, -1},     {'A', -1},        {0, -1},          {0x7F, -1},
+        {0x10FFFF, -1},   {0xFFFFFFFF, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CIndex::CharToTermSlot(c.cp), c.slot) << std::hex << c.cp;
+}
+
+TEST(IndexFiles, HeaderSizeDecidesOpenAndTheChainTable) {
+    struct Case {
+        std::size_t size;
+        bool opens;
+        std::uint32_t chain;
+    } cases[] = {
+        {0, false, 0}, {1399999, false, 0}, {1400000, true, 0}, {1400001, true, 0},
+        {1400003, true, 0}, {1400004, true, 1}, {1400011, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        DataDir d;
+        std::string h = RawHeader({{0, {0, 0}}}, {});
+        h.resize(c.size, '\0');
+        d.Index(h, RawBlocks(1));
+        CountingSink sink;
+        CIndex index;
+        index.SetMessageSink(&sink);
+        EXPECT_EQ(index.Open(d.dir.path(), "Index", 0), c.opens);
+        EXPECT_EQ(index.IsOpen(), c.opens);
+        EXPECT_EQ(index.GetBlockChainCount(), c.chain);
+        if (c.opens) {
+            EXPECT_TRUE(sink.messages.empty());
+        } else {
+            ASSERT_EQ(sink.messages.size(), 1u);
+            EXPECT_EQ(sink.messages[0], "データを開けませんでした。");
+            EXPECT_EQ(index.FirstBlock(0), -1);
+        }
+    }
+}
+
+TEST(IndexFiles, KindChoosesTheFilesAndEveryFailureReportsOnce) {
+    DataDir d;
+    // Each kind's files mark slot 7 with a different first block.
+    d.Index(RawHeader({{7, {0, 0}}}, {-1}), RawBlocks(1));
+    d.Index(RawHeader({{7, {1, 0}}}, {-1, -1}), RawBlocks(2), "Index_desc");
+    d.Index(RawHeader({{7, {2, 0}}}, {-1, -1, -1}), RawBlocks(3), "Index_content");
+    const std::pair<int, std::int32_t> kinds[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}};
+    CIndex index;
+    for (auto [kind, first] : kinds) {
+        ASSERT_TRUE(index.Open(d.dir.path(), "Index", kind)) << kind;
+        EXPECT_EQ(index.FirstBlock(7), first) << kind;
+        index.Close();
+    }
+    EXPECT_EQ(CIndex::IndexStem("/d", "Index", 1), "/d/Index_desc");
+    EXPECT_EQ(CIndex::IndexStem("/d/", "Index", 2), "/d/Index_content");
+
+    // Missing files: the header, the postings, the corpus store.
+    for (const char* missing : {"Index-idx.h", "Index-idx.m", "Index-fl.h", "Index-fl.cnt"}) {
+        SCOPED_TRACE(missing);
+        DataDir bad;
+        bad.Index(RawHeader({{7, {0, 0}}}, {-1}), RawBlocks(1));
+        bad.dir.Write("yitizi.txt", "4E00,4E01\n");
+        ASSERT_EQ(std::remove(bad.dir.File(missing).c_str()), 0);
+        CountingSink sink;
+        CIndex failing;
+        failing.SetMessageSink(&sink);
+        EXPECT_FALSE(failing.Open(bad.dir.path(), "Index", 0));
+        EXPECT_EQ(sink.messages.size(), 1u);
+        EXPECT_FALSE(failing.IsOpen());
+        EXPECT_FALSE(failing.FileList().IsOpen());
+        EXPECT_EQ(failing.FirstBlock(7), -1);
+        EXPECT_EQ(failing.GetBlockChainCount(), 0u);
+        // The variant table is loaded whatever follows.
+        EXPECT_EQ(failing.Variants().Groups().size(), 1u);
+        failing.Close();
+        failing.Close();
+    }
+}
+
+TEST(IndexFiles, CloseReleasesEverythingAndIsHarmlessTwice) {
+    DataDir d;
+    d.Index(RawHeader({{7, {0, 3}}}, {-1}), RawBlocks(1));
+    CIndex index;
+    index.Close();  // closed from the start
+    ASSERT_TRUE(index.Open(d.dir.path(), "Index", 0));
+    EXPECT_TRUE(index.FileList().IsOpen());
+    index.Close();
+    index.Close();
+    EXPECT_FALSE(index.IsOpen());
+    EXPECT_FALSE(index.FileList().IsOpen());
+    EXPECT_EQ(index.FirstBlock(7), -1);
+    PostingCursor c = index.StartCursor(7);
+    std::uint8_t b = 0;
+    EXPECT_FALSE(index.ReadByte(c, b));
+}
+
+TEST(IndexFiles, PackedNumbers) {
+    struct Case {
+        std::string bytes;
+        std::uint32_t value;
+    } cases[] = {
+        {Bytes({0x05}), 5},           {Bytes({0x7F}), 127},           {Bytes({0x80, 0x05}), 5},
+        {Bytes({0xBF, 0xFF}), 16383}, {Bytes({0xC1, 0x02, 0x03}), 66051},
+        {Bytes({0xC0, 0x00, 0x7F}), 127}, {Bytes({0xFF, 0xFF, 0xFF}), 4194303}, {Bytes({0x00}), 0},
+    };
+    std::string postings = RawBlocks(1);
+    std::size_t at = 0;
+    for (const auto& c : cases) {
+        Place(postings, 0, at, c.bytes);
+        at += c.bytes.size();
+    }
+    DataDir d;
+    d.Index(RawHeader({{0, {0, 0}}}, {-1}), postings);
+    CIndex index;
+    ASSERT_TRUE(index.Open(d.dir.path(), "Index", 0));
+    PostingCursor cur = index.StartCursor(0);
+    for (const auto& c : cases) {
+        std::uint32_t v = 0;
+        ASSERT_TRUE(index.ReadPacked(cur, v));
+        EXPECT_EQ(v, c.value);
+    }
+    EXPECT_EQ(cur.offset, at);
+}
+
+// Three lists that cross block boundaries, in blocks out of file order:
+//  slot 10: blocks 2 -> 0; its second entry's 3-byte delta straddles;
+//  slot 11: blocks 1 -> 3; its first entry ends exactly at a block end;
+//  slot 12: blocks 4 -> 5; its second entry's length field straddles.
+struct ChainedFixture {
+    DataDir d;
+    ChainedFixture() {
+        std::string p = RawBlocks(6);
+        // slot 10: doc 5 with positions 5, 6, ..., 5 + 4089; then doc 66056 at 7.
+        std::string e = Bytes({0x05, 0xFB, 0x0F, 0x80, 0x05}) + std::string(4089, '\x01') + Bytes({0xC1, 0x02});
+        Place(p, 2, 0, e);
+        Place(p, 0, 0, Bytes({0x03, 0x01, 0x00, 0x07}));
+        // slot 11: doc 0 with positions 1..4093; then doc 2 at 0.
+        Place(p, 1, 0, Bytes({0x00, 0xFD, 0x0F}) + std::string(4093, '\x01'));
+        Place(p, 3, 0, Bytes({0x02, 0x01, 0x00, 0x00}));
+        // slot 12: doc 1 with positions 1..4091; then doc 2 at 256.
+        Place(p, 4, 0, Bytes({0x01, 0xFB, 0x0F}) + std::string(4091, '\x01') + Bytes({0x01, 0x02}));
+        Place(p, 5, 0, Bytes({0x00, 0x81, 0x00}));
+        d.Index(RawHeader({{10, {2, 66056}}, {11, {1, 2}}, {12, {4, 2}}}, {-1, 3, 0, -1, 5, -1}), p);
+    }
+};
+
+std::vector<std::uint32_t> Ascending(std::uint32_t from, std::uint32_t count) {
+    std::vector<std::uint32_t> v;
+    for (std::uint32_t i = 0; i < count; ++i) v.push_back(from + i);
+    return v;
+}
+
+TEST(IndexFiles, ListsAreReadAcrossChainedBlocks) {
+    ChainedFixture f;
+    CIndex index;
+    ASSERT_TRUE(index.Open(f.d.dir.path(), "Index", 0));
+    using List = std::map<std::uint32_t, std::vector<std::uint32_t>>;
+    const std::pair<std::int32_t, List> expected[] = {
+        {10, {{5, Ascending(5, 4090)}, {66056, {7}}}},
+        {11, {{0, Ascending(1, 4093)}, {2, {0}}}},
+        {12, {{1, Ascending(1, 4091)}, {2, {256}}}},
+    };
+    for (const auto& [slot, list] : expected) {
+        SCOPED_TRACE(slot);
+        std::string problem;
+        EXPECT_EQ(test::DecodePostingList(index, slot, &problem), list);
+        EXPECT_EQ(problem, "");
+    }
+}
+
+TEST(IndexFiles, SkipToTheExactBlockEndResolvesOnTheNextRead) {
+    ChainedFixture f;
+    CIndex index;
+    ASSERT_TRUE(index.Open(f.d.dir.path(), "Index", 0));
+    PostingCursor c = index.StartCursor(11);
+    ASSERT_TRUE(index.Skip(c, 3 + 4093));
+    EXPECT_EQ(c.block, 1);
+    EXPECT_EQ(c.offset, 4096);
+    std::uint8_t b = 0;
+    ASSERT_TRUE(index.ReadByte(c, b));
+    EXPECT_EQ(c.block, 3);
+    EXPECT_EQ(c.offset, 1);
+    EXPECT_EQ(b, 0x02);
+    // A skip of more than a block follows the chain: 4096 + 2 from slot 12.
+    c = index.StartCursor(12);
+    ASSERT_TRUE(index.Skip(c, 4098));
+    EXPECT_EQ(c.block, 5);
+    EXPECT_EQ(c.offset, 2);
+}
+
+// Damaged files: each list must end with a false step, never a crash, a
+// read outside the mapping or an endless loop.
+TEST(IndexFiles, DamagedListsEndCleanly) {
+    struct Case {
+        const char* what;
+        std::map<std::int32_t, Slot> slots;
+        std::vector<std::int32_t> chain;
+        std::string postings;
+    };
+    std::string ones = RawBlocks(2, '\x01');  // entries "delta 1, length 0x0101, ..."
+    std::vector<Case> cases = {
+        {"first block beyond the posting file", {{0, {5, 9}}}, {-1, -1, -1, -1, -1, -1}, RawBlocks(2)},
+        {"negative first block other than -1", {{0, {-7, 9}}}, {-1}, RawBlocks(1)},
+        {"chain entry beyond the posting file", {{0, {0, 0xFFFFFF}}}, {999}, ones},
+        {"block beyond the chain table", {{0, {1, 0xFFFFFF}}}, {-1}, ones},
+        {"chain table empty", {{0, {0, 0xFFFFFF}}}, {}, ones},
+        {"chain ends with -1 before the last document", {{0, {0, 0xFFFFFF}}}, {1, -1}, ones},
+        {"chain loops over two blocks", {{0, {0, 0xFFFFFF}}}, {1, 0}, ones},
+        {"block chained to itself", {{0, {1, 0xFFFFFF}}}, {0, 1}, ones},
+        {"list runs off a truncated posting file", {{0, {0, 0xFFFFFF}}}, {1, -1}, ones.substr(0, 5000)},
+        {"list never reaches its last document", {{0, {0, 0xFFFFFF}}}, {-1}, RawBlocks(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir d;
+        d.Index(RawHeader(c.slots, c.chain), c.postings);
+        CIndex index;
+        ASSERT_TRUE(index.Open(d.dir.path(), "Index", 0));
+        std::string problem;
+        const auto list = test::DecodePostingList(index, 0, &problem);
+        if (index.FirstBlock(0) < 0) {
+            EXPECT_TRUE(list.empty());  // a negative first block means no list
+        } else {
+            EXPECT_NE(problem, "");
+        }
+        // Reading byte by byte also ends, within the file's bytes plus one.
+        PostingCursor cur = index.StartCursor(0);
+        std::uint8_t b = 0;
+        std::size_t n = 0;
+        while (index.ReadByte(cur, b) && n <= c.postings.size()) ++n;
+        EXPECT_LE(n, c.postings.size());
+        EXPECT_FALSE(index.ReadByte(cur, b));  // an ended cursor stays ended
+        // So does skipping through the chain.
+        cur = index.StartCursor(0);
+        std::size_t skips = 0;
+        while (index.Skip(cur, 5000) && skips < 100) ++skips;
+        EXPECT_LT(skips, 100u);
+    }
+}
+
+TEST(IndexFiles, SlotsOutsideTheTableHaveNoList) {
+    DataDir d;
+    d.Index(RawHeader({}, {}), RawBlocks(1));
+    CIndex index;
+    ASSERT_TRUE(index.Open(d.dir.path(), "Index", 0));
+    for (std::int32_t slot : {-1, 100000, 123456}) {
+        EXPECT_EQ(index.FirstBlock(slot), -1);
+        EXPECT_EQ(index.LastDoc(slot), 0u);
+        PostingCursor c = index.StartCursor(slot);
+        std::uint8_t b = 0;
+        EXPECT_FALSE(index.ReadByte(c, b));
+    }
+}
+
+}  // namespace
+}  // namespace koten
