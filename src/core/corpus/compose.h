@@ -1,0 +1,42 @@
+// Page composition: a stored page with every hit of every keyword marked
+// and numbered, written into a fixed page skeleton. CFileList::ComposePage
+// reads the document and calls ComposeStoredPage.
+//
+// Keywords are the maximal runs of the query between U+0020 and U+3000; each
+// distinct keyword (by its UTF-8 bytes) is marked once, in order of first
+// appearance, each pass working on the page the previous pass wrote. One
+// anchor counter runs across the whole page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace koten {
+
+// Page target codes.
+inline constexpr int kTargetWhole = 0;
+inline constexpr int kTargetMain = 1;
+inline constexpr int kTargetNotes = 2;
+
+inline bool IsKeywordSeparator(char16_t c) { return c == u' ' || c == u'\u3000'; }
+
+// UTF-16 to UTF-8 for the marker: a pair becomes four bytes, an unpaired
+// surrogate followed by more text is encoded on its own (three bytes), a high
+// surrogate as the last unit is dropped.
+std::string KeywordToUtf8(const std::u16string& keyword);
+
+// The cell to mark: 0 first cell (even page numbers), 1 second cell (odd).
+int CellChoiceOfPage(std::int32_t pageNumber);
+
+// One pass: clears out and writes the working page into it with the keyword
+// marked in the runs of the chosen cell that the target covers. Returns the
+// number of matches marked; the anchor counter advances by the anchors.
+int ComposePass(const std::string& working, std::string& out, const std::string& keyword,
+                int cellChoice, int target, std::int32_t& anchor);
+
+// Composes a stored page for a query. Returns the number of anchors; 0 with
+// out untouched when the query holds no keyword.
+int ComposeStoredPage(const std::string& stored, int cellChoice, const std::u16string& query,
+                      int target, std::string& out);
+
+}  // namespace koten

@@ -1,0 +1,100 @@
+#include "core/corpus/markup.h"
+
+#include <cstring>
+
+namespace koten {
+
+namespace {
+
+bool StartsWith(const std::string& tag, const char* literal) {
+    return tag.compare(0, std::strlen(literal), literal) == 0;
+}
+
+// Byte scanner shared by both cutters: text bytes go to onText, each complete
+// tag ("<" up to the next ">") to onTag; a tag still open at the end is
+// dropped. A "<" inside a tag is an ordinary tag byte.
+template <typename OnText, typename OnTag>
+void ScanTags(const std::string& input, OnText onText, OnTag onTag) {
+    std::string tag;
+    bool inTag = false;
+    for (char c : input) {
+        if (!inTag) {
+            if (c == '<') {
+                tag.assign(1, c);
+                inTag = true;
+            } else {
+                onText(c);
+            }
+        } else {
+            tag.push_back(c);
+            if (c == '>') {
+                onTag(tag);
+                tag.clear();
+                inTag = false;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void ParseCells(const std::string& page, std::vector<HTMLNode>& nodes) {
+    // Regions: 0 before the title, 1 title, 2 before the first cell, 3 first
+    // cell, 4 between the cells, 5 second cell, 6 after the second cell.
+    int region = 0;
+    std::string pieces[3];
+    auto target = [&]() -> std::string* {
+        switch (region) {
+            case 1: return &pieces[0];
+            case 3: return &pieces[1];
+            case 5: return &pieces[2];
+            default: return nullptr;
+        }
+    };
+    ScanTags(
+        page,
+        [&](char c) {
+            if (std::string* t = target()) t->push_back(c);
+        },
+        [&](const std::string& tag) {
+            if (region == 0 && StartsWith(tag, "<title")) {
+                region = 1;
+            } else if (StartsWith(tag, "<TD")) {
+                if (region == 2 || region == 4) ++region;
+            } else if (StartsWith(tag, "</title>")) {
+                // Also inside a cell: the scanner goes back before the first
+                // cell, and the next "<TD" appends to the first cell again.
+                region = 2;
+            } else if (StartsWith(tag, "</TD")) {
+                if (region == 3 || region == 5) ++region;
+            } else if (std::string* t = target()) {
+                t->append(tag);
+            }
+        });
+    for (auto& p : pieces) nodes.push_back(HTMLNode{std::move(p)});
+}
+
+void SplitAnnotations(const HTMLNode& node, std::vector<FilterItem>& items) {
+    bool inAnnotation = false;
+    items.push_back(FilterItem{FilterItem::kMainText, {}});
+    std::size_t current = items.size() - 1;
+    ScanTags(
+        node.m_strText, [&](char c) { items[current].m_strText.push_back(c); },
+        [&](const std::string& tag) {
+            if (StartsWith(tag, kAnnotationStart)) {
+                // A second start inside an annotation begins another one.
+                items.push_back(FilterItem{FilterItem::kAnnotation, {}});
+                current = items.size() - 1;
+                inAnnotation = true;
+            } else if (inAnnotation && StartsWith(tag, kAnnotationEnd)) {
+                inAnnotation = false;
+                items.push_back(FilterItem{FilterItem::kMainText, {}});
+                current = items.size() - 1;
+                items[current].m_strText.reserve(1000);
+            } else {
+                items[current].m_strText.append(tag);
+            }
+        });
+}
+
+}  // namespace koten

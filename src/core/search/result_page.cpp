@@ -1,0 +1,239 @@
+// Folded result pages without listing the variant forms.
+//
+// Why the walk below gives the same page as composing the joined forms:
+//
+// Keywords. When every character position of the query is either always a
+// separator or never one (whatever variant is picked), the forms all cut
+// into the same keyword slots ("segments"); slot s of form x depends only on
+// the picks inside s. Forms are listed with the last position turning
+// fastest, so the first appearance of slot s with picks y lies in the form
+// that is y inside s and the first variant everywhere else. Ordering those
+// forms gives the order of first appearance: every slot with its first picks
+// (form 0, slots left to right), then the last slot's other picks in order,
+// then the next-to-last slot's, and so on back to the first slot. A keyword
+// whose bytes were already met is skipped, as composition skips it.
+//
+// Skipped passes. The first pass always runs: it rewrites the stored page
+// into the skeleton. After it, a pass whose keyword has no hit rewrites the
+// page to the same bytes, provided no keyword holds "<" (only then can
+// marking build a tag that moves cell or annotation boundaries). So such a
+// pass need not run. A keyword can hit only if each "window" of it occurs in
+// the page: a run of non-ASCII literal bytes with single wildcards (three
+// arbitrary bytes) between them. Marking only inserts ASCII markup of four
+// bytes or more at a time, so a window absent from the page stays absent
+// after any later pass. Hence a prefix whose last window is absent rules out
+// every keyword below it, now and later, and the walk prunes it. The same
+// fact makes the set of met keywords exact although pruned keywords are never
+// added to it: a keyword that passes the check now would have passed it at
+// any earlier appearance, so it would have been added then.
+//
+// Anything else (a variant that is a separator for some picks only, or "<"
+// in the query or a variant) takes the direct route.
+#include "core/search/result_page.h"
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "core/corpus/compose.h"
+#include "core/corpus/hit_marker.h"
+#include "core/search/index.h"
+
+namespace koten {
+
+namespace {
+
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+// A window: non-ASCII literal pieces at fixed offsets from its start.
+struct Window {
+    std::vector<std::pair<std::size_t, std::string>> pieces;
+};
+
+// The windows of keyword bytes, in order. Wildcards count as three bytes;
+// a window ends at "*", at an ASCII literal byte, at two or more wildcards in
+// a row, or at the end; wildcards at a window's edges do not belong to it.
+std::vector<Window> WindowsOf(const std::string& bytes) {
+    std::vector<Window> windows;
+    Window current;
+    std::size_t offset = 0;       // bytes from the window's start
+    std::size_t pendingSlots = 0; // wildcards since the last literal byte
+    bool inLiteral = false;
+    auto close = [&]() {
+        if (!current.pieces.empty()) windows.push_back(std::move(current));
+        current = Window();
+        offset = 0;
+        pendingSlots = 0;
+        inLiteral = false;
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const char c = bytes[i];
+        if (c == '*') {
+            close();
+            ++i;
+        } else if (std::size_t w = WildcardLengthAt(bytes, i)) {
+            if (!current.pieces.empty()) {
+                ++pendingSlots;
+                if (pendingSlots > 1) close();
+            }
+            inLiteral = false;
+            i += w;
+        } else if (IsAscii(c)) {
+            close();
+            ++i;
+        } else {
+            if (!inLiteral) {
+                if (!current.pieces.empty()) offset += 3 * pendingSlots;
+                pendingSlots = 0;
+                current.pieces.emplace_back(offset, std::string());
+                inLiteral = true;
+            }
+            current.pieces.back().second.push_back(c);
+            ++offset;
+            ++i;
+        }
+    }
+    close();
+    return windows;
+}
+
+bool WindowOccurs(const Window& window, const std::string& page) {
+    const std::string& head = window.pieces.front().second;
+    for (std::size_t at = page.find(head); at != std::string::npos; at = page.find(head, at + 1)) {
+        bool all = true;
+        for (std::size_t k = 1; k < window.pieces.size() && all; ++k) {
+            const auto& [off, lit] = window.pieces[k];
+            all = at + off + lit.size() <= page.size() &&
+                  std::memcmp(page.data() + at + off, lit.data(), lit.size()) == 0;
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
+class CFoldedComposer {
+public:
+    CFoldedComposer(const std::string& stored, int cellChoice, int target)
+        : m_strWorking(stored), m_nCellChoice(cellChoice), m_nTarget(target) {}
+
+    // One keyword at its place in the order of appearance.
+    void Offer(const std::u16string& keyword) {
+        std::string bytes = KeywordToUtf8(keyword);
+        if (!m_setProcessed.insert(bytes).second) return;
+        if (m_bComposed && !MayOccur(bytes, false)) return;
+        ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_nTarget, m_nAnchor);
+        m_strWorking.swap(m_strScratch);
+        m_bComposed = true;
+    }
+
+    // Every pick of the segment's positions, first position slowest.
+    void Walk(const std::vector<std::vector<std::u16string>>& alts, std::size_t depth,
+              std::u16string& prefix) {
+        if (depth == alts.size()) {
+            Offer(prefix);
+            return;
+        }
+        const std::size_t keep = prefix.size();
+        for (const std::u16string& alt : alts[depth]) {
+            prefix.append(alt);
+            // Before the first pass nothing may be pruned.
+            if (!m_bComposed || MayOccur(KeywordToUtf8(prefix), true)) Walk(alts, depth + 1, prefix);
+            prefix.resize(keep);
+        }
+    }
+
+    int Finish(std::string& out) {
+        if (m_bComposed) out.swap(m_strWorking);
+        return m_nAnchor;
+    }
+
+private:
+    bool MayOccur(const std::string& bytes, bool lastOnly) const {
+        const std::vector<Window> windows = WindowsOf(bytes);
+        if (windows.empty()) return true;
+        if (lastOnly) return WindowOccurs(windows.back(), m_strWorking);
+        for (const Window& w : windows)
+            if (!WindowOccurs(w, m_strWorking)) return false;
+        return true;
+    }
+
+    std::string m_strWorking;
+    std::string m_strScratch;
+    std::set<std::string> m_setProcessed;
+    std::int32_t m_nAnchor = 0;
+    bool m_bComposed = false;
+    int m_nCellChoice;
+    int m_nTarget;
+};
+
+}  // namespace
+
+int ComposeExpandedPage(const std::string& stored, int cellChoice, const std::u16string& query,
+                        const CVariantTable& variants, int target, std::string& out) {
+    std::u16string joined;
+    for (const std::u16string& form : variants.ExpandVariants(query)) {
+        joined.append(form);
+        joined.push_back(u' ');
+    }
+    if (!joined.empty()) joined.pop_back();
+    return ComposeStoredPage(stored, cellChoice, joined, target, out);
+}
+
+int ComposeFoldedPage(const std::string& stored, int cellChoice, const std::u16string& query,
+                      const CVariantTable& variants, int target, std::string& out) {
+    // The query's characters (a surrogate pair is one) and their variants,
+    // each written exactly as the expansion writes it.
+    std::vector<std::vector<std::u16string>> positions;
+    std::vector<bool> separator;
+    for (std::size_t i = 0; i < query.size();) {
+        std::size_t len = 1;
+        if (query[i] >= 0xD800 && query[i] <= 0xDBFF && i + 1 < query.size() &&
+            query[i + 1] >= 0xDC00 && query[i + 1] <= 0xDFFF)
+            len = 2;
+        std::vector<std::u16string> alts = variants.ExpandVariants(query.substr(i, len));
+        i += len;
+        std::size_t seps = 0;
+        for (const std::u16string& a : alts) {
+            if (a.size() == 1 && IsKeywordSeparator(a[0])) ++seps;
+            if (a.find(u'<') != std::u16string::npos)
+                return ComposeExpandedPage(stored, cellChoice, query, variants, target, out);
+        }
+        if (seps != 0 && seps != alts.size())
+            return ComposeExpandedPage(stored, cellChoice, query, variants, target, out);
+        separator.push_back(seps != 0);
+        positions.push_back(std::move(alts));
+    }
+
+    // Keyword slots: maximal runs of non-separator positions.
+    std::vector<std::vector<std::vector<std::u16string>>> segments;
+    for (std::size_t p = 0; p < positions.size(); ++p) {
+        if (separator[p]) continue;
+        if (p == 0 || separator[p - 1]) segments.emplace_back();
+        segments.back().push_back(std::move(positions[p]));
+    }
+
+    CFoldedComposer composer(stored, cellChoice, target);
+    for (const auto& segment : segments) {
+        std::u16string keyword;
+        for (const auto& alts : segment) keyword.append(alts.front());
+        composer.Offer(keyword);
+    }
+    for (auto s = segments.rbegin(); s != segments.rend(); ++s) {
+        std::u16string prefix;
+        composer.Walk(*s, 0, prefix);
+    }
+    return composer.Finish(out);
+}
+
+int CIndex::MakeResultPage(std::uint32_t doc, std::string& page, const std::u16string& query,
+                           int target, bool foldVariants) {
+    if (!foldVariants) return m_FileList.ComposePage(doc, page, query, target);
+    std::string stored;
+    std::string name;
+    if (!m_FileList.IsOpen() || !m_FileList.ReadText(doc, stored) || !m_FileList.GetName(doc, name))
+        return 0;
+    const int cell = CellChoiceOfPage(CFileList::PageNumberOfName(name.data(), name.size()));
+    return ComposeFoldedPage(stored, cell, query, m_VariantGroups, target, page);
+}
+
+}  // namespace koten

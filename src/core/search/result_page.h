@@ -1,0 +1,23 @@
+// Result page with variant folding. The page must be exactly what composing
+// all variant forms of the query (joined by spaces) gives, but the forms grow
+// as the product of the group sizes, so ComposeFoldedPage never lists them:
+// it walks the distinct keywords in their order of first appearance and runs
+// a composition pass only for keywords that can still occur on the page.
+#pragma once
+
+#include <string>
+
+#include "core/search/variants.h"
+
+namespace koten {
+
+// Same bytes and count as ComposeExpandedPage.
+int ComposeFoldedPage(const std::string& stored, int cellChoice, const std::u16string& query,
+                      const CVariantTable& variants, int target, std::string& out);
+
+// The direct route: every variant form, joined by single spaces, composed
+// keyword by keyword. Cost grows with the number of forms.
+int ComposeExpandedPage(const std::string& stored, int cellChoice, const std::u16string& query,
+                        const CVariantTable& variants, int target, std::string& out);
+
+}  // namespace koten

@@ -1,0 +1,225 @@
+// The folded result page against the direct route: expand every variant form,
+// join them with spaces, and compose one pass per distinct keyword. Random
+// pages, variant tables and queries over a small alphabet, so that variants,
+// repeated keywords, wildcards, stars and keywords that hit the markup of
+// earlier passes all occur often.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/common/utf.h"
+#include "core/corpus/compose.h"
+#include "core/search/index.h"
+#include "core/search/result_page.h"
+#include "core/search/variants.h"
+#include "support/dataset_builder.h"
+#include "support/temp_dir.h"
+
+namespace koten {
+namespace {
+
+// Straight from the definition, independent of the folded walk.
+int Reference(const std::string& stored, int cell, const std::u16string& query, const CVariantTable& table,
+              int target, std::string& out) {
+    std::u16string joined;
+    const std::vector<std::u16string> forms = table.ExpandVariants(query);
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (i) joined += u' ';
+        joined += forms[i];
+    }
+    return ComposeStoredPage(stored, cell, joined, target, out);
+}
+
+const std::vector<std::uint32_t> kHan = {0x5929, 0x5730, 0x7384, 0x9EC3, 0x5B87, 0x5B99, 0x20000, 0x6D2A};
+
+class Generator {
+public:
+    explicit Generator(std::uint32_t seed) : m_rng(seed) {}
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+
+    std::string Text(int len) {
+        std::string s;
+        for (int i = 0; i < len; ++i) {
+            const int r = Pick(20);
+            if (r < 14) AppendUtf8(s, kHan[static_cast<std::size_t>(Pick(static_cast<int>(kHan.size())))]);
+            else if (r == 14) s += "<br>";
+            else if (r == 15) s += "<p>";
+            else if (r == 16) s += "<h4>";
+            else if (r == 17) s += "b";
+            else if (r == 18) s += "?";
+            else s += "0";
+        }
+        return s;
+    }
+
+    std::string Cell() {
+        std::string s = Text(Pick(12));
+        const int notes = Pick(3);
+        for (int i = 0; i < notes; ++i) {
+            s += "<font size=-1 color=\"#993366\">" + Text(Pick(8));
+            if (Pick(4)) s += "</font>";
+            s += Text(Pick(6));
+        }
+        return s;
+    }
+
+    std::string Page() {
+        return "<html><head><title>" + Text(Pick(4)) + "</title></head><table><tr><TD a=1>" + Cell() +
+               "</TD><TD>" + Cell() + "</TD></tr></table></html>";
+    }
+
+    // Groups over the alphabet; members may repeat and a member may sit in
+    // two groups. Now and then a group holds an awkward member.
+    CVariantTable Table() {
+        std::vector<std::vector<std::uint32_t>> groups;
+        const int count = 1 + Pick(4);
+        for (int g = 0; g < count; ++g) {
+            std::vector<std::uint32_t> group;
+            const int size = 1 + Pick(3);
+            for (int m = 0; m < size; ++m) group.push_back(kHan[static_cast<std::size_t>(Pick(static_cast<int>(kHan.size())))]);
+            if (Pick(25) == 0) group.push_back(std::vector<std::uint32_t>{'?', '*', 0x3000, ' ', '<', 'b', 0xD800, 0xDC00}[static_cast<std::size_t>(Pick(8))]);
+            groups.push_back(group);
+        }
+        CVariantTable t;
+        std::string text;
+        for (const auto& g : groups) {
+            for (std::size_t i = 0; i < g.size(); ++i) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%s%X", i ? "," : "", g[i]);
+                text += buf;
+            }
+            text += '\n';
+        }
+        t.LoadFromBytes(text);
+        return t;
+    }
+
+    std::u16string Query() {
+        std::u16string q;
+        const int len = 1 + Pick(6);
+        for (int i = 0; i < len; ++i) {
+            const int r = Pick(24);
+            if (r < 15) AppendUtf16(q, kHan[static_cast<std::size_t>(Pick(static_cast<int>(kHan.size())))]);
+            else if (r < 18) q += u' ';
+            else if (r == 18) q += u'\u3000';
+            else if (r == 19) q += u'?';
+            else if (r == 20) q += u'*';
+            else if (r == 21) q += u'b';
+            else if (r == 22) q += Pick(2) ? u'<' : u'\uFF1F';
+            else q += char16_t(Pick(2) ? 0xD840 : 0xDC00);
+        }
+        return q;
+    }
+
+private:
+    std::mt19937 m_rng;
+};
+
+TEST(ComposeFoldedPage, MatchesTheDirectRouteOnRandomCases) {
+    Generator gen(20261216);
+    int withHits = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const std::string stored = gen.Page();
+        const CVariantTable table = gen.Table();
+        const std::u16string query = gen.Query();
+        const int cell = gen.Pick(2);
+        const int target = gen.Pick(3);
+        std::string expected = "before", actual = "before";
+        const int n = Reference(stored, cell, query, table, target, expected);
+        const int m = ComposeFoldedPage(stored, cell, query, table, target, actual);
+        ASSERT_EQ(m, n) << "round " << round << " query " << Utf16ToUtf8(query);
+        ASSERT_EQ(actual, expected) << "round " << round << " query " << Utf16ToUtf8(query);
+        withHits += n > 0;
+    }
+    // The cases must exercise marking, not only pages without hits.
+    EXPECT_GT(withHits, 400);
+}
+
+// Forms that repeat keywords of other slots, in an order where the first
+// appearance is not the slot order: "AB BA" with A and B one group.
+TEST(ComposeFoldedPage, KeepsTheOrderOfFirstAppearanceAcrossSlots) {
+    CVariantTable table;
+    table.LoadFromBytes("5929,5730\n7384,9EC3\n");
+    const std::string A = "天", B = "地", C = "玄", D = "黃";
+    const std::string stored = "<title></title><TD>" + A + B + C + D + B + A + D + C + A + A + B + B + "</TD><TD></TD>";
+    for (const std::u16string q : {u"天地 地天", u"天玄 地", u"玄天 天地 黃", u"地*黃 天?玄", u"天 天 地"}) {
+        std::string expected, actual;
+        const int n = Reference(stored, 0, q, table, kTargetWhole, expected);
+        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, kTargetWhole, actual), n) << Utf16ToUtf8(q);
+        EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
+        EXPECT_GT(n, 0) << Utf16ToUtf8(q);
+    }
+}
+
+// Twelve characters with three forms each: 531,441 forms. Only one form is on
+// the page, and it is the only thing marked.
+TEST(ComposeFoldedPage, TwelveCharactersWithThreeFormsEach) {
+    std::string tableText;
+    std::u16string query;
+    std::string present;
+    for (int i = 0; i < 12; ++i) {
+        const std::uint32_t base = 0x4E00 + 3 * static_cast<std::uint32_t>(i);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%X,%X,%X\n", base, base + 1, base + 2);
+        tableText += buf;
+        AppendUtf16(query, base);
+        AppendUtf8(present, base + static_cast<std::uint32_t>(i % 3));
+    }
+    CVariantTable table;
+    table.LoadFromBytes(tableText);
+    const std::string stored = "<title>t</title><TD>x" + present + "y</TD><TD>z</TD>";
+    std::string out;
+    EXPECT_EQ(ComposeFoldedPage(stored, 0, query, table, kTargetWhole, out), 1);
+    const std::string expected =
+        "<html><head>\t\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><title>t"
+        "</title></head><div align=\"center\"><center><BODY>\t\t<TABLE border=1 cellPadding=0 cellSpacing=1 "
+        "class=wd_gray height=477 width=635 bordercolor=\"#FFCC66\">\t\t<tr>  <TD height=477 width=80 "
+        "vAlign=top align=\"center\" background=\"../Back.gif\">x<a name=\"0000\"></a><b "
+        "style='color:red;background:#D9D9D9;'>" +
+        present +
+        "</b>y</TD>\t\t<TD height=477 width=450 vAlign=top align=\"center\">z</TD> \t\t</tr></table></div></div>"
+        "\t\t</center></BODY></html>";
+    EXPECT_EQ(out, expected);
+}
+
+// Through the index object and a data set on disk.
+TEST(MakeResultPage, FoldsVariantsOnlyWhenAsked) {
+    test::TempDir dir;
+    test::TinyDataSet ds;
+    const std::string A = "說", B = "说";
+    ds.docs.push_back({test::PageName("v1", 4), "<title>t</title><TD>" + B + "x" + A + "y" + B + "</TD><TD></TD>", {}});
+    ds.groups = {{0x8AAA, 0x8BF4}};
+    std::string error;
+    ASSERT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
+    CIndex index;
+    ASSERT_TRUE(index.Open(dir.path(), "Index", 0));
+
+    const std::string MS = "<b style='color:red;background:#D9D9D9;'>";
+    std::string page;
+    // Folded: all A first (the query's own form comes first in the group),
+    // then every B.
+    EXPECT_EQ(index.MakeResultPage(0, page, u"說", kTargetWhole, true), 3);
+    EXPECT_NE(page.find("<a name=\"0001\"></a>" + MS + B + "</b>x<a name=\"0000\"></a>" + MS + A +
+                        "</b>y<a name=\"0002\"></a>" + MS + B + "</b>"),
+              std::string::npos)
+        << page;
+    // Not folded: only A.
+    EXPECT_EQ(index.MakeResultPage(0, page, u"說", kTargetWhole, false), 1);
+    EXPECT_NE(page.find(B + "x<a name=\"0000\"></a>" + MS + A + "</b>y" + B), std::string::npos) << page;
+    // The result equals the direct route over the stored page.
+    std::string stored, direct;
+    ASSERT_TRUE(index.ReadText(0, stored));
+    EXPECT_EQ(index.MakeResultPage(0, page, u"说x 說", kTargetMain, true),
+              ComposeExpandedPage(stored, 0, u"说x 說", index.Variants(), kTargetMain, direct));
+    EXPECT_EQ(page, direct);
+
+    std::string untouched = "keep";
+    EXPECT_EQ(index.MakeResultPage(5, untouched, u"說", kTargetWhole, true), 0);
+    EXPECT_EQ(untouched, "keep");
+}
+
+}  // namespace
+}  // namespace koten
