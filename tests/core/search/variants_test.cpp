@@ -1,0 +1,128 @@
+// The variant table: parsing of yitizi.txt (written byte by byte here),
+// lookups and expansion of a query into its variant forms.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/search/variants.h"
+#include "support/temp_dir.h"
+
+namespace koten {
+namespace {
+
+using Groups = std::vector<std::vector<std::uint32_t>>;
+
+Groups Parse(const std::string& bytes) {
+    CVariantTable t;
+    t.LoadFromBytes(bytes);
+    return t.Groups();
+}
+
+TEST(VariantTable, TokensReadLikeStrtoulBase16) {
+    struct Case {
+        const char* token;
+        std::uint32_t value;
+    } cases[] = {
+        {"4E00", 0x4E00},       {"4e00", 0x4E00},        {"0x4E00", 0x4E00},     {"0X4e00", 0x4E00},
+        {"4E00;", 0x4E00},      {"4E00\r", 0x4E00},      {"  \t4E00", 0x4E00},   {"+4E00", 0x4E00},
+        {"-1", 0xFFFFFFFF},     {"-0x10", 0xFFFFFFF0},   {"FFFFFFFF", 0xFFFFFFFF},
+        {"100000000", 0xFFFFFFFF},  // beyond 32 bits
+        {"-100000000", 0xFFFFFFFF},  // overflow is not negated
+        {"xyz", 0},             {"\r", 0},               {" ", 0},               {"-", 0},
+        {"0x", 0},              {"0xg", 0},              {"20000", 0x20000},     {"4E 00", 0x4E},
+        {"0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        const Groups g = Parse(c.token);
+        ASSERT_EQ(g.size(), 1u);
+        EXPECT_EQ(g[0], std::vector<std::uint32_t>{c.value});
+    }
+}
+
+TEST(VariantTable, LinesAndTokens) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Groups groups;
+    } cases[] = {
+        {"LF", "4E00,4E01\n5000\n", {{0x4E00, 0x4E01}, {0x5000}}},
+        {"CR LF", "4E00,4E01\r\n5000\r\n", {{0x4E00, 0x4E01}, {0x5000}}},
+        {"no final LF", "4E00,4E01\n5000", {{0x4E00, 0x4E01}, {0x5000}}},
+        {"blank lines make no group", "\n4E00\n\n\n5000\n\n", {{0x4E00}, {0x5000}}},
+        {"a CR-only line is group {0}", "4E00\r\n\r\n5000\r\n", {{0x4E00}, {0}, {0x5000}}},
+        {"empty tokens are skipped", ",,4E00,,4E01,\n", {{0x4E00, 0x4E01}}},
+        {"duplicates are kept", "4E00,4E00\n", {{0x4E00, 0x4E00}}},
+        {"a trailing comma before CR adds member 0", "4E00,\r\n", {{0x4E00, 0}}},
+        {"empty file", "", {}},
+        {"only commas", ",,,\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Parse(c.bytes), c.groups);
+    }
+}
+
+TEST(VariantTable, LoadsTheFileOrNothing) {
+    test::TempDir dir;
+    CVariantTable t;
+    dir.Write("yitizi.txt", "4E00,4E01\r\n");
+    t.LoadVariantTable(dir.path());
+    EXPECT_EQ(t.Groups(), (Groups{{0x4E00, 0x4E01}}));
+    // A missing file leaves the table empty, replacing what was loaded.
+    test::TempDir empty;
+    t.LoadVariantTable(empty.path());
+    EXPECT_TRUE(t.Groups().empty());
+    std::int32_t slot = 5;
+    EXPECT_FALSE(t.FindVariantGroup(0x4E00, slot));
+    EXPECT_EQ(slot, 5);
+    EXPECT_EQ(t.ExpandVariants(u"一丁"), std::vector<std::u16string>{u"一丁"});
+}
+
+TEST(VariantTable, LookupsTakeTheFirstGroupHoldingTheCharacter) {
+    CVariantTable t;
+    // Ten groups; 4E00 is in groups 0 and 2, 4E09 only in group 9.
+    t.LoadFromBytes("4E00,4E01\n5000\n4E02,4E00\n5001\n5002\n5003\n5004\n5005\n5006\n4E08,4E09\n");
+    struct Case {
+        std::uint32_t cp;
+        bool found;
+        std::int32_t slot;
+        std::vector<std::uint32_t> group;
+    } cases[] = {
+        {0x4E00, true, 88065, {0x4E00, 0x4E01}}, {0x4E01, true, 88065, {0x4E00, 0x4E01}},
+        {0x4E02, true, 88067, {0x4E02, 0x4E00}}, {0x4E09, true, 88074, {0x4E08, 0x4E09}},
+        {0x4E10, false, -3, {0x4E10}},            {0x14E00, false, -3, {0x14E00}},  // all 32 bits compared
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cp);
+        std::int32_t slot = -3;
+        EXPECT_EQ(t.FindVariantGroup(c.cp, slot), c.found);
+        EXPECT_EQ(slot, c.slot);
+        EXPECT_EQ(t.GetVariantGroup(c.cp), c.group);
+    }
+}
+
+TEST(VariantTable, ExpandVariants) {
+    CVariantTable t;
+    // 一 has three forms; 𠀀 (U+20000) and 丁 are one group; 黃 has two.
+    t.LoadFromBytes("4E01,4E00,5F0C\n20000,4E01\n9EC3,9EC4\n");
+    struct Case {
+        std::u16string query;
+        std::vector<std::u16string> forms;
+    } cases[] = {
+        {u"一a", {u"丁a", u"一a", u"弌a"}},  // group order, the query in its place
+        {u"x", {u"x"}},
+        {u"一 黃",
+         {u"丁 黃", u"丁 黄", u"一 黃", u"一 黄", u"弌 黃", u"弌 黄"}},  // first slowest; space stays
+        {u"\U00020000*", {u"\U00020000*", u"丁*"}},  // pair in, pair out
+        {u"黃?黃", {u"黃?黃", u"黃?黄", u"黄?黃", u"黄?黄"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(t.ExpandVariants(c.query), c.forms);
+    }
+}
+
+}  // namespace
+}  // namespace koten
