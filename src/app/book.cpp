@@ -25,7 +25,7 @@ CBookApp::CBookApp(int& argc, char** argv) : QApplication(argc, argv) {
 
 CBookApp::~CBookApp() { ExitInstance(); }
 
-bool CBookApp::InitInstance(int& exitCode) {
+bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(kProductTitle));
     parser.addHelpOption();
@@ -36,7 +36,7 @@ bool CBookApp::InitInstance(int& exitCode) {
     const QCommandLineOption noSplashOpt(QStringLiteral("no-splash"), QStringLiteral("Start without the splash screen."));
     parser.addOption(dataOpt);
     parser.addOption(noSplashOpt);
-    if (!parser.parse(arguments())) {
+    if (!parser.parse(args)) {
         std::fprintf(stderr, "koten: %s\n", qPrintable(parser.errorText()));
         exitCode = 2;
         return false;

@@ -26,9 +26,10 @@ public:
     CBookApp(int& argc, char** argv);
     ~CBookApp() override;
 
-    // Parses the command line and creates the main window. Returns false
-    // when the program should end at once; exitCode then says how.
-    bool InitInstance(int& exitCode);
+    // Parses the command line (args[0] is the program) and creates the
+    // main window. Returns false when the program should end at once;
+    // exitCode then says how (0 after --help / --version, 2 on bad use).
+    bool InitInstance(const QStringList& args, int& exitCode);
     void ExitInstance();
 
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }

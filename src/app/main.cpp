@@ -4,7 +4,7 @@
 int main(int argc, char** argv) {
     koten::CBookApp app(argc, argv);
     int exitCode = 0;
-    if (!app.InitInstance(exitCode)) return exitCode;
+    if (!app.InitInstance(app.arguments(), exitCode)) return exitCode;
     exitCode = app.exec();
     app.ExitInstance();
     return exitCode;
