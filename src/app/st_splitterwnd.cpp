@@ -147,6 +147,7 @@ void ST_SplitterWnd::HideLine(int index) {
     }
     --lines;
     pane->hide();
+    refresh();
 }
 
 void ST_SplitterWnd::ShowLine() {
