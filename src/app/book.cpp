@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -67,6 +68,9 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
 
     CSplashWnd::EnableSplashScreen(!parser.isSet(noSplashOpt));
     m_pMainWnd = std::make_unique<CMainFrame>(m_strDataDir, this);
+    // Without a window manager "maximised" means nothing; start with the
+    // screen's whole work area so the window fills it either way.
+    if (QScreen* screen = m_pMainWnd->screen()) m_pMainWnd->setGeometry(screen->availableGeometry());
     m_pMainWnd->showMaximized();
     if (CSplashWnd* splash = CSplashWnd::Current()) splash->raise();
     exitCode = 0;

@@ -49,19 +49,23 @@ CSplashWnd::~CSplashWnd() {
 }
 
 void CSplashWnd::CreateContent() {
-    const QString page = QString::fromLatin1(kSplashPagePath);
-    if (QFile::exists(page)) {
-        auto* view = new QWebEngineView(this);
-        view->setObjectName(QStringLiteral("Flash"));
-        view->setContextMenuPolicy(Qt::NoContextMenu);
-        view->page()->setBackgroundColor(Qt::black);
-        view->setUrl(QUrl(QStringLiteral("qrc") + page));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
-        return;
-    }
+    // The still picture shows at once; the animated page replaces it when
+    // the web engine has loaded it (a cold start takes seconds).
     m_Picture.load(QString::fromLatin1(kSplashPicturePath));  // may stay null
+    const QString page = QString::fromLatin1(kSplashPagePath);
+    if (!QFile::exists(page)) return;
+    auto* view = new QWebEngineView(this);
+    view->setObjectName(QStringLiteral("Flash"));
+    view->setContextMenuPolicy(Qt::NoContextMenu);
+    view->page()->setBackgroundColor(Qt::black);
+    view->hide();
+    connect(view, &QWebEngineView::loadFinished, view, [view](bool ok) {
+        if (ok) view->show();
+    });
+    view->setUrl(QUrl(QStringLiteral("qrc") + page));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
 }
 
 void CSplashWnd::paintEvent(QPaintEvent*) {
