@@ -47,6 +47,7 @@ void PaintAlignedBackground(QWidget* widget, const QPixmap& background) {
 }  // namespace
 
 CXSliderCtrl::CXSliderCtrl(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    setAttribute(Qt::WA_Hover);
     setTickPosition(QSlider::TicksBelow);
     setTickInterval(0);  // the style picks single or page steps, whichever is legible
     setFocusPolicy(Qt::StrongFocus);
@@ -74,9 +75,76 @@ void CXSliderCtrl::SetBackgroundBitmap(unsigned id) {
     update();
 }
 
-void CXSliderCtrl::paintEvent(QPaintEvent* event) {
+// Drawn by hand so it matches the bar: a sunken channel, the part up to
+// the handle in indigo, tick marks below and a paper-coloured handle. The
+// handle and groove rectangles are the style's, so mouse hits still agree
+// with what is drawn.
+void CXSliderCtrl::paintEvent(QPaintEvent* /*event*/) {
     PaintAlignedBackground(this, m_Background);
-    QSlider::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove =
+        style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect handle =
+        style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const bool enabled = isEnabled() && maximum() > minimum();
+    const int cy = handle.center().y();
+
+    // Channel.
+    const QRectF channel(groove.left() + 2, cy - 3, groove.width() - 4, 6);
+    QLinearGradient sunk(0, channel.top(), 0, channel.bottom());
+    sunk.setColorAt(0, QColor(0xb5, 0xa0, 0x7a));
+    sunk.setColorAt(1, QColor(0xf4, 0xee, 0xe0));
+    painter.setPen(QPen(QColor(0x9a, 0x84, 0x5e), 1));
+    painter.setBrush(sunk);
+    painter.drawRoundedRect(channel, 3, 3);
+    if (enabled) {
+        QRectF filled = channel;
+        filled.setRight(handle.center().x());
+        QLinearGradient ink(0, filled.top(), 0, filled.bottom());
+        ink.setColorAt(0, QColor(0x5b, 0x80, 0xc0));
+        ink.setColorAt(1, QColor(0x2c, 0x4a, 0x7e));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ink);
+        painter.drawRoundedRect(filled.adjusted(0.5, 0.5, 0, -0.5), 2.5, 2.5);
+    }
+
+    // Tick marks, as dense as stays legible (the style's own rule).
+    if (tickPosition() != QSlider::NoTicks && maximum() > minimum()) {
+        const int span = groove.width() - handle.width();
+        int interval = tickInterval() > 0 ? tickInterval() : singleStep();
+        if (QStyle::sliderPositionFromValue(minimum(), maximum(), interval, span) -
+                QStyle::sliderPositionFromValue(minimum(), maximum(), 0, span) < 4)
+            interval = pageStep();
+        if (interval < 1) interval = 1;
+        painter.setPen(QPen(QColor(0x8a, 0x6e, 0x44, 170), 1));
+        const int top = cy + handle.height() / 2 + 1;
+        for (int v = minimum(); v <= maximum(); v += interval) {
+            const qreal x = groove.left() + handle.width() / 2.0 +
+                            QStyle::sliderPositionFromValue(minimum(), maximum(), v, span) + 0.5;
+            painter.drawLine(QPointF(x, top), QPointF(x, top + 3));
+            if (v > maximum() - interval) break;
+        }
+    }
+
+    // Handle.
+    const QRectF knob = QRectF(handle).adjusted(1.5, 0.5, -1.5, -0.5);
+    const bool active = isSliderDown() || (underMouse() && enabled);
+    QLinearGradient face(0, knob.top(), 0, knob.bottom());
+    face.setColorAt(0, active ? QColor(0xff, 0xf9, 0xe6) : QColor(0xff, 0xfe, 0xf8));
+    face.setColorAt(1, active ? QColor(0xf6, 0xdc, 0x9a) : QColor(0xe6, 0xdb, 0xc0));
+    painter.setPen(QPen(hasFocus() ? QColor(0x2c, 0x4a, 0x7e)
+                                   : active ? QColor(0xc8, 0x9c, 0x44) : QColor(0x8a, 0x74, 0x50),
+                        1));
+    painter.setBrush(enabled ? QBrush(face) : QBrush(QColor(0xee, 0xe8, 0xd8)));
+    painter.drawRoundedRect(knob, 3, 3);
+    painter.setPen(QPen(QColor(0x8a, 0x74, 0x50, enabled ? 160 : 80), 1));
+    for (int i = -1; i <= 1; ++i) {
+        const qreal x = knob.center().x() + i * 2.5;
+        painter.drawLine(QPointF(x, knob.center().y() - 3), QPointF(x, knob.center().y() + 3));
+    }
 }
 
 void CXSliderCtrl::ShowTrackCursor(bool on) {
