@@ -1,0 +1,161 @@
+// Result pages with variant folding. The folded walk (ComposeFoldedPage)
+// against the direct route (ComposeExpandedPage: list every variant form,
+// one composition pass per distinct keyword), on a page of about 7 KB of CJK
+// text with headings, paragraphs and annotations. Every query character has
+// three forms; the page mixes all forms and holds the whole query twice. Prints the ratios direct/folded and
+// folded/one plain pass at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/common/utf.h"
+#include "core/corpus/compose.h"
+#include "core/search/result_page.h"
+#include "core/search/variants.h"
+
+namespace {
+
+constexpr std::uint32_t kGroupBase = 0x4E00;  // group i: base + 3i, +1, +2
+constexpr int kGroups = 20;
+
+struct Data {
+    koten::CVariantTable table;
+    std::string page;
+    std::u16string query20, query20split, query8;
+
+    Data() {
+        std::string text;
+        for (int g = 0; g < kGroups; ++g) {
+            char line[64];
+            const std::uint32_t b = kGroupBase + 3 * static_cast<std::uint32_t>(g);
+            std::snprintf(line, sizeof line, "%X,%X,%X\n", b, b + 1, b + 2);
+            text += line;
+        }
+        table.LoadFromBytes(text);
+
+        std::mt19937 rng(7);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        // 60 characters with variants, 40 without.
+        auto character = [&]() {
+            std::string s;
+            const int r = pick(100);
+            koten::AppendUtf8(s, r < 60 ? kGroupBase + static_cast<std::uint32_t>(r) : 0x6000 + static_cast<std::uint32_t>(r));
+            return s;
+        };
+        // Runs of the query in some variant form, so that long prefixes survive.
+        auto queryRun = [&](int len) {
+            std::string s;
+            const int from = pick(kGroups - len + 1);
+            for (int k = 0; k < len; ++k)
+                koten::AppendUtf8(s, kGroupBase + 3 * static_cast<std::uint32_t>(from + k) + static_cast<std::uint32_t>(pick(3)));
+            return s;
+        };
+        std::string first;
+        for (int para = 0; para < 12; ++para) {
+            first += "<h4>" + character() + character() + character() + "</h4><p>";
+            for (int i = 0; i < 150; ++i) {
+                const int r = pick(100);
+                if (r < 4) first += queryRun(2 + pick(6));
+                else if (r < 6) first += "<font size=-1 color=\"#993366\">" + character() + character() + queryRun(3) + "</font>";
+                else first += character();
+            }
+        }
+        // Two whole 20-character runs in mixed forms, so every query hits.
+        std::string whole1, whole2;
+        for (int k = 0; k < kGroups; ++k) {
+            const std::uint32_t b = kGroupBase + 3 * static_cast<std::uint32_t>(k);
+            koten::AppendUtf8(whole1, b + static_cast<std::uint32_t>(pick(3)));
+            koten::AppendUtf8(whole2, b + static_cast<std::uint32_t>(pick(3)));
+        }
+        first += "<p>" + whole1 + character() + whole2;
+        page = "<html><head><title>" + character() + character() + "</title></head><body><table><tr><TD>" + first +
+               "</TD><TD>" + character() + "</TD></tr></table></body></html>";
+
+        for (int k = 0; k < 20; ++k) {
+            const std::uint32_t b = kGroupBase + 3 * static_cast<std::uint32_t>(k);
+            koten::AppendUtf16(query20, b);
+            if (k > 0 && k % 5 == 0) query20split += u' ';
+            koten::AppendUtf16(query20split, b);
+            if (k < 8) koten::AppendUtf16(query8, b);
+        }
+    }
+};
+
+Data& Shared() {
+    static Data data;
+    return data;
+}
+
+void Folded(benchmark::State& state, const std::u16string& query) {
+    const Data& d = Shared();
+    int anchors = 0;
+    for (auto _ : state) {
+        std::string out;
+        anchors = koten::ComposeFoldedPage(d.page, 0, query, d.table, koten::kTargetWhole, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["anchors"] = anchors;
+}
+
+void BM_Folded20OneKeyword(benchmark::State& state) { Folded(state, Shared().query20); }
+void BM_Folded20FourKeywords(benchmark::State& state) { Folded(state, Shared().query20split); }
+void BM_Folded8(benchmark::State& state) { Folded(state, Shared().query8); }
+
+void BM_Expanded8(benchmark::State& state) {
+    const Data& d = Shared();
+    int anchors = 0;
+    for (auto _ : state) {
+        std::string out;
+        anchors = koten::ComposeExpandedPage(d.page, 0, d.query8, d.table, koten::kTargetWhole, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["anchors"] = anchors;
+}
+
+// One pass without folding: the floor of any result page.
+void BM_PlainPass20(benchmark::State& state) {
+    const Data& d = Shared();
+    for (auto _ : state) {
+        std::string out;
+        benchmark::DoNotOptimize(koten::ComposeStoredPage(d.page, 0, d.query20, koten::kTargetWhole, out));
+    }
+}
+
+BENCHMARK(BM_Folded20OneKeyword)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Folded20FourKeywords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Folded8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Expanded8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPass20)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char* a, const char* b, const char* what) {
+        const auto x = reporter.times.find(a), y = reporter.times.find(b);
+        if (x != reporter.times.end() && y != reporter.times.end() && y->second > 0)
+            std::printf("%s: %.1f\n", what, x->second / y->second);
+    };
+    std::printf("page: %zu bytes\n", Shared().page.size());
+    ratio("BM_Expanded8", "BM_Folded8", "8-character query (6561 forms), direct route / folded walk");
+    ratio("BM_Folded20OneKeyword", "BM_PlainPass20", "20-character query (3^20 forms), folded walk / one plain pass");
+    ratio("BM_Folded20FourKeywords", "BM_PlainPass20", "20 characters in 4 keywords, folded walk / one plain pass");
+    benchmark::Shutdown();
+    return 0;
+}
