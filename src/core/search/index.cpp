@@ -130,7 +130,9 @@ bool CIndex::FollowChain(PostingCursor& c) const {
     return true;
 }
 
-bool CIndex::ReadByte(PostingCursor& c, std::uint8_t& b) const {
+// Block ends and everything out of bounds: follows the chain or ends the
+// cursor.
+bool CIndex::ReadByteSlow(PostingCursor& c, std::uint8_t& b) const {
     if (c.block < 0) return false;
     if (c.offset >= fmt::kBlock) {
         if (!FollowChain(c)) return false;
@@ -143,23 +145,6 @@ bool CIndex::ReadByte(PostingCursor& c, std::uint8_t& b) const {
     }
     b = m_pPostings.data()[at];
     ++c.offset;
-    return true;
-}
-
-bool CIndex::ReadPacked(PostingCursor& c, std::uint32_t& value) const {
-    std::uint8_t b0 = 0, b1 = 0, b2 = 0;
-    if (!ReadByte(c, b0)) return false;
-    if (b0 < 0x80) {
-        value = b0;
-        return true;
-    }
-    if (!ReadByte(c, b1)) return false;
-    if (b0 < 0xC0) {
-        value = (static_cast<std::uint32_t>(b0 & 0x3F) << 8) | b1;
-        return true;
-    }
-    if (!ReadByte(c, b2)) return false;
-    value = (static_cast<std::uint32_t>(b0 & 0x3F) << 16) | (static_cast<std::uint32_t>(b1) << 8) | b2;
     return true;
 }
 

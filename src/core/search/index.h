@@ -60,8 +60,34 @@ public:
     std::int32_t FirstBlock(std::int32_t slot) const;
     std::uint32_t LastDoc(std::int32_t slot) const;
     PostingCursor StartCursor(std::int32_t slot) const;
-    bool ReadByte(PostingCursor& c, std::uint8_t& b) const;
-    bool ReadPacked(PostingCursor& c, std::uint32_t& value) const;
+    // Inline fast path: a byte inside the current block and the mapping.
+    bool ReadByte(PostingCursor& c, std::uint8_t& b) const {
+        if (c.block >= 0 && c.offset < kBlockSize) {
+            const std::uint64_t at = static_cast<std::uint64_t>(c.block) * kBlockSize + c.offset;
+            if (at < m_pPostings.size()) {
+                b = m_pPostings.data()[at];
+                ++c.offset;
+                return true;
+            }
+        }
+        return ReadByteSlow(c, b);
+    }
+    bool ReadPacked(PostingCursor& c, std::uint32_t& value) const {
+        std::uint8_t b0 = 0, b1 = 0, b2 = 0;
+        if (!ReadByte(c, b0)) return false;
+        if (b0 < 0x80) {
+            value = b0;
+            return true;
+        }
+        if (!ReadByte(c, b1)) return false;
+        if (b0 < 0xC0) {
+            value = (static_cast<std::uint32_t>(b0 & 0x3F) << 8) | b1;
+            return true;
+        }
+        if (!ReadByte(c, b2)) return false;
+        value = (static_cast<std::uint32_t>(b0 & 0x3F) << 16) | (static_cast<std::uint32_t>(b1) << 8) | b2;
+        return true;
+    }
     bool Skip(PostingCursor& c, std::uint32_t k) const;
     std::uint32_t GetBlockChainCount() const { return m_nBlockChainCount; }
 
@@ -101,6 +127,7 @@ public:
 private:
     void Report(const char* utf8);
     bool FollowChain(PostingCursor& c) const;
+    bool ReadByteSlow(PostingCursor& c, std::uint8_t& b) const;
 
     CFileList m_FileList;
     std::vector<std::int32_t> m_pBlockChain;
