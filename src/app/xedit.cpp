@@ -1,8 +1,5 @@
 #include "app/xedit.h"
 
-#include <QPainter>
-
-#include "app/resource_ids.h"
 
 namespace koten {
 
@@ -19,28 +16,12 @@ CXEdit::CXEdit(QWidget* parent) : QLineEdit(parent) {
 CXEdit::~CXEdit() = default;
 
 void CXEdit::SetBackgroundBitmap(unsigned id) {
-    if (id == 0) {
-        m_nBackgroundId = 0;
-        m_Background = QPixmap();
-    } else {
-        const char* path = ResourcePath(id);
-        const QPixmap picture = path ? QPixmap(QString::fromLatin1(path)) : QPixmap();
-        if (picture.isNull()) return;
-        m_nBackgroundId = id;
-        m_Background = picture;
-    }
-    update();
+    if (m_Background.Set(id)) update();
 }
 
 void CXEdit::paintEvent(QPaintEvent* event) {
-    if (!m_Background.isNull()) {
-        // Tiles aligned with the parent's, so the text sits on the bar itself.
-        QPainter painter(this);
-        QBrush brush(m_Background);
-        const QPoint offset = parentWidget() ? pos() : QPoint();
-        brush.setTransform(QTransform::fromTranslate(-offset.x(), -offset.y()));
-        painter.fillRect(rect(), brush);
-    }
+    // The text sits on the bar's own picture.
+    m_Background.PaintAligned(this);
     QLineEdit::paintEvent(event);
 }
 

@@ -2,7 +2,8 @@
 // CXEdit: a frameless line edit that paints itself over a background
 // picture (aligned with its parent's) with the text centred vertically.
 #include <QLineEdit>
-#include <QPixmap>
+
+#include "app/background_picture.h"
 
 namespace koten {
 
@@ -14,14 +15,13 @@ public:
 
     // id 0 removes the background; an id without a picture is ignored.
     void SetBackgroundBitmap(unsigned id);
-    unsigned GetBackgroundId() const { return m_nBackgroundId; }
+    unsigned GetBackgroundId() const { return m_Background.Id(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    unsigned m_nBackgroundId = 0;
-    QPixmap m_Background;
+    BackgroundPicture m_Background;
 };
 
 }  // namespace koten

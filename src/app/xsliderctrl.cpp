@@ -12,11 +12,6 @@ namespace koten {
 
 namespace {
 
-QPixmap LoadBackground(unsigned id) {
-    const char* path = ResourcePath(id);
-    return path ? QPixmap(QString::fromLatin1(path)) : QPixmap();
-}
-
 bool IsMovementKey(int key) {
     switch (key) {
     case Qt::Key_Left:
@@ -31,17 +26,6 @@ bool IsMovementKey(int key) {
     default:
         return false;
     }
-}
-
-// Paints the background picture so that its tiles line up with the ones the
-// parent paints from its own top-left corner.
-void PaintAlignedBackground(QWidget* widget, const QPixmap& background) {
-    if (background.isNull()) return;
-    QPainter painter(widget);
-    QBrush brush(background);
-    const QPoint offset = widget->parentWidget() ? widget->pos() : QPoint();
-    brush.setTransform(QTransform::fromTranslate(-offset.x(), -offset.y()));
-    painter.fillRect(widget->rect(), brush);
 }
 
 }  // namespace
@@ -63,16 +47,7 @@ CXSliderCtrl::CXSliderCtrl(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
 CXSliderCtrl::~CXSliderCtrl() = default;
 
 void CXSliderCtrl::SetBackgroundBitmap(unsigned id) {
-    if (id == 0) {
-        m_nBackgroundId = 0;
-        m_Background = QPixmap();
-    } else {
-        const QPixmap picture = LoadBackground(id);
-        if (picture.isNull()) return;
-        m_nBackgroundId = id;
-        m_Background = picture;
-    }
-    update();
+    if (m_Background.Set(id)) update();
 }
 
 // Drawn by hand so it matches the bar: a sunken channel, the part up to
@@ -80,7 +55,7 @@ void CXSliderCtrl::SetBackgroundBitmap(unsigned id) {
 // handle and groove rectangles are the style's, so mouse hits still agree
 // with what is drawn.
 void CXSliderCtrl::paintEvent(QPaintEvent* /*event*/) {
-    PaintAlignedBackground(this, m_Background);
+    m_Background.PaintAligned(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QStyleOptionSlider option;
@@ -151,7 +126,7 @@ void CXSliderCtrl::ShowTrackCursor(bool on) {
     if (on == m_bCursorShown) return;
     m_bCursorShown = on;
     if (on) {
-        const QPixmap picture = LoadBackground(IDC_SLIDER_CURSOR);
+        const QPixmap picture = LoadPicture(IDC_SLIDER_CURSOR);
         if (!picture.isNull())
             setCursor(QCursor(picture, kSliderCursorHotX, kSliderCursorHotY));
     } else {

@@ -7,8 +7,9 @@
 // release of a mouse button pressed on the slider (drag or click on the
 // groove) and release of a movement key (arrows, Page Up/Down, Home, End).
 // Changes made by the program (setValue, setRange) emit nothing.
-#include <QPixmap>
 #include <QSlider>
+
+#include "app/background_picture.h"
 
 namespace koten {
 
@@ -20,7 +21,7 @@ public:
 
     // id 0 removes the background; an id without a picture is ignored.
     void SetBackgroundBitmap(unsigned id);
-    unsigned GetBackgroundId() const { return m_nBackgroundId; }
+    unsigned GetBackgroundId() const { return m_Background.Id(); }
 
 signals:
     void trackEnded(int position);
@@ -36,8 +37,7 @@ private:
     void OnMoved(int position);
     void ShowTrackCursor(bool on);
 
-    unsigned m_nBackgroundId = 0;
-    QPixmap m_Background;
+    BackgroundPicture m_Background;
     bool m_bMousePressed = false;
     bool m_bCursorShown = false;
 };

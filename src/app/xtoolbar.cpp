@@ -7,7 +7,6 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
-#include "app/resource_ids.h"
 
 namespace koten {
 
@@ -140,16 +139,6 @@ protected:
     }
 };
 
-QPixmap LoadPicture(unsigned id) {
-    const char* path = ResourcePath(id);
-    return path ? QPixmap(QString::fromLatin1(path)) : QPixmap();
-}
-
-QImage LoadStrip(unsigned id) {
-    const char* path = ResourcePath(id);
-    return path ? QImage(QString::fromLatin1(path)) : QImage();
-}
-
 }  // namespace
 
 CXToolBar::CXToolBar(QWidget* parent) : QToolBar(parent) {
@@ -208,15 +197,7 @@ void CXToolBar::SetImageSize(int width, int height) {
 }
 
 void CXToolBar::SetBackgroundBitmap(unsigned id) {
-    if (id == 0) {
-        m_nBackgroundId = 0;
-        m_Background = QPixmap();
-    } else {
-        const QPixmap picture = LoadPicture(id);
-        if (picture.isNull()) return;
-        m_nBackgroundId = id;
-        m_Background = picture;
-    }
+    if (!m_Background.Set(id)) return;
     Relayout();
     update();
 }
@@ -224,15 +205,15 @@ void CXToolBar::SetBackgroundBitmap(unsigned id) {
 bool CXToolBar::SetButtonImages(int count, QColor key, unsigned normal, unsigned disabled,
                                 unsigned hot) {
     if (count <= 0) return false;
-    const QImage normalImage = LoadStrip(normal);
+    const QImage normalImage = LoadPictureImage(normal);
     if (normalImage.isNull()) return false;
     m_nImageCount = count;
 
     // The background is loaded afresh for blending, in the DIB layout.
     DibImage background;
     const DibImage* backgroundPtr = nullptr;
-    if (m_nBackgroundId != 0) {
-        background = DibFromImage(LoadStrip(m_nBackgroundId));
+    if (m_Background.Id() != 0) {
+        background = DibFromImage(LoadPictureImage(m_Background.Id()));
         if (background.IsValid()) backgroundPtr = &background;
     }
     std::vector<int> commands;
@@ -264,7 +245,7 @@ bool CXToolBar::SetButtonImages(int count, QColor key, unsigned normal, unsigned
     const DibImage normalDib = DibFromImage(normalImage);
     m_ImageList = cut(blended(normalDib));
 
-    const QImage disabledImage = disabled ? LoadStrip(disabled) : QImage();
+    const QImage disabledImage = disabled ? LoadPictureImage(disabled) : QImage();
     if (!disabledImage.isNull()) {
         m_DisabledImageList = cut(blended(DibFromImage(disabledImage)));
     } else {
@@ -283,7 +264,7 @@ bool CXToolBar::SetButtonImages(int count, QColor key, unsigned normal, unsigned
         m_DisabledImageList = cut(blended(grey));
     }
 
-    const QImage hotImage = hot ? LoadStrip(hot) : QImage();
+    const QImage hotImage = hot ? LoadPictureImage(hot) : QImage();
     m_HotImageList = hotImage.isNull() ? QVector<QPixmap>() : cut(blended(DibFromImage(hotImage)));
 
     for (const Item& item : m_arrItems)
@@ -337,7 +318,8 @@ bool CXToolBar::ReplaceItem(int index, QWidget* widget) {
 }
 
 int CXToolBar::ButtonHeight() const {
-    return m_Background.isNull() ? m_nImageHeight + kButtonExtraWidth : m_Background.height();
+    return m_Background.IsNull() ? m_nImageHeight + kButtonExtraWidth
+                                 : m_Background.Picture().height();
 }
 
 void CXToolBar::Relayout() {
@@ -351,13 +333,13 @@ void CXToolBar::Relayout() {
 }
 
 void CXToolBar::paintEvent(QPaintEvent* event) {
-    if (m_Background.isNull()) {
+    if (m_Background.IsNull()) {
         QToolBar::paintEvent(event);
         return;
     }
     // Tiled from the top-left corner, the origin the blend assumes.
     QPainter painter(this);
-    painter.fillRect(rect(), QBrush(m_Background));
+    painter.fillRect(rect(), QBrush(m_Background.Picture()));
 }
 
 }  // namespace koten

@@ -28,6 +28,7 @@
 #include <QVector>
 #include <vector>
 
+#include "app/background_picture.h"
 #include "app/toolbar_images.h"
 
 class QAbstractButton;
@@ -63,8 +64,8 @@ public:
     // with command id kept). Takes ownership. Returns false when out of range.
     bool ReplaceItem(int index, QWidget* widget);
 
-    unsigned GetBackgroundId() const { return m_nBackgroundId; }
-    const QPixmap& GetBackground() const { return m_Background; }
+    unsigned GetBackgroundId() const { return m_Background.Id(); }
+    const QPixmap& GetBackground() const { return m_Background.Picture(); }
     int GetImageWidth() const { return m_nImageWidth; }
     int GetImageHeight() const { return m_nImageHeight; }
     // Per-button pictures after SetButtonImages (empty pixmaps before).
@@ -89,8 +90,7 @@ private:
     int m_nImageCount = 0;
     int m_nImageWidth = 24;
     int m_nImageHeight = 24;
-    unsigned m_nBackgroundId = 0;
-    QPixmap m_Background;
+    BackgroundPicture m_Background;
     QVector<Item> m_arrItems;
 };
 

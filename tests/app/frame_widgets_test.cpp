@@ -35,6 +35,20 @@ struct ToolbarFixture {
     }
 };
 
+// A shown splitter over two plain panes.
+struct SplitFixture {
+    ST_SplitterWnd splitter;
+    QWidget* first = new QWidget;
+    QWidget* second = new QWidget;
+
+    SplitFixture(bool sideBySide, QSize size) {
+        splitter.Create(first, second, sideBySide);
+        splitter.resize(size);
+        splitter.show();
+    }
+    bool Exposed() { return QTest::qWaitForWindowExposed(&splitter); }
+};
+
 }  // namespace
 
 class FrameWidgetsTest : public QObject {
@@ -56,14 +70,12 @@ private slots:
 };
 
 void FrameWidgetsTest::splitterStartsWithFirstPaneAt260() {
-    ST_SplitterWnd splitter;
-    auto* left = new QWidget;
-    auto* right = new QWidget;
-    QVERIFY(splitter.Create(left, right, true));
-    QVERIFY(!splitter.Create(nullptr, nullptr, true));
-    splitter.resize(1000, 500);
-    splitter.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&splitter));
+    SplitFixture fx(true, QSize(1000, 500));
+    QVERIFY(fx.Exposed());
+    ST_SplitterWnd& splitter = fx.splitter;
+    QWidget* left = fx.first;
+    QWidget* right = fx.second;
+    QVERIFY(!splitter.Create(nullptr, nullptr, true));  // only once
     QCOMPARE(left->width(), 260);
     QVERIFY(right->width() > 600);
     QCOMPARE(splitter.GetPane(0, 0), left);
@@ -78,13 +90,11 @@ void FrameWidgetsTest::splitterStartsWithFirstPaneAt260() {
 }
 
 void FrameWidgetsTest::showAllTwiceRestoresTheWidth() {
-    ST_SplitterWnd splitter;
-    auto* left = new QWidget;
-    auto* right = new QWidget;
-    splitter.Create(left, right, true);
-    splitter.resize(1000, 500);
-    splitter.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&splitter));
+    SplitFixture fx(true, QSize(1000, 500));
+    QVERIFY(fx.Exposed());
+    ST_SplitterWnd& splitter = fx.splitter;
+    QWidget* left = fx.first;
+    QWidget* right = fx.second;
     splitter.setSizes({337, 600});  // the reader dragged the bar
     QCOMPARE(left->width(), 337);
 
@@ -114,13 +124,11 @@ void FrameWidgetsTest::showAllTwiceRestoresTheWidth() {
 }
 
 void FrameWidgetsTest::hidingTheActivePaneActivatesTheOther() {
-    ST_SplitterWnd splitter;
-    auto* left = new QWidget;
-    auto* right = new QWidget;
-    splitter.Create(left, right, true);
-    splitter.resize(800, 400);
-    splitter.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&splitter));
+    SplitFixture fx(true, QSize(800, 400));
+    QVERIFY(fx.Exposed());
+    ST_SplitterWnd& splitter = fx.splitter;
+    QWidget* left = fx.first;
+    QWidget* right = fx.second;
     QSignalSpy changed(&splitter, &ST_SplitterWnd::activePaneChanged);
 
     QCOMPARE(splitter.GetActivePane(), left);
@@ -143,13 +151,11 @@ void FrameWidgetsTest::hidingTheActivePaneActivatesTheOther() {
 }
 
 void FrameWidgetsTest::toggleIgnoresAnIndexThatIsNeitherHiddenNorHideable() {
-    ST_SplitterWnd splitter;
-    auto* left = new QWidget;
-    auto* right = new QWidget;
-    splitter.Create(left, right, true);
-    splitter.resize(800, 400);
-    splitter.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&splitter));
+    SplitFixture fx(true, QSize(800, 400));
+    QVERIFY(fx.Exposed());
+    ST_SplitterWnd& splitter = fx.splitter;
+    QWidget* left = fx.first;
+    QWidget* right = fx.second;
 
     splitter.TogglePane(0);
     splitter.TogglePane(1);  // a second hide while column 0 is hidden
@@ -180,13 +186,11 @@ void FrameWidgetsTest::toggleIgnoresAnIndexThatIsNeitherHiddenNorHideable() {
 }
 
 void FrameWidgetsTest::rowSplitHidesRowsOnly() {
-    ST_SplitterWnd splitter;
-    auto* top = new QWidget;
-    auto* bottom = new QWidget;
-    splitter.Create(top, bottom, false);
-    splitter.resize(400, 900);
-    splitter.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&splitter));
+    SplitFixture fx(false, QSize(400, 900));
+    QVERIFY(fx.Exposed());
+    ST_SplitterWnd& splitter = fx.splitter;
+    QWidget* top = fx.first;
+    QWidget* bottom = fx.second;
     QCOMPARE(splitter.orientation(), Qt::Vertical);
     QCOMPARE(splitter.GetRowCount(), 2);
     QCOMPARE(splitter.GetColumnCount(), 1);
@@ -207,13 +211,11 @@ void FrameWidgetsTest::rowSplitHidesRowsOnly() {
 }
 
 void FrameWidgetsTest::activateNextCyclesVisiblePanes() {
-    ST_SplitterWnd splitter;
-    auto* left = new QWidget;
-    auto* right = new QWidget;
-    splitter.Create(left, right, true);
-    splitter.resize(800, 400);
-    splitter.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&splitter));
+    SplitFixture fx(true, QSize(800, 400));
+    QVERIFY(fx.Exposed());
+    ST_SplitterWnd& splitter = fx.splitter;
+    QWidget* left = fx.first;
+    QWidget* right = fx.second;
     splitter.ActivateNext();
     QCOMPARE(splitter.GetActivePane(), right);
     splitter.ActivateNext();
