@@ -54,7 +54,10 @@ QString CSCrollToolBar::ToolTipFor(int commandId) {
 bool CSCrollToolBar::Create(const QHash<int, QAction*>& actions) {
     if (!LoadToolBar(ButtonLayout(), actions)) return false;
     for (int i = 0; i < GetCount(); ++i)
-        if (QAbstractButton* button = GetButton(i)) button->setToolTip(ToolTipFor(GetItemID(i)));
+        if (QAbstractButton* button = GetButton(i)) {
+            button->setToolTip(ToolTipFor(GetItemID(i)));
+            button->setAccessibleName(ToolTipFor(GetItemID(i)));
+        }
 
     SetImageSize(kImageSize, kImageSize);
     SetBackgroundBitmap(IDB_TOOLBAR_BACK);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -142,8 +143,13 @@ protected:
 }  // namespace
 
 CXToolBar::CXToolBar(QWidget* parent) : QToolBar(parent) {
-    auto* packed = new PackedToolBarStyle;
-    packed->setParent(this);
+    // One style for all bars, owned by the application: a widget does not
+    // own its style and may still use it while it is being destroyed.
+    static QPointer<PackedToolBarStyle> packed;
+    if (packed == nullptr) {
+        packed = new PackedToolBarStyle;
+        packed->setParent(QCoreApplication::instance());
+    }
     setStyle(packed);
     setMovable(false);
     setFloatable(false);
