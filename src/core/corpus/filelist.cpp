@@ -4,6 +4,8 @@
 #include <cctype>
 #include <climits>
 
+#include <sys/stat.h>
+
 #include "core/common/byte_order.h"
 #include "core/common/paths.h"
 #include "core/corpus/filelist_format.h"
@@ -23,7 +25,10 @@ bool ReadExact(std::FILE* f, void* buf, std::size_t n) {
     return n == 0 || std::fread(buf, 1, n, f) == n;
 }
 
+// Size of a regular file; false for directories and other non-files.
 bool FileSize(std::FILE* f, std::uint64_t& size) {
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (::fseeko(f, 0, SEEK_END) != 0) return false;
     const off_t end = ::ftello(f);
     if (end < 0) return false;

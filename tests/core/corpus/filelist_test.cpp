@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,14 @@ TEST(FileList, OpenFailsWhenAFileIsMissing) {
         EXPECT_FALSE(fl.IsOpen());
         std::uint32_t length = 0;
         EXPECT_FALSE(fl.GetTextLength(0, length));
+    }
+    // A directory in place of a file is not a file list.
+    {
+        Fixture f;
+        ASSERT_EQ(std::remove(f.dir.File("Index-fl.cnt").c_str()), 0);
+        std::filesystem::create_directory(f.dir.File("Index-fl.cnt"));
+        CFileList fl;
+        EXPECT_FALSE(fl.Open(f.dir.path(), "Index"));
     }
     // A failed Open also closes what an earlier Open left open.
     Fixture good;
