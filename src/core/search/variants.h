@@ -26,7 +26,10 @@ public:
     bool FindVariantGroup(std::uint32_t cp, std::int32_t& slot) const;
     // Members of the first group holding cp, or {cp}.
     std::vector<std::uint32_t> GetVariantGroup(std::uint32_t cp) const;
-    // Every variant form of the query, first character slowest.
+    // Every variant form of the query, first character slowest; {u""} for
+    // an empty query. A member above U+FFFF is written as a surrogate pair;
+    // a member 0 (from a token without digits) stays a NUL unit inside its
+    // form, which then matches no text, rather than cutting the form short.
     std::vector<std::u16string> ExpandVariants(const std::u16string& query) const;
 
     const std::vector<Group>& Groups() const { return m_VariantGroups; }
