@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <stdio.h>
 
 #include "core/common/byte_order.h"
 #include "core/common/paths.h"
@@ -55,15 +56,25 @@ struct RunReader {
     }
 };
 
+
+constexpr int kSlotShift = 45;
+constexpr int kDocShift = 22;
+constexpr std::uint64_t kDocLimit = std::uint64_t{1} << (kSlotShift - kDocShift);  // 2^23
+constexpr std::uint64_t kPosMask = (std::uint64_t{1} << kDocShift) - 1;             // holds kMaxPacked
+
+int PackedSize(std::uint32_t v) { return v < 0x80 ? 1 : v < 0x4000 ? 2 : 3; }
+
 }  // namespace
 
 CSpillIndexWriter::CSpillIndexWriter(std::string tempDir, std::string runPrefix, std::size_t memoryBudget)
     : m_strTempDir(std::move(tempDir)),
       m_strRunPrefix(std::move(runPrefix)),
-      m_nBudget(std::max<std::size_t>(memoryBudget, 4096)),
-      m_Buffers(fmt::kSlots),
+      // Keys and their sort scratch, 16 bytes per occurrence.
+      m_nMaxKeys(std::max<std::size_t>(memoryBudget / 16, 256)),
       m_LastDoc(fmt::kSlots, 0),
-      m_Present(fmt::kSlots, false) {}
+      m_EncodedDoc(fmt::kSlots, 0),
+      m_Present(fmt::kSlots, false),
+      m_Encoded(fmt::kSlots, false) {}
 
 CSpillIndexWriter::~CSpillIndexWriter() { RemoveRuns(); }
 
@@ -80,48 +91,86 @@ bool CSpillIndexWriter::AddDocument(std::int32_t slot, std::uint32_t doc, const 
     const auto s = static_cast<std::size_t>(slot);
     if (m_Present[s] && doc <= m_LastDoc[s])
         return Fail(error, "documents of slot " + std::to_string(slot) + " must ascend");
+    if (doc >= kDocLimit) return Fail(error, "document " + std::to_string(doc) + ": more documents than an index holds");
     const std::uint32_t delta = m_Present[s] ? doc - m_LastDoc[s] : doc;
     if (delta > kMaxPacked)
         return Fail(error, "document " + std::to_string(doc) + ": the gap to the previous document of slot " +
                                std::to_string(slot) + " exceeds what a packed number holds");
-
-    std::string& buf = m_Buffers[s];
-    const std::size_t rollback = buf.size();
-    AppendPacked(buf, delta);
-    const std::size_t lengthAt = buf.size();
-    buf.append(2, '\0');
+    std::size_t dataLength = 0;
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0 && positions[i] <= previous) {
-            buf.resize(rollback);
-            return Fail(error, "positions must ascend");
-        }
-        const std::uint32_t d = positions[i] - previous;
-        if (d > kMaxPacked) {
-            buf.resize(rollback);
+        if (i > 0 && positions[i] <= previous) return Fail(error, "positions must ascend");
+        if (positions[i] > kMaxPacked)
             return Fail(error, "document " + std::to_string(doc) + ": position " + std::to_string(positions[i]) +
                                    " is beyond what positions can encode");
-        }
-        AppendPacked(buf, d);
+        dataLength += static_cast<std::size_t>(PackedSize(positions[i] - previous));
         previous = positions[i];
     }
-    const std::size_t dataLength = buf.size() - lengthAt - 2;
-    if (dataLength > 0xFFFF) {
-        buf.resize(rollback);
+    if (dataLength > 0xFFFF)
         return Fail(error, "document " + std::to_string(doc) + ": position data of slot " + std::to_string(slot) +
                                " longer than 65535 bytes");
-    }
-    PutLE16(reinterpret_cast<unsigned char*>(&buf[lengthAt]), static_cast<std::uint16_t>(dataLength));
-
-    const std::size_t added = buf.size() - rollback;
-    if (rollback == 0) m_Touched.push_back(static_cast<std::uint32_t>(slot));
+    if (m_Keys.size() + count > m_nMaxKeys && !m_Keys.empty() && !Spill(error)) return false;
+    const std::uint64_t head = (static_cast<std::uint64_t>(slot) << kSlotShift) | (std::uint64_t{doc} << kDocShift);
+    for (std::size_t i = 0; i < count; ++i) m_Keys.push_back(head | positions[i]);
     m_LastDoc[s] = doc;
     m_Present[s] = true;
-    m_nBuffered += added;
-    m_nListBytes += added;
     ++m_nEntries;
-    if (m_nBuffered >= m_nBudget) return Spill(error);
     return true;
+}
+
+// Sorts the keys by slot, keeping arrival order within a slot (documents
+// and positions ascend there already), and encodes them into m_Run as run
+// records: u32 slot, u32 length, the slot's entries.
+void CSpillIndexWriter::SortAndEncode() {
+    // Two stable counting passes over the 17 slot bits: 9 low, then 8 high.
+    m_Sorted.resize(m_Keys.size());
+    std::vector<std::size_t> count(512);
+    std::uint64_t* from = m_Keys.data();
+    std::uint64_t* to = m_Sorted.data();
+    for (int pass = 0; pass < 2; ++pass) {
+        const int shift = kSlotShift + (pass == 0 ? 0 : 9);
+        const std::uint64_t mask = pass == 0 ? 511 : 255;
+        std::fill(count.begin(), count.end(), 0);
+        for (std::size_t i = 0; i < m_Keys.size(); ++i) ++count[(from[i] >> shift) & mask];
+        std::size_t sum = 0;
+        for (auto& c : count) {
+            const std::size_t n = c;
+            c = sum;
+            sum += n;
+        }
+        for (std::size_t i = 0; i < m_Keys.size(); ++i) to[count[(from[i] >> shift) & mask]++] = from[i];
+        std::swap(from, to);
+    }
+    // After two passes the sorted keys are back in m_Keys.
+
+    m_Run.clear();
+    const std::uint64_t* k = m_Keys.data();
+    const std::uint64_t* end = k + m_Keys.size();
+    while (k < end) {
+        const auto slot = static_cast<std::uint32_t>(*k >> kSlotShift);
+        AppendLE32(m_Run, slot);
+        const std::size_t lengthAt = m_Run.size();
+        AppendLE32(m_Run, 0);
+        for (; k < end && static_cast<std::uint32_t>(*k >> kSlotShift) == slot;) {
+            const auto doc = static_cast<std::uint32_t>((*k >> kDocShift) & (kDocLimit - 1));
+            AppendPacked(m_Run, m_Encoded[slot] ? doc - m_EncodedDoc[slot] : doc);
+            m_EncodedDoc[slot] = doc;
+            m_Encoded[slot] = true;
+            const std::size_t dataAt = m_Run.size();
+            m_Run.append(2, '\0');
+            std::uint32_t previous = 0;
+            for (; k < end && (*k >> kDocShift) == ((std::uint64_t{slot} << (kSlotShift - kDocShift)) | doc); ++k) {
+                const auto pos = static_cast<std::uint32_t>(*k & kPosMask);
+                AppendPacked(m_Run, pos - previous);
+                previous = pos;
+            }
+            PutLE16(reinterpret_cast<unsigned char*>(&m_Run[dataAt]),
+                    static_cast<std::uint16_t>(m_Run.size() - dataAt - 2));
+        }
+        PutLE32(reinterpret_cast<unsigned char*>(&m_Run[lengthAt]),
+                static_cast<std::uint32_t>(m_Run.size() - lengthAt - 4));
+    }
+    m_Keys.clear();
 }
 
 bool CSpillIndexWriter::Spill(std::string* error) {
@@ -130,40 +179,33 @@ bool CSpillIndexWriter::Spill(std::string* error) {
     FilePtr f(std::fopen(path.c_str(), "wb"));
     if (!f) return Fail(error, "cannot create the spill file " + path + ": " + std::strerror(errno));
     m_RunPaths.push_back(path);
-    std::sort(m_Touched.begin(), m_Touched.end());
-    for (std::uint32_t slot : m_Touched) {
-        std::string& buf = m_Buffers[slot];
-        unsigned char head[8];
-        PutLE32(head, slot);
-        PutLE32(head + 4, static_cast<std::uint32_t>(buf.size()));
-        if (std::fwrite(head, 1, sizeof head, f.get()) != sizeof head ||
-            std::fwrite(buf.data(), 1, buf.size(), f.get()) != buf.size())
-            return Fail(error, "cannot write the spill file " + path + " (disk full?)");
-        buf.clear();
-    }
+    SortAndEncode();
+    if (!m_Run.empty() && std::fwrite(m_Run.data(), 1, m_Run.size(), f.get()) != m_Run.size())
+        return Fail(error, "cannot write the spill file " + path + " (disk full?)");
     if (std::fclose(f.release()) != 0) return Fail(error, "cannot write the spill file " + path + " (disk full?)");
-    m_nBuffered = 0;
-    m_Touched.clear();
-    // Kept capacity saves reallocation in the next round, but it must not
-    // outgrow the budget: a book whose vocabulary shifts would pile it up.
-    std::size_t capacity = 0;
-    for (const auto& buf : m_Buffers) capacity += buf.capacity();
-    if (capacity > m_nBudget) {
-        for (auto& buf : m_Buffers) std::string().swap(buf);
-    }
+    m_Run.clear();
     return true;
 }
 
 bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, int kind, std::string* error) {
     std::uint64_t totalBlocks = 0;
-    std::vector<RunReader> runs(m_RunPaths.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) {
+    // What is still in memory is encoded too and read like the last run.
+    SortAndEncode();
+    std::vector<RunReader> runs(m_RunPaths.size() + (m_Run.empty() ? 0 : 1));
+    std::vector<std::string> runNames = m_RunPaths;
+    for (std::size_t i = 0; i < m_RunPaths.size(); ++i) {
         runs[i].file.reset(std::fopen(m_RunPaths[i].c_str(), "rb"));
         if (!runs[i].file) return Fail(error, "cannot reopen the spill file " + m_RunPaths[i]);
         runs[i].buffer.resize(256 * 1024);
         std::setvbuf(runs[i].file.get(), runs[i].buffer.data(), _IOFBF, runs[i].buffer.size());
-        if (!runs[i].Next(error, m_RunPaths[i])) return false;
     }
+    if (!m_Run.empty()) {
+        runs.back().file.reset(::fmemopen(m_Run.data(), m_Run.size(), "rb"));
+        if (!runs.back().file) return Fail(error, "cannot read the index buffers");
+        runNames.push_back("(memory)");
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (!runs[i].Next(error, runNames[i])) return false;
 
     const std::string stem = CIndex::IndexStem(dir, base, kind);
     const std::string postingPath = stem + fmt::kPostingSuffix;
@@ -188,19 +230,14 @@ bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, i
             while (left > 0) {
                 const std::size_t n = std::min<std::size_t>(left, copy.size());
                 if (std::fread(copy.data(), 1, n, run.file.get()) != n)
-                    return Fail(error, "cannot read the spill file " + m_RunPaths[r]);
+                    return Fail(error, "cannot read the spill file " + runNames[r]);
                 if (std::fwrite(copy.data(), 1, n, out.get()) != n)
                     return Fail(error, "cannot write " + postingPath + " (disk full?)");
                 left -= static_cast<std::uint32_t>(n);
             }
             listBytes += run.length;
-            if (!run.Next(error, m_RunPaths[r])) return false;
+            if (!run.Next(error, runNames[r])) return false;
         }
-        std::string& buf = m_Buffers[slot];
-        if (!buf.empty() && std::fwrite(buf.data(), 1, buf.size(), out.get()) != buf.size())
-            return Fail(error, "cannot write " + postingPath + " (disk full?)");
-        listBytes += buf.size();
-        std::string().swap(buf);
 
         // Each list takes whole blocks of its own, its tail zero-filled.
         const std::uint64_t blocks = std::max<std::uint64_t>(1, (listBytes + fmt::kBlock - 1) / fmt::kBlock);
@@ -218,6 +255,7 @@ bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, i
     if (std::fclose(out.release()) != 0) return Fail(error, "cannot write " + postingPath + " (disk full?)");
     runs.clear();
     RemoveRuns();
+    std::string().swap(m_Run);
     m_nPostingBytes = written;
 
     // Header: first-block table, two zeroed reserved blocks, last-document

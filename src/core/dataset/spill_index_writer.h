@@ -2,24 +2,26 @@
 // index_format.h) for a book of any size the format holds, in bounded
 // memory.
 //
-// Document entries are encoded as they arrive into one byte buffer per term
-// slot. When the buffers together pass the memory budget they are spilled as
-// one sorted run to a temporary file (records of slot, length, bytes in slot
-// order) and emptied; since entries are encoded incrementally (each slot
-// remembers its last document), a slot's list is the concatenation of its
-// pieces in run order followed by what is still in memory. Write merges the
-// runs slot by slot straight into the posting file.
+// Each occurrence is kept as one 64-bit key (slot, document, position) in a
+// flat buffer, appended in arrival order. When the buffer is full it is
+// sorted by slot (a stable radix sort, so each slot keeps its documents and
+// positions in order), encoded, and spilled as one run to a temporary file:
+// records of slot, length and encoded entries, slots ascending. Entries are
+// encoded with each slot's last document carried from run to run, so a
+// slot's list is the concatenation of its pieces in run order; Write merges
+// the runs slot by slot straight into the posting file. Appending to one
+// buffer instead of 100000 per-slot lists keeps the hot path in cache.
 //
 // Output is byte-identical to CIndexWriter's unshuffled layout: lists in
 // slot order, each in whole consecutive blocks of its own (chain b -> b+1,
 // the last block -1), last-document 0 and first block -1 for absent slots.
 //
-// Contract: documents of a slot strictly ascend; positions ascend and are
-// non-empty; every delta and position fits a packed number; a document's
-// position data fits 65535 bytes; the posting file stays below 4 GiB.
-// Violations are refused with an error and leave the writer unchanged.
-// Run files live in the temporary directory given to the constructor and
-// are removed by Write and by the destructor.
+// Contract: documents of a slot strictly ascend and stay below 2^23;
+// positions ascend and are non-empty; every delta and position fits a packed
+// number; a document's position data fits 65535 bytes; the posting file
+// stays below 4 GiB. Violations are refused with an error and leave the
+// writer unchanged. Run files live in the temporary directory given to the
+// constructor and are removed by Write and by the destructor.
 #pragma once
 
 #include <cstdint>
@@ -53,21 +55,23 @@ public:
     std::uint64_t EntryCount() const { return m_nEntries; }
 
 private:
+    void SortAndEncode();
     bool Spill(std::string* error);
     void RemoveRuns();
 
     std::string m_strTempDir;
     std::string m_strRunPrefix;
-    std::size_t m_nBudget;
-    std::vector<std::string> m_Buffers;     // one per slot: encoded entries not yet spilled
-    std::vector<std::uint32_t> m_LastDoc;   // per slot
-    std::vector<bool> m_Present;            // per slot: any entry at all
-    std::size_t m_nBuffered = 0;            // bytes held in m_Buffers
-    std::vector<std::uint32_t> m_Touched;   // slots with a non-empty buffer
+    std::size_t m_nMaxKeys;                 // keys held before a spill
+    std::vector<std::uint64_t> m_Keys;      // slot << 45 | doc << 22 | position
+    std::vector<std::uint64_t> m_Sorted;    // radix sort scratch
+    std::vector<std::uint32_t> m_LastDoc;   // per slot, as added
+    std::vector<std::uint32_t> m_EncodedDoc;  // per slot, as encoded into runs
+    std::vector<bool> m_Present;            // per slot: any entry added
+    std::vector<bool> m_Encoded;            // per slot: any entry encoded
+    std::string m_Run;                      // encoding buffer
     std::vector<std::string> m_RunPaths;
     std::uint64_t m_nPostingBytes = 0;
     std::uint64_t m_nEntries = 0;
-    std::uint64_t m_nListBytes = 0;         // encoded bytes over all slots so far
 };
 
 }  // namespace koten

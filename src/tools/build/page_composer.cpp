@@ -1,0 +1,134 @@
+#include "tools/build/page_composer.h"
+
+namespace koten::build {
+
+namespace {
+
+constexpr const char* kHead =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><title>";
+constexpr const char* kTableStart =
+    "</title></head>\n<body style=\"margin:12px\">\n"
+    "<table border=1 cellPadding=8 cellSpacing=1 bordercolor=\"#FFCC66\" style=\"margin:auto\"><tr>";
+constexpr const char* kTextCellStart = "<TD width=450 vAlign=top>";
+constexpr const char* kLabelCellStart = "<TD width=80 vAlign=top align=\"center\">";
+constexpr const char* kCellEnd = "</TD>";
+constexpr const char* kTail = "</tr></table>\n</body></html>\n";
+// The text keeps a readable width even where a page skeleton makes its
+// cell narrow, and reads left to right whatever the cell's alignment.
+constexpr const char* kTextDivStart =
+    "<div style=\"min-width:26em;max-width:34em;text-align:left;line-height:1.7\">";
+constexpr const char* kLabelDivStart = "<div style=\"color:#996633;font-size:14px;line-height:1.6\">";
+constexpr const char* kDivEnd = "</div>";
+
+// Decodes one code point of valid UTF-8 at s[i]; advances i.
+std::uint32_t NextCodePoint(const std::string& s, std::size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    std::uint32_t cp = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
+    ++i;
+    for (; n > 0 && i < s.size(); --n, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    return cp;
+}
+
+void AppendEscaped(std::string& out, const std::string& text) {
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            default:
+                if (static_cast<unsigned char>(c) >= 0x20 || c < 0) out.push_back(c);
+        }
+    }
+}
+
+class CCellWriter {
+public:
+    CCellWriter(std::string& html, std::vector<CharPosition>& chars) : m_Html(html), m_Chars(chars) {}
+
+    void Block(const TextBlock& block) {
+        if (m_bAnyBlock) m_nPos += kBoundaryGap;
+        m_bAnyBlock = true;
+        const bool heading = block.kind == TextBlock::kHeading;
+        m_Html += heading ? (block.major ? "<h4><span style=\"font-size:1.3em;color:#663300\">" : "<h4>") : "<p>";
+        m_bHaveKind = false;
+        for (std::size_t l = 0; l < block.lines.size(); ++l) {
+            if (l > 0) {
+                // A line break belongs to the stretch it ends.
+                m_Html += "<br>";
+                ++m_nPos;
+            }
+            for (const auto& run : block.lines[l]) Run(run);
+        }
+        if (m_bInNote) m_Html += kNoteEnd;
+        m_bInNote = false;
+        m_Html += heading ? (block.major ? "</span></h4>" : "</h4>") : "</p>";
+    }
+
+private:
+    void Run(const TextRun& run) {
+        if (run.text.empty()) return;
+        if (m_bHaveKind && run.note != m_bLastNote) m_nPos += kBoundaryGap;
+        m_bHaveKind = true;
+        m_bLastNote = run.note;
+        if (run.note && !m_bInNote) m_Html += kNoteStart;
+        if (!run.note && m_bInNote) m_Html += kNoteEnd;
+        m_bInNote = run.note;
+        for (std::size_t i = 0; i < run.text.size();) {
+            const std::size_t start = i;
+            const std::uint32_t cp = NextCodePoint(run.text, i);
+            if (cp < 0x20) continue;  // dropped: takes no position either
+            m_Chars.push_back({cp, m_nPos++, run.note});
+            AppendEscaped(m_Html, run.text.substr(start, i - start));
+        }
+    }
+
+    std::string& m_Html;
+    std::vector<CharPosition>& m_Chars;
+    std::uint32_t m_nPos = 0;
+    bool m_bAnyBlock = false;
+    bool m_bHaveKind = false;
+    bool m_bLastNote = false;
+    bool m_bInNote = false;
+};
+
+}  // namespace
+
+std::string PageLabelText(int page) { return "第" + std::to_string(page) + "頁"; }
+
+void ComposeStoredPage(const PageLabel& label, const std::vector<TextBlock>& blocks, std::string& html,
+                       std::vector<CharPosition>& chars) {
+    html.clear();
+    chars.clear();
+    std::string title;
+    AppendEscaped(title, label.book + "　" + label.volume + "　" + PageLabelText(label.page));
+
+    std::string textCell = kTextDivStart;
+    CCellWriter writer(textCell, chars);
+    for (const auto& b : blocks) writer.Block(b);
+    textCell += kDivEnd;
+
+    std::string labelCell = kLabelDivStart;
+    AppendEscaped(labelCell, label.book);
+    labelCell += "<br>";
+    AppendEscaped(labelCell, label.volume);
+    labelCell += "<br>";
+    labelCell += PageLabelText(label.page);
+    labelCell += kDivEnd;
+
+    html.reserve(textCell.size() + labelCell.size() + 512);
+    html += kHead;
+    html += title;
+    html += kTableStart;
+    // Result pages mark the first cell of even pages and the second of odd.
+    if (label.page % 2 == 0) {
+        html += kTextCellStart + textCell + kCellEnd;
+        html += kLabelCellStart + labelCell + kCellEnd;
+    } else {
+        html += kLabelCellStart + labelCell + kCellEnd;
+        html += kTextCellStart + textCell + kCellEnd;
+    }
+    html += kTail;
+}
+
+}  // namespace koten::build

@@ -1,0 +1,168 @@
+#include "tools/build/paginator.h"
+
+#include <algorithm>
+
+namespace koten::build {
+
+namespace {
+
+// Width units: a display line holds 780 units, 26 main-text characters of 30
+// units or 30 annotation characters of 26.
+constexpr int kLineUnits = 780;
+constexpr int kMainUnits = 30;
+constexpr int kNoteUnits = 26;
+constexpr int kMinSplitRoom = 4;  // fewer free lines than this: start a new page
+
+bool IsLead(unsigned char c) { return (c & 0xC0) != 0x80; }
+
+int Units(const TextRun& run) {
+    int n = 0;
+    for (unsigned char c : run.text)
+        if (IsLead(c)) n += run.note ? kNoteUnits : kMainUnits;
+    return n;
+}
+
+// True when the character ending at byte i (exclusive) closes a sentence.
+bool SentenceEndBefore(const std::string& s, std::size_t i) {
+    static const char* const kEnds[] = {"\xE3\x80\x82", "\xEF\xBC\x81", "\xEF\xBC\x9F", "\xEF\xBC\x9B",
+                                        "\xE2\x80\x9D", "\xE3\x80\x8D", ".", "!", "?"};
+    for (const char* e : kEnds) {
+        const std::size_t n = std::char_traits<char>::length(e);
+        if (i >= n && s.compare(i - n, n, e) == 0) return true;
+    }
+    return false;
+}
+
+// Cuts a line so that its first part takes at most `lines` display lines
+// (at least one character goes first). Prefers a cut after a sentence end
+// in the last third of the allowance.
+std::pair<TextLine, TextLine> CutLine(const TextLine& line, int lines) {
+    const long limit = static_cast<long>(std::max(1, lines)) * kLineUnits;
+    long used = 0;
+    // Walk characters; remember the best cut (run index, byte offset).
+    std::size_t cutRun = 0, cutByte = 0;
+    std::size_t sentRun = 0, sentByte = 0;
+    bool haveSentence = false;
+    bool first = true;
+    for (std::size_t r = 0; r < line.size(); ++r) {
+        const std::string& t = line[r].text;
+        const int w = line[r].note ? kNoteUnits : kMainUnits;
+        for (std::size_t i = 0; i < t.size();) {
+            std::size_t j = i + 1;
+            while (j < t.size() && !IsLead(static_cast<unsigned char>(t[j]))) ++j;
+            if (!first && used + w > limit) goto done;
+            used += w;
+            first = false;
+            cutRun = r;
+            cutByte = j;
+            if (used * 3 >= limit * 2 && SentenceEndBefore(t, j)) {
+                haveSentence = true;
+                sentRun = r;
+                sentByte = j;
+            }
+            i = j;
+        }
+    }
+done:
+    if (haveSentence) {
+        cutRun = sentRun;
+        cutByte = sentByte;
+    }
+    TextLine head(line.begin(), line.begin() + static_cast<long>(cutRun));
+    TextLine tail;
+    head.push_back({line[cutRun].text.substr(0, cutByte), line[cutRun].note});
+    if (cutByte < line[cutRun].text.size()) tail.push_back({line[cutRun].text.substr(cutByte), line[cutRun].note});
+    for (std::size_t r = cutRun + 1; r < line.size(); ++r) tail.push_back(line[r]);
+    return {head, tail};
+}
+
+// Splits a block so that its first part fits `room` display lines (margin
+// included); the first part always holds something.
+std::pair<TextBlock, TextBlock> SplitBlock(const TextBlock& block, int room) {
+    TextBlock head, tail;
+    head.kind = tail.kind = block.kind;
+    int used = 1;  // margin
+    std::size_t i = 0;
+    for (; i < block.lines.size(); ++i) {
+        const int c = CPaginator::LineCost(block.lines[i]);
+        if (used + c > room) break;
+        head.lines.push_back(block.lines[i]);
+        used += c;
+    }
+    if (i < block.lines.size() && (head.lines.empty() || room - used >= 2)) {
+        auto parts = CutLine(block.lines[i], room - used);
+        head.lines.push_back(std::move(parts.first));
+        if (!parts.second.empty()) tail.lines.push_back(std::move(parts.second));
+        ++i;
+    }
+    for (; i < block.lines.size(); ++i) tail.lines.push_back(block.lines[i]);
+    return {head, tail};
+}
+
+}  // namespace
+
+int CPaginator::LineCost(const TextLine& line) {
+    long units = 0;
+    for (const auto& run : line) units += Units(run);
+    return std::max<int>(1, static_cast<int>((units + kLineUnits - 1) / kLineUnits));
+}
+
+int CPaginator::BlockCost(const TextBlock& block) {
+    int n = 1;  // the margin between blocks
+    for (const auto& line : block.lines) n += LineCost(line);
+    return block.kind == TextBlock::kHeading ? n + 1 : n;
+}
+
+bool CPaginator::Emit(bool carryHeadings, std::string* error) {
+    std::vector<TextBlock> carry;
+    if (carryHeadings) {
+        while (!m_Page.empty() && m_Page.back().kind == TextBlock::kHeading) {
+            carry.insert(carry.begin(), std::move(m_Page.back()));
+            m_Page.pop_back();
+        }
+        if (m_Page.empty()) {  // nothing but headings: they stay
+            m_Page = std::move(carry);
+            carry.clear();
+        }
+    }
+    if (!m_Page.empty() && !m_Sink(m_Page, error)) return false;
+    m_Page = std::move(carry);
+    m_nUsed = 0;
+    for (const auto& b : m_Page) m_nUsed += BlockCost(b);
+    return true;
+}
+
+bool CPaginator::Add(TextBlock block, std::string* error) {
+    if (block.Empty()) return true;
+    for (;;) {
+        const int cost = BlockCost(block);
+        if (m_nUsed + cost <= m_nPageLines) {
+            m_Page.push_back(std::move(block));
+            m_nUsed += cost;
+            return true;
+        }
+        const bool hasBody = std::any_of(m_Page.begin(), m_Page.end(),
+                                         [](const TextBlock& b) { return b.kind == TextBlock::kParagraph; });
+        int headingCost = 0;
+        for (auto it = m_Page.rbegin(); it != m_Page.rend() && it->kind == TextBlock::kHeading; ++it)
+            headingCost += BlockCost(*it);
+        if (hasBody && (cost + headingCost <= m_nPageLines || m_nPageLines - m_nUsed < kMinSplitRoom)) {
+            if (!Emit(true, error)) return false;
+            continue;
+        }
+        // Too large for any page (or the page holds only its heading): fill
+        // the page with the block's first part and go on with the rest.
+        auto parts = SplitBlock(block, std::max(2, m_nPageLines - m_nUsed));
+        m_Page.push_back(std::move(parts.first));
+        if (!Emit(false, error)) return false;
+        if (parts.second.Empty()) return true;
+        block = std::move(parts.second);
+    }
+}
+
+bool CPaginator::Flush(std::string* error) {
+    if (m_Page.empty()) return true;
+    return Emit(false, error);
+}
+
+}  // namespace koten::build

@@ -1,0 +1,35 @@
+// The text of a book as the importers hand it to the builder: blocks
+// (headings and paragraphs) made of lines, each line a sequence of runs of
+// main text or annotation. Text is UTF-8 without markup; the builder
+// escapes it when it writes pages.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace koten::build {
+
+struct TextRun {
+    std::string text;  // no line breaks
+    bool note = false;  // an annotation (biography, commentary, note)
+};
+
+using TextLine = std::vector<TextRun>;
+
+struct TextBlock {
+    enum Kind { kHeading, kParagraph };
+    Kind kind = kParagraph;
+    bool major = false;           // a heading one level up (an author above poem titles)
+    std::vector<TextLine> lines;  // lines of a poem, or one line of prose
+
+    bool Empty() const;
+};
+
+// A heading of one line of main text.
+TextBlock Heading(const std::string& text, bool major = false);
+// A paragraph whose lines are the given texts, all main text or all notes.
+// Each text may itself hold "\n" line breaks; empty lines are dropped.
+TextBlock Paragraph(const std::vector<std::string>& lines, bool note = false);
+TextBlock Paragraph(const std::string& text, bool note = false);
+
+}  // namespace koten::build

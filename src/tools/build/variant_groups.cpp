@@ -1,0 +1,146 @@
+#include "tools/build/variant_groups.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/common/utf.h"
+#include "core/search/variants.h"
+
+namespace koten::build {
+
+namespace {
+
+// The single code point of s, or 0 when s is empty or holds more than one.
+std::uint32_t SingleCodePoint(const std::string& s) {
+    const std::u16string u = Utf8ToUtf16(s);
+    if (u.size() == 1) return (u[0] >= 0xD800 && u[0] <= 0xDFFF) ? 0 : u[0];
+    if (u.size() == 2 && u[0] >= 0xD800 && u[0] <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF)
+        return 0x10000 + ((static_cast<std::uint32_t>(u[0]) - 0xD800) << 10) + (u[1] - 0xDC00u);
+    return 0;
+}
+
+}  // namespace
+
+const std::vector<std::string>& VariantTableNames() {
+    static const std::vector<std::string> names = {
+        "STCharacters.txt", "TSCharacters.txt", "JPVariants.txt",    "JPVariantsRev.txt", "JPShinjitaiCharacters.txt",
+        "TWVariants.txt",   "TWVariantsRev.txt", "HKVariants.txt",   "HKVariantsRev.txt"};
+    return names;
+}
+
+std::uint32_t CVariantGrouper::Find(std::uint32_t cp) const {
+    if (cp >= m_Parent.size()) return cp;
+    std::uint32_t root = cp;
+    while (m_Parent[root] != root) root = m_Parent[root];
+    while (m_Parent[cp] != root) {  // path compression
+        const std::uint32_t next = m_Parent[cp];
+        m_Parent[cp] = root;
+        cp = next;
+    }
+    return root;
+}
+
+void CVariantGrouper::Link(std::uint32_t a, std::uint32_t b) {
+    if (a == b) return;
+    const std::uint32_t top = std::max(a, b);
+    if (top >= m_Parent.size()) {
+        const std::size_t old = m_Parent.size();
+        m_Parent.resize(top + 1);
+        for (std::size_t i = old; i < m_Parent.size(); ++i) m_Parent[i] = static_cast<std::uint32_t>(i);
+    }
+    const std::uint32_t ra = Find(a), rb = Find(b);
+    if (ra != rb) m_Parent[std::max(ra, rb)] = std::min(ra, rb);
+    ++m_nLinks;
+}
+
+bool CVariantGrouper::AddTable(const std::string& text, const std::string& file, std::string* error) {
+    std::size_t lineNo = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!IsValidUtf8(line)) {
+            if (error) *error = file + ": line " + std::to_string(lineNo) + " is not valid UTF-8";
+            return false;
+        }
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        const std::uint32_t key = SingleCodePoint(line.substr(0, tab));
+        if (!key) continue;
+        std::istringstream values(line.substr(tab + 1));
+        std::string v;
+        while (values >> v) {
+            const std::uint32_t cp = SingleCodePoint(v);
+            if (cp) Link(key, cp);
+        }
+    }
+    return true;
+}
+
+std::vector<std::vector<std::uint32_t>> CVariantGrouper::Groups() const {
+    // A root is the smallest member of its group (Link keeps it so), so
+    // visiting code points in order collects each group's members ascending,
+    // its root first.
+    std::vector<std::int32_t> groupOfRoot(m_Parent.size(), -1);
+    std::vector<std::vector<std::uint32_t>> groups;
+    for (std::uint32_t cp = 0; cp < m_Parent.size(); ++cp) {
+        const std::uint32_t root = Find(cp);
+        if (root == cp) continue;
+        if (groupOfRoot[root] < 0) {
+            groupOfRoot[root] = static_cast<std::int32_t>(groups.size());
+            groups.push_back({root});
+        }
+        groups[static_cast<std::size_t>(groupOfRoot[root])].push_back(cp);
+    }
+    std::sort(groups.begin(), groups.end());  // by smallest member
+    return groups;
+}
+
+bool LoadVariantGroups(const std::string& dir, std::vector<std::vector<std::uint32_t>>& groups,
+                       std::vector<std::string>& used, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        if (error) *error = "variant tables: " + dir + " is not a folder";
+        return false;
+    }
+    CVariantGrouper grouper;
+    used.clear();
+    for (const auto& name : VariantTableNames()) {
+        const fs::path path = fs::path(dir) / name;
+        if (!fs::exists(path, ec)) continue;
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        if (!in && !in.eof()) {
+            if (error) *error = "cannot read " + path.string();
+            return false;
+        }
+        if (!grouper.AddTable(ss.str(), path.string(), error)) return false;
+        used.push_back(name);
+    }
+    if (used.empty()) {
+        if (error) {
+            *error = "variant tables: " + dir + " holds none of";
+            for (const auto& name : VariantTableNames()) *error += " " + name;
+            *error += " (dump them with: opencc_dict -i X.ocd2 -o X.txt -f ocd2 -t text)";
+        }
+        return false;
+    }
+    groups = grouper.Groups();
+    if (groups.size() > static_cast<std::size_t>(kMaxVariantGroups)) {
+        if (error)
+            *error = "variant tables give " + std::to_string(groups.size()) + " groups, more than the " +
+                     std::to_string(kMaxVariantGroups) + " that have a term slot";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace koten::build

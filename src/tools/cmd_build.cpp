@@ -1,0 +1,166 @@
+// koten-tool build: makes a data set from the chinese-poetry package or from
+// a tree of text files, in a staging folder beside --out that is moved into
+// place when everything has been written.
+#include <CLI/CLI.hpp>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "core/common/paths.h"
+#include "tools/build/book_builder.h"
+#include "tools/build/poetry_importer.h"
+#include "tools/build/progress_bar.h"
+#include "tools/build/staging_dir.h"
+#include "tools/build/text_importer.h"
+#include "tools/build/variant_groups.h"
+#include "tools/command_registry.h"
+
+namespace koten::tool {
+namespace {
+
+// Shown by the page indicator before the page number; names the edition of
+// the page layout.
+constexpr std::uint32_t kHeaderWord = 1;
+constexpr const char* kDataSetFiles[] = {"Index-fl.h",          "Index-fl.cnt",       "Index-idx.h",
+                                         "Index-idx.m",         "Index_content-idx.h", "Index_content-idx.m",
+                                         "Index_desc-idx.h",    "Index_desc-idx.m",   "yitizi.txt",
+                                         "vesk.dir"};
+
+struct BuildOptions {
+    std::vector<std::string> from;
+    std::string variants;
+    std::string out;
+    std::size_t memoryMiB = 192;
+};
+
+int Fail(const std::string& why) {
+    std::cerr << "koten-tool build: " << why << '\n';
+    return 1;
+}
+
+std::string Thousands(std::uint64_t n) {
+    std::string s = std::to_string(n);
+    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3) s.insert(static_cast<std::size_t>(i), ",");
+    return s;
+}
+
+// The 260-byte header text: what the data set is and where it came from,
+// cut on a character boundary.
+std::string HeaderText(const std::string& source, const std::vector<std::string>& tables) {
+    std::string t = "Koten data set, page layout edition " + std::to_string(kHeaderWord) + "\nsource: " + source +
+                    "\nvariants: ";
+    if (tables.empty()) {
+        t += "none";
+    } else {
+        t += "OpenCC";
+        for (const auto& n : tables) t += " " + n.substr(0, n.size() - 4);
+    }
+    t += "\n";
+    if (t.size() > 259) {
+        std::size_t cut = 259;
+        while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+        t.resize(cut);
+    }
+    return t;
+}
+
+int RunBuild(const BuildOptions& o) {
+    const auto started = std::chrono::steady_clock::now();
+    if (o.from.size() != 2) return Fail("--from needs a kind and a source: --from chinese-poetry PKGDIR or --from text ROOT");
+    const std::string& kind = o.from[0];
+    std::unique_ptr<build::CImporter> importer;
+    if (kind == "chinese-poetry") {
+        if (o.variants.empty()) return Fail("--from chinese-poetry needs --variants OPENCC_TEXT_DIR");
+        importer = std::make_unique<build::CPoetryImporter>(o.from[1]);
+    } else if (kind == "text") {
+        importer = std::make_unique<build::CTextImporter>(o.from[1]);
+    } else {
+        return Fail("unknown source kind \"" + kind + "\" (chinese-poetry or text)");
+    }
+
+    std::string error;
+    std::vector<std::vector<std::uint32_t>> groups;
+    std::vector<std::string> tables;
+    if (!o.variants.empty() && !build::LoadVariantGroups(o.variants, groups, tables, &error)) return Fail(error);
+    if (!importer->Plan(&error)) return Fail(error);
+
+    build::CStagingDir staging;
+    if (!staging.Create(o.out, &error)) return Fail(error);
+
+    build::BookSettings settings;
+    settings.headerWord = kHeaderWord;
+    settings.headerText = HeaderText(importer->Description(), tables);
+    settings.nameWidth = build::NameWidthFor(importer->MaxPrefixBytes());
+    if (settings.nameWidth > 260)
+        return Fail("part, book and volume names together are " + std::to_string(importer->MaxPrefixBytes()) +
+                    " bytes long; document names hold at most 249: shorten them");
+    settings.memoryBudget = o.memoryMiB << 20;
+
+    build::CBookBuilder builder(staging.Path(), groups);
+    if (!builder.Open(settings, &error)) return Fail(error);
+    {
+        build::CProgressBar bar(importer->TotalBytes());
+        if (!importer->Run(builder, [&](std::uint64_t done, const std::string& what) { bar.Update(done, what); },
+                           &error))
+            return Fail(error);
+        bar.Update(importer->TotalBytes(), "writing the indexes");
+        if (!builder.Finish(&error)) return Fail(error);
+    }
+    std::uint64_t sizes[std::size(kDataSetFiles)] = {};
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < std::size(kDataSetFiles); ++i) {
+        std::error_code ec;
+        sizes[i] = std::filesystem::file_size(JoinPath(staging.Path(), kDataSetFiles[i]), ec);
+        total += sizes[i];
+    }
+    if (!staging.Commit(&error)) return Fail(error);
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const build::BuildStats& s = builder.Stats();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::cout << "Built " << o.out << " from " << importer->Description() << "\n"
+              << "  documents   " << Thousands(s.documents) << " pages\n"
+              << "  characters  " << Thousands(s.characters) << " (" << Thousands(s.indexed)
+              << " with a term slot)\n"
+              << "  records     " << Thousands(s.records) << " (" << Thousands(s.volumes) << " volumes)\n"
+              << "  groups      " << Thousands(s.groups) << " variant groups\n"
+              << "  sizes       " << Thousands(total) << " bytes in all\n";
+    for (std::size_t i = 0; i < std::size(kDataSetFiles); ++i)
+        std::cout << "              " << kDataSetFiles[i] << " " << Thousands(sizes[i]) << "\n";
+    char line[160];
+    std::snprintf(line, sizeof line, "  seconds     %.1f (%.2f million characters a second; peak memory %.0f MiB",
+                  seconds, seconds > 0 ? static_cast<double>(s.characters) / seconds / 1e6 : 0.0,
+                  static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::cout << line;
+    if (s.spillRuns) std::cout << "; " << s.spillRuns << " spill runs";
+    std::cout << ")\n";
+    return 0;
+}
+
+const RegisterCommand registration(50, [](CLI::App& app) -> std::function<int()> {
+    auto o = std::make_shared<BuildOptions>();
+    CLI::App* sub = app.add_subcommand("build", "Build a data set (book) from the chinese-poetry package or a text tree");
+    sub->add_option("--from", o->from,
+                    "Source kind and place: `chinese-poetry PKGDIR` (the npm package folder) or `text ROOT` "
+                    "(ROOT/part/book/volume.txt)")
+        ->expected(2)
+        ->required();
+    sub->add_option("--variants", o->variants,
+                    "Folder of OpenCC character tables dumped as text (STCharacters.txt, TSCharacters.txt, ...); "
+                    "required for chinese-poetry, optional for text");
+    sub->add_option("--out", o->out,
+                    "Data directory to build; made if missing, else its data-set files are replaced")
+        ->required();
+    sub->add_option("--memory", o->memoryMiB, "Memory for index buffers in MiB before they spill to disk")
+        ->capture_default_str()
+        ->check(CLI::Range(std::size_t{8}, std::size_t{65536}));
+    return [o] { return RunBuild(*o); };
+});
+
+}  // namespace
+}  // namespace koten::tool
