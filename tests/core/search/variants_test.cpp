@@ -122,6 +122,11 @@ TEST(VariantTable, ExpandVariants) {
     for (const auto& c : cases) {
         EXPECT_EQ(t.ExpandVariants(c.query), c.forms);
     }
+    EXPECT_EQ(t.ExpandVariants(u""), std::vector<std::u16string>{u""});
+    // A member 0 (a trailing comma before CR) stays a NUL inside its form.
+    CVariantTable zero;
+    zero.LoadFromBytes("4E00,\r\n");
+    EXPECT_EQ(zero.ExpandVariants(u"一二"), (std::vector<std::u16string>{u"一二", std::u16string(u"\0二", 2)}));
 }
 
 }  // namespace
