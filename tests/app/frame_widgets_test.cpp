@@ -64,6 +64,7 @@ private slots:
     void toolbarButtonsInOrderWithIdsAndTooltips();
     void toolbarButtonsFollowTheirActions();
     void toolbarPicturesLineUpWithTheBackground();
+    void greyPicturesKeepTheBackgroundInColour();
     void pageIndicatorRangePageAndText();
     void pageTextIsReadOnly();
     void sliderReleaseSignalsOnlyUserMoves();
@@ -358,6 +359,46 @@ void FrameWidgetsTest::toolbarPicturesLineUpWithTheBackground() {
     QVERIFY(keyPixels > 1000);
     // Right of the pictures the bar shows its background tile.
     QCOMPARE(shot.pixel(1, 1), background.pixel(1, 1));
+}
+
+void FrameWidgetsTest::greyPicturesKeepTheBackgroundInColour() {
+    // Without a disabled strip the disabled pictures are made grey from the
+    // normal strip; the background behind them must stay as it is (in
+    // colour), only the drawing turns grey. Without a hot strip the hot
+    // picture is the normal one.
+    ToolbarFixture f;
+    CXToolBar bar;
+    QVERIFY(bar.LoadToolBar(CSCrollToolBar::ButtonLayout(), f.actions));
+    bar.SetImageSize(40, 40);
+    bar.SetBackgroundBitmap(IDB_TOOLBAR_BACK);
+    QVERIFY(bar.SetButtonImages(10, QColor(255, 0, 255), IDB_TOOLBAR_NORMAL, 0, 0));
+    QVERIFY(!bar.SetButtonImages(0, QColor(255, 0, 255), IDB_TOOLBAR_NORMAL, 0, 0));
+
+    const QImage background(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_BACK)));
+    const QImage normal(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_NORMAL)));
+    const int imageX[10] = {3, 50, 103, 156, 203, 250, 297, 350, 397, 450};
+    int keyed = 0;
+    int drawn = 0;
+    for (int n = 0; n < 10; ++n) {
+        const QImage grey =
+            bar.GetImage(n, QIcon::Disabled).toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(bar.GetImage(n, QIcon::Active).toImage(), bar.GetImage(n, QIcon::Normal).toImage());
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const QRgb s = normal.pixel(n * 40 + x, y);
+                const QRgb g = grey.pixel(x, y);
+                if (s == qRgb(255, 0, 255)) {
+                    QCOMPARE(g, background.pixel(imageX[n] + x, 3 + y));
+                    ++keyed;
+                } else {
+                    const int want = (qBlue(s) * 117 + qGreen(s) * 601 + qRed(s) * 306) >> 10;
+                    QCOMPARE(g, qRgb(want, want, want));
+                    ++drawn;
+                }
+            }
+        }
+    }
+    QVERIFY(keyed > 1000 && drawn > 1000);
 }
 
 void FrameWidgetsTest::pageIndicatorRangePageAndText() {
