@@ -70,6 +70,33 @@ QImage NewCanvas(int w, int h) {
     return image;
 }
 
+// An opaque picture filled with a gradient plus fine grain, like paper.
+QImage GrainyPicture(int w, int h, const QGradient& gradient, int grain) {
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(image.rect(), gradient);
+    p.end();
+    AddNoise(image, grain);
+    return image;
+}
+
+void Smooth(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+}
+
+// The double frame of a printed leaf; returns the inside of the thin line.
+QRectF LeafFrame(QPainter& p, const QRectF& outer, qreal thick, qreal gap, qreal thin) {
+    const QColor frameInk(0x6b, 0x3a, 0x22);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(frameInk, thick));
+    p.drawRect(outer);
+    p.setPen(QPen(frameInk, thin));
+    const QRectF inner = outer.adjusted(gap, gap, -gap, -gap);
+    p.drawRect(inner);
+    return inner;
+}
+
 // ---------------------------------------------------------------- background
 
 QImage ToolbarBackground() {
@@ -539,30 +566,16 @@ void Seal(QPainter& p, QRectF r, const QString& chars) {
 // right-hand column, a seal.
 QImage AboutPicture() {
     const int w = 500, h = 350;
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
     QRadialGradient paper(w * 0.45, h * 0.4, w * 0.8);
     paper.setColorAt(0, QColor(0xfa, 0xf4, 0xe4));
     paper.setColorAt(1, QColor(0xe9, 0xdc, 0xbc));
-    p.fillRect(image.rect(), paper);
-    p.end();
-    AddNoise(image, 3);
-    p.begin(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-
+    QImage image = GrainyPicture(w, h, paper, 3);
+    QPainter p(&image);
+    Smooth(p);
     const QColor frameInk(0x6b, 0x3a, 0x22);
-    const QRectF outer(16, 16, w - 32, h - 32);
-    p.setPen(QPen(frameInk, 3.2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(outer);
-    p.setPen(QPen(frameInk, 1.0));
-    p.drawRect(outer.adjusted(6, 6, -6, -6));
+    const QRectF inner = LeafFrame(p, QRectF(16, 16, w - 32, h - 32), 3.2, 6, 1.0);
 
     // Right-hand title column.
-    const QRectF inner = outer.adjusted(6, 6, -6, -6);
     const qreal colW = 46;
     const qreal titleLeft = inner.right() - colW;
     p.setPen(QPen(frameInk, 1.0));
@@ -620,19 +633,12 @@ QImage AboutPicture() {
 
 QImage SplashPicture() {
     const int w = 1920, h = 1080;
-    QImage image(w, h, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
     QRadialGradient back(w * 0.5, h * 0.45, w * 0.7);
     back.setColorAt(0, QColor(0x23, 0x33, 0x52));
     back.setColorAt(1, QColor(0x0b, 0x10, 0x1c));
-    p.fillRect(image.rect(), back);
-    p.end();
-    AddNoise(image, 2);
-    p.begin(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
+    QImage image = GrainyPicture(w, h, back, 2);
+    QPainter p(&image);
+    Smooth(p);
 
     // A leaf of paper in the middle, with the title in vertical writing.
     const QRectF leaf(w / 2.0 - 330, h / 2.0 - 380, 660, 720);
@@ -644,14 +650,7 @@ QImage SplashPicture() {
     p.drawRect(leaf.translated(10, 14));
     p.setBrush(paper);
     p.drawRect(leaf);
-    const QColor frameInk(0x6b, 0x3a, 0x22);
-    const QRectF frame = leaf.adjusted(40, 40, -40, -40);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(frameInk, 5));
-    p.drawRect(frame);
-    p.setPen(QPen(frameInk, 1.5));
-    p.drawRect(frame.adjusted(9, 9, -9, -9));
-    const QRectF inner = frame.adjusted(9, 9, -9, -9);
+    const QRectF inner = LeafFrame(p, leaf.adjusted(40, 40, -40, -40), 5, 9, 1.5);
     p.setPen(QPen(QColor(0x6b, 0x3a, 0x22, 70), 1.2));
     for (qreal x = inner.right() - 64; x > inner.left() + 8; x -= 64)
         p.drawLine(QPointF(x, inner.top()), QPointF(x, inner.bottom()));
