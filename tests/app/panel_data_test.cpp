@@ -1,0 +1,128 @@
+// The panel over missing and damaged data sets: what the reader is told,
+// what the tree holds, and that a volume whose pages cannot be found leaves
+// the viewer as it was.
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+#include "app/app_messages.h"
+#include "app/bookview.h"
+#include "app/command_ids.h"
+#include "app/mainfrm.h"
+#include "book_fixture.h"
+#include "core/dataset/contents_writer.h"
+#include "panel/leftform.h"
+
+using namespace koten;
+
+class PanelDataTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        SetAppMessages(&m_Sink);
+    }
+    void init() { m_Sink.messages.clear(); }
+    void damagedDataSets_data();
+    void damagedDataSets();
+    void volumeBeyondTheCorpusKeepsTheViewer();
+
+private:
+    koten::test::RecordingSink m_Sink;
+};
+
+void PanelDataTest::damagedDataSets_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("topLevelItems");
+    const QString openFailed = QString::fromUtf8(kMsgOpenFailed);
+    QTest::newRow("no data set") << "everything" << QStringList{openFailed, QStringLiteral("you delete data file!")} << 0;
+    QTest::newRow("no contents file") << "vesk.dir" << QStringList{QStringLiteral("you delete data file!")} << 0;
+    QTest::newRow("empty contents file") << "empty vesk.dir" << QStringList{} << 0;
+    QTest::newRow("contents with a torn last record") << "torn vesk.dir" << QStringList{} << 2;
+    QTest::newRow("no corpus store") << "Index-fl.cnt" << QStringList{openFailed} << 2;
+}
+
+void PanelDataTest::damagedDataSets() {
+    QFETCH(QString, damage);
+    QFETCH(QStringList, messages);
+    QFETCH(int, topLevelItems);
+    koten::test::TempDir dir;
+    std::string error;
+    QVERIFY2(koten::test::WriteBook(dir.path(), &error), error.c_str());
+    const QDir data(QString::fromStdString(dir.path()));
+    if (damage == QLatin1String("everything")) {
+        for (const QString& f : data.entryList(QDir::Files)) QVERIFY(QFile::remove(data.filePath(f)));
+    } else if (damage == QLatin1String("empty vesk.dir")) {
+        dir.Write("vesk.dir", std::string());
+    } else if (damage == QLatin1String("torn vesk.dir")) {
+        dir.Write("vesk.dir", dir.Read("vesk.dir") + std::string(100, '\x7f'));
+    } else {
+        QVERIFY(QFile::remove(data.filePath(damage)));
+    }
+
+    CMainFrame frame(data.path());
+    frame.show();
+    QCOMPARE(m_Sink.messages, messages);
+    QCOMPARE(frame.GetLeftForm()->Tree()->topLevelItemCount(), topLevelItems);
+    // The program goes on: blank viewer, page commands off, panel toggles.
+    QCOMPARE(frame.GetBookView()->Location(), QStringLiteral("about:blank"));
+    QVERIFY(!frame.Action(ID_PAGE_NEXT)->isEnabled());
+    QVERIFY(!frame.Action(ID_VOLUME_NEXT)->isEnabled());
+    QVERIFY(frame.RouteCommand(ID_SHOW_ALL));
+    if (topLevelItems > 0 && messages.isEmpty()) {
+        // Every whole record made it into the tree.
+        QCOMPARE(frame.GetLeftForm()->NodeCount(), 10);
+        QVERIFY(frame.GetLeftForm()->ItemOfRecord(9) != nullptr);
+    }
+    if (damage == QLatin1String("Index-fl.cnt")) {
+        // A volume chosen without a corpus store shows nothing.
+        frame.GetLeftForm()->Tree()->setCurrentItem(frame.GetLeftForm()->ItemOfRecord(3));
+        QTest::qWait(200);
+        QCOMPARE(frame.GetBookView()->Location(), QStringLiteral("about:blank"));
+        QVERIFY(!QFile::exists(frame.GetLeftForm()->PrivateDir() + QStringLiteral("/windows.html")));
+    }
+}
+
+void PanelDataTest::volumeBeyondTheCorpusKeepsTheViewer() {
+    koten::test::TempDir dir;
+    std::string error;
+    QVERIFY2(koten::test::WriteBook(dir.path(), &error), error.c_str());
+    // A tenth record: a volume whose documents lie past the corpus store.
+    std::vector<NodeItem> records;
+    const std::string bytes = dir.Read("vesk.dir");
+    for (std::size_t at = 0; at + kNodeItemSize <= bytes.size(); at += kNodeItemSize)
+        records.push_back(DecodeNodeItem(reinterpret_cast<const unsigned char*>(bytes.data()) + at));
+    records.push_back(koten::test::MakeRecord(u"巻五", 3, 40, 2, 30));
+    QVERIFY2(WriteContents(dir.File("vesk.dir"), records, &error), error.c_str());
+
+    CMainFrame frame(QString::fromStdString(dir.path()));
+    frame.show();
+    CLeftForm* form = frame.GetLeftForm();
+    QSignalSpy loaded(frame.GetBookView(), &QWebEngineView::loadFinished);
+    form->Tree()->setCurrentItem(form->ItemOfRecord(9));
+    QVERIFY(loaded.wait(20000));
+    const QString shown = frame.GetBookView()->Location();
+    QVERIFY(shown.endsWith(QStringLiteral("/windows.html")));
+    QFile page(form->PrivateDir() + QStringLiteral("/windows.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray before = page.readAll();
+    page.close();
+
+    QVERIFY(frame.RouteCommand(ID_VOLUME_NEXT));
+    QCOMPARE(form->m_nCurNode, 10);
+    QTest::qWait(300);
+    QCOMPARE(frame.GetBookView()->Location(), shown);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(page.readAll(), before);  // the old page was not overwritten
+    QVERIFY(m_Sink.messages.isEmpty());
+}
+
+QTEST_MAIN(PanelDataTest)
+#include "panel_data_test.moc"
