@@ -36,12 +36,6 @@ CXSliderCtrl::CXSliderCtrl(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setTickInterval(0);  // the style picks single or page steps, whichever is legible
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QSlider::sliderMoved, this, &CXSliderCtrl::OnMoved);
-    // A page step of a tenth of the range keeps ticks and Page Up/Down useful
-    // in volumes of any length.
-    connect(this, &QSlider::rangeChanged, this, [this](int min, int max) {
-        const int span = max - min;
-        setPageStep(span >= 10 ? span / 10 : 1);
-    });
 }
 
 CXSliderCtrl::~CXSliderCtrl() = default;
@@ -54,6 +48,17 @@ void CXSliderCtrl::SetBackgroundBitmap(unsigned id) {
 // the handle in indigo, tick marks below and a paper-coloured handle. The
 // handle and groove rectangles are the style's, so mouse hits still agree
 // with what is drawn.
+// A page step of a tenth of the range keeps ticks and Page Up/Down useful in
+// volumes of any length (set here, not on a signal, so it holds even while
+// the owner blocks the slider's signals).
+void CXSliderCtrl::sliderChange(SliderChange change) {
+    if (change == SliderRangeChange) {
+        const int span = maximum() - minimum();
+        setPageStep(span >= 10 ? span / 10 : 1);
+    }
+    QSlider::sliderChange(change);
+}
+
 void CXSliderCtrl::paintEvent(QPaintEvent* /*event*/) {
     m_Background.PaintAligned(this);
     QPainter painter(this);

@@ -424,6 +424,9 @@ void FrameWidgetsTest::pageIndicatorRangePageAndText() {
     f.bar->SetRange(1, 1);
     QCOMPARE(slider->minimum(), 1);
     QCOMPARE(slider->maximum(), 1);
+    // Page Up/Down move a tenth of the volume.
+    f.bar->SetRange(1, 301);
+    QCOMPARE(slider->pageStep(), 30);
 
     // A long text widens the text slot instead of being cut off.
     f.bar->SetHeaderWord(4294967295u);
