@@ -20,7 +20,8 @@ namespace koten {
 
 CBookApp::CBookApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(kAppName));
-    setApplicationDisplayName(QString::fromUtf8(kProductTitle));
+    // No display name: the platform would append it to every caption, and
+    // message boxes must read "Koten" alone.
     setApplicationVersion(QStringLiteral(KOTEN_VERSION));
 }
 
