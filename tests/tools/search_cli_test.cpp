@@ -1,0 +1,153 @@
+// koten-tool search, run as a separate process over a small data set.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/common/messages.h"
+#include "core/search/query_check.h"
+#include "support/dataset_builder.h"
+#include "support/temp_dir.h"
+
+namespace koten {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const test::TempDir& scratch, const std::string& args) {
+    const std::string cmd = std::string("'") + KOTEN_TOOL_PATH + "' " + args + " >'" + scratch.File("out") +
+                            "' 2>'" + scratch.File("err") + "'";
+    const int raw = std::system(cmd.c_str());
+    ToolRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = scratch.Read("out");
+    r.err = scratch.Read("err");
+    return r;
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+// Records: 1 経部 (docs 1-5), 2 易類, 3 巻一 (docs 1-3, pages 1-3),
+// 4 巻二 (docs 4-5, pages 1-2), 5 史部 (doc 6), 6 正史, 7 巻三 (page 1).
+// Main text and notes of each page are indexed apart; 乙 and 己 are
+// variants of each other.
+test::TinyDataSet Book() {
+    struct Page {
+        const char* main;
+        const char* notes;
+    };
+    const Page pages[] = {{"甲乙", "丙"}, {"甲", "甲甲"}, {"丁", ""}, {"甲乙甲乙", ""}, {"乙", ""}, {"甲", ""}};
+    const char* names[] = {"a\\1\\0001.htm", "a\\1\\0002.htm", "a\\1\\0003.htm",
+                           "a\\2\\0001.htm", "a\\2\\0002.htm", "b\\3\\0001.htm"};
+    test::TinyDataSet ds;
+    for (int i = 0; i < 6; ++i) {
+        const std::string main = pages[i].main, notes = pages[i].notes;
+        ds.docs.push_back({names[i], "<html>" + main + notes + "</html>", {main + notes, notes, main}});
+    }
+    ds.groups = {{0x4E59, 0x5DF1}};
+    ds.records = {test::MakeRecord(u"経部", 1, 1, 5, 1), test::MakeRecord(u"易類", 2, 1, 5, 1),
+                  test::MakeRecord(u"巻一", 3, 1, 3, 1), test::MakeRecord(u"巻二", 3, 4, 2, 1),
+                  test::MakeRecord(u"史部", 1, 6, 1, 1), test::MakeRecord(u"正史", 2, 6, 1, 1),
+                  test::MakeRecord(u"巻三", 3, 6, 1, 1)};
+    return ds;
+}
+
+class ToolSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(test::WriteTinyDataSet(data.path(), Book(), &error)) << error;
+    }
+    ToolRun Search(const std::string& args) { return RunTool(scratch, "search --data '" + data.path() + "' " + args); }
+
+    test::TempDir data, scratch;
+};
+
+TEST_F(ToolSearch, RowsSortedByPageThenStatistics) {
+    const ToolRun r = Search("甲");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "経部\t易類\t巻一\t1\t0\t1\n"
+              "経部\t易類\t巻二\t1\t3\t2\n"
+              "経部\t易類\t巻一\t2\t1\t3\n"
+              "全部で 3 頁で、6 箇所でした。\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ToolSearch, RawResultSetForEachOption) {
+    struct Row {
+        const char* args;
+        const char* out;
+    };
+    const Row rows[] = {
+        {"--raw 甲", "0\t1\n1\t3\n3\t2\n5\t1\n"},
+        {"--raw --target notes 甲", "1\t2\n"},
+        {"--raw --target main 甲", "0\t1\n1\t1\n3\t2\n5\t1\n"},
+        {"--raw --target whole 甲", "0\t1\n1\t3\n3\t2\n5\t1\n"},
+        {"--raw 甲 乙", "0\t2\n3\t4\n"},
+        {"--raw '甲　乙'", "0\t2\n3\t4\n"},  // typed with an ideographic space
+        {"--raw --or 丁 丙", "2\t1\n0\t1\n"},
+        {"--raw 己", "0\t1\n3\t2\n4\t1\n"},
+        {"--raw --no-variants 己", ""},
+        {"--raw 甲*乙", "0\t1\n3\t2\n"},
+        {"--raw '甲?甲'", "1\t1\n3\t1\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args);
+        const ToolRun r = Search(row.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, row.out);
+    }
+}
+
+TEST_F(ToolSearch, RangeChoosesTheRows) {
+    EXPECT_EQ(Search("--range 5 甲").out, "史部\t正史\t巻三\t1\t5\t1\n全部で 1 頁で、1 箇所でした。\n");
+    EXPECT_EQ(Search("--range 4 甲").out, "経部\t易類\t巻二\t1\t3\t2\n全部で 1 頁で、2 箇所でした。\n");
+    EXPECT_EQ(Search("--range 5 丁").out, "全部で 0 頁で、0 箇所でした。\n");
+}
+
+TEST_F(ToolSearch, RefusalsAndTheirExitStatus) {
+    struct Row {
+        std::string args;
+        int status;
+        std::string err;
+    };
+    const Row rows[] = {
+        {"'甲a1'", 2, std::string(kMsgInvalidCharacters) + "「a」「1」\n"},
+        {"'　'", 2, std::string(kMsgNoKeyword) + "\n"},
+        {Repeat("甲", 299), 2, std::string(kMsgKeywordTooLong) + "\n"},
+        {"--range 0 甲", 2, "検索範囲をまた指定していません。\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.substr(0, 20));
+        const ToolRun r = Search(row.args);
+        EXPECT_EQ(r.status, row.status);
+        EXPECT_EQ(r.err, row.err);
+        EXPECT_EQ(r.out, "");
+    }
+    const ToolRun beyond = Search("--range 8 甲");
+    EXPECT_EQ(beyond.status, 2);
+    EXPECT_NE(beyond.err, "");
+    EXPECT_EQ(beyond.out, "");
+}
+
+TEST(ToolSearchData, MissingDataSetFailsWithTheOpenMessage) {
+    test::TempDir empty, scratch;
+    const ToolRun r = RunTool(scratch, "search --data '" + empty.path() + "' 甲");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string(kMsgOpenFailed) + "\n");
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
+}  // namespace koten
