@@ -15,8 +15,11 @@ constexpr const char* kCellEnd = "</TD>";
 constexpr const char* kTail = "</tr></table>\n</body></html>\n";
 // The text keeps a readable width even where a page skeleton makes its
 // cell narrow, and reads left to right whatever the cell's alignment.
+// The style element travels inside the cell, so result pages (which keep
+// only the cells) look like stored pages.
 constexpr const char* kTextDivStart =
-    "<div style=\"min-width:26em;max-width:34em;text-align:left;line-height:1.7\">";
+    "<div class=\"kt\" style=\"min-width:26em;max-width:34em;text-align:left;line-height:1.7;padding:2px 10px\">"
+    "<style>.kt h4{margin:.9em 0 .3em}.kt p{margin:.3em 0 .6em}</style>";
 constexpr const char* kLabelDivStart = "<div style=\"color:#996633;font-size:14px;line-height:1.6\">";
 constexpr const char* kDivEnd = "</div>";
 

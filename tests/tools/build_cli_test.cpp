@@ -1,0 +1,372 @@
+// koten-tool build, run as a separate process: the text-tree importer, the
+// variant groups, the chinese-poetry importer on a tiny package-like tree,
+// and the errors on bad input. The data sets are read back with the core
+// readers.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/common/utf.h"
+#include "core/contents/contents.h"
+#include "core/corpus/filelist.h"
+#include "core/search/index.h"
+#include "support/temp_dir.h"
+
+namespace koten {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const test::TempDir& scratch, const std::string& args) {
+    const std::string cmd = std::string("'") + KOTEN_TOOL_PATH + "' " + args + " >'" + scratch.File("tool.stdout") +
+                            "' 2>'" + scratch.File("tool.stderr") + "'";
+    const int raw = std::system(cmd.c_str());
+    ToolRun r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = scratch.Read("tool.stdout");
+    r.err = scratch.Read("tool.stderr");
+    return r;
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(f.good()) << p;
+}
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// Hits per document of a search, as a map.
+std::map<std::uint32_t, std::uint32_t> Search(CIndex& index, const std::string& query, bool fold) {
+    std::u16string q = Utf8ToUtf16(query);
+    index.SearchAnd(q, true, fold);
+    std::map<std::uint32_t, std::uint32_t> out;
+    for (std::size_t i = 0; i < index.GetResultDocs().size(); ++i)
+        out[index.GetResultDocs()[i]] = index.GetResultHits()[i];
+    return out;
+}
+
+// A small book: two parts in prefixed order, a poem book and a prose book.
+void WriteTextTree(const fs::path& root) {
+    WriteFile(root / "2_集部/01 唐詩/01_卷一.txt",
+              "# 靜夜思\n"
+              "> 李白，字太白。\n"
+              "\n"
+              "床前明月光，疑是地上霜。\n"
+              "舉頭望明月，低頭思故鄉。\n");
+    WriteFile(root / "2_集部/01 唐詩/02_卷二.txt", "# 春曉\n春眠不覺曉，處處聞啼鳥。\n");
+    WriteFile(root / "1_經部/論語/學而.txt",
+              "\xEF\xBB\xBF# 學而\r\n"
+              "子曰：學而時習之{說，音悅}，不亦說乎。\r\n"
+              "\r\n"
+              "有朋自遠方來，不亦樂乎。\\{非注\\}\r\n");
+    WriteFile(root / "1_經部/論語/notes.md", "ignored: not a .txt file");
+    WriteFile(root / "1_經部/.hidden/x.txt", "ignored: hidden");
+}
+
+void WriteVariants(const fs::path& dir) {
+    // 国/國/囯 linked through two tables; 学/學; a phrase entry is ignored.
+    WriteFile(dir / "STCharacters.txt", "国\t國\n学\t學 斈\n国家\t國家\n");
+    WriteFile(dir / "TSCharacters.txt", "國\t国\n囯\t国\n");
+}
+
+TEST(BuildText, WritesRecordsPagesAndIndexesOfATextTree) {
+    test::TempDir tmp;
+    WriteTextTree(fs::path(tmp.path()) / "src");
+    WriteVariants(fs::path(tmp.path()) / "occ");
+    const std::string out = tmp.File("book");
+    const ToolRun r = RunTool(tmp, "build --from text " + Quote(tmp.File("src")) + " --variants " +
+                                       Quote(tmp.File("occ")) + " --out " + Quote(out));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("documents"), std::string::npos);
+
+    // Contents: parts in prefix order, names without prefixes and ".txt".
+    CContents contents;
+    ASSERT_TRUE(contents.Load(out + "/vesk.dir", nullptr).opened);
+    struct Rec {
+        const char* name;
+        int level, docID, docNo;
+    };
+    const Rec want[] = {{"經部", 1, 1, 1}, {"論語", 2, 1, 1}, {"學而", 3, 1, 1}, {"集部", 1, 2, 2},
+                        {"唐詩", 2, 2, 2}, {"卷一", 3, 2, 1}, {"卷二", 3, 3, 1}};
+    ASSERT_EQ(contents.NodeCount(), 8);
+    for (int i = 0; i < 7; ++i) {
+        const NodeItem& item = contents.Item(i + 1);
+        EXPECT_EQ(Utf16ToUtf8(item.Name()), want[i].name) << i;
+        EXPECT_EQ(item.level, want[i].level) << i;
+        EXPECT_EQ(item.docID, want[i].docID) << i;
+        EXPECT_EQ(item.docNo, want[i].docNo) << i;
+        EXPECT_EQ(item.curFileName, 1) << i;
+    }
+
+    // Pages: names end in the page number; page 1 is odd, so the text sits
+    // in the second cell; markup as the result pages expect it.
+    CFileList files;
+    ASSERT_TRUE(files.Open(out, "Index"));
+    ASSERT_EQ(files.GetRecordCount(), 3u);
+    std::string name, text;
+    ASSERT_TRUE(files.GetName(0, name));
+    EXPECT_EQ(name, "經部\\論語\\學而\\0001.htm");
+    std::int32_t doc = -1;
+    EXPECT_TRUE(files.FindPage(1, 1, doc));
+    EXPECT_EQ(doc, 1);
+    ASSERT_TRUE(files.ReadText(0, text));
+    EXPECT_NE(text.find("<title>論語　學而　第1頁</title>"), std::string::npos) << text;
+    const std::size_t firstCell = text.find("<TD"), secondCell = text.find("<TD", firstCell + 3);
+    ASSERT_NE(secondCell, std::string::npos);
+    EXPECT_LT(text.find("第1頁</div></TD>", firstCell), secondCell) << "label in the first cell";
+    EXPECT_GT(text.find("<h4>學而</h4>"), secondCell);
+    EXPECT_NE(text.find("<font size=-1 color=\"#993366\">說，音悅</font>"), std::string::npos) << text;
+    EXPECT_NE(text.find("{非注}"), std::string::npos) << "escaped braces stay text";
+    ASSERT_TRUE(files.ReadText(1, text));
+    EXPECT_NE(text.find("<p>床前明月光，疑是地上霜。<br>舉頭望明月，低頭思故鄉。</p>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<p><font size=-1 color=\"#993366\">李白，字太白。</font></p>"), std::string::npos);
+
+    // Variant table: 国 國 囯 one group, 学 學 斈 another, by smallest member.
+    EXPECT_EQ(tmp.Read("book/yitizi.txt"), "56EF,56FD,570B\n5B66,5B78,6588\n");
+
+    // Indexes: main text, notes, and variant slots.
+    CIndex whole, mainText, notes;
+    ASSERT_TRUE(whole.Open(out, "Index", 0));
+    ASSERT_TRUE(notes.Open(out, "Index", 1));
+    ASSERT_TRUE(mainText.Open(out, "Index", 2));
+    using Hits = std::map<std::uint32_t, std::uint32_t>;
+    EXPECT_EQ(Search(whole, "明月", false), (Hits{{1, 2}}));
+    EXPECT_EQ(Search(whole, "太白", false), (Hits{{1, 1}}));
+    EXPECT_EQ(Search(mainText, "太白", false), Hits{});
+    EXPECT_EQ(Search(notes, "太白", false), (Hits{{1, 1}}));
+    EXPECT_EQ(Search(notes, "明月", false), Hits{});
+    EXPECT_EQ(Search(mainText, "音悅", false), Hits{});
+    EXPECT_EQ(Search(notes, "音悅", false), (Hits{{0, 1}}));
+    // A simplified query finds the traditional text only with folding.
+    EXPECT_EQ(Search(whole, "学而", false), Hits{});
+    EXPECT_EQ(Search(whole, "学而", true), (Hits{{0, 2}}));
+    // Neither a phrase nor a "*" reaches from one paragraph into the next,
+    // nor from main text into an annotation.
+    EXPECT_EQ(Search(whole, "霜*舉", false), (Hits{{1, 1}}));
+    EXPECT_EQ(Search(whole, "白*床", false), Hits{});
+    EXPECT_EQ(Search(whole, "乎*有", false), Hits{});
+    EXPECT_EQ(Search(whole, "之說", false), Hits{});
+    // Punctuation without a term slot keeps its place: 「霜舉」 is not on the page.
+    EXPECT_EQ(Search(whole, "霜舉", false), Hits{});
+}
+
+TEST(BuildText, ReplacesTheDataSetFilesOfAnExistingFolderAndKeepsTheRest) {
+    test::TempDir tmp;
+    WriteTextTree(fs::path(tmp.path()) / "src");
+    WriteFile(fs::path(tmp.path()) / "bin/koten-tool-stand-in", "x");
+    WriteFile(fs::path(tmp.path()) / "bin/vesk.dir", "old");
+    const ToolRun r =
+        RunTool(tmp, "build --from text " + Quote(tmp.File("src")) + " --out " + Quote(tmp.File("bin")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tmp.Read("bin/koten-tool-stand-in"), "x");
+    EXPECT_EQ(fs::file_size(tmp.File("bin/vesk.dir")), 7u * 216u);
+    EXPECT_EQ(tmp.Read("bin/yitizi.txt"), "") << "no --variants: an empty table";
+    for (const auto& e : fs::directory_iterator(tmp.path()))
+        EXPECT_EQ(e.path().filename().string().find(".building"), std::string::npos) << e.path();
+}
+
+// Each case: a tree (files relative to src) and words the error must hold.
+struct BadInput {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string expect;
+};
+
+TEST(BuildText, RefusesBadInputAndLeavesTheDestinationUntouched) {
+    const BadInput cases[] = {
+        {"not UTF-8", {{"p/b/v.txt", "ok\n\xFF\xFE bad\n"}}, "line 2: not valid UTF-8"},
+        {"open brace", {{"p/b/v.txt", "a{note\n\nnext\n"}}, "line 1: \"{\" not closed"},
+        {"stray brace", {{"p/b/v.txt", "a}b\n"}}, "line 1: \"}\" without"},
+        {"nested brace", {{"p/b/v.txt", "a{b{c}}\n"}}, "inside an annotation"},
+        {"empty volume", {{"p/b/v.txt", "\n\n  \n"}}, "has no text"},
+        {"volume in a part folder", {{"p/v.txt", "text\n"}}, "volumes go in book folders"},
+        {"nothing to build", {{"p/b/readme.md", "text\n"}}, "holds no volumes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        for (const auto& [path, bytes] : c.files) WriteFile(fs::path(tmp.path()) / "src" / path, bytes);
+        WriteFile(fs::path(tmp.path()) / "out/keep.txt", "mine");
+        const ToolRun r =
+            RunTool(tmp, "build --from text " + Quote(tmp.File("src")) + " --out " + Quote(tmp.File("out")));
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
+        EXPECT_EQ(std::distance(fs::directory_iterator(tmp.File("out")), fs::directory_iterator()), 1);
+        for (const auto& e : fs::directory_iterator(tmp.path()))
+            EXPECT_EQ(e.path().filename().string().find(".building"), std::string::npos) << e.path();
+    }
+}
+
+TEST(BuildText, RefusesMoreRecordsThanTheContentsFileHolds) {
+    test::TempDir tmp;
+    // One part, one book, 9,998 volumes: 10,000 records.
+    for (int i = 0; i < 9998; ++i)
+        WriteFile(fs::path(tmp.path()) / "src/p/b" / (std::to_string(10000 + i) + ".txt"), "字\n");
+    const ToolRun r = RunTool(tmp, "build --from text " + Quote(tmp.File("src")) + " --out " + Quote(tmp.File("out")));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("more than 9999 contents records"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(tmp.File("out")));
+}
+
+TEST(BuildVariants, RefusesMoreGroupsThanTermSlotsAndTablesThatAreMissing) {
+    test::TempDir tmp;
+    WriteTextTree(fs::path(tmp.path()) / "src");
+    std::string table;
+    for (std::uint32_t i = 0; i < 11936; ++i) {  // 11,936 pairs of private-use characters
+        AppendUtf8(table, 0xE000 + 2 * i);
+        table += '\t';
+        AppendUtf8(table, 0xE001 + 2 * i);
+        table += '\n';
+    }
+    WriteFile(fs::path(tmp.path()) / "many/STCharacters.txt", table);
+    ToolRun r = RunTool(tmp, "build --from text " + Quote(tmp.File("src")) + " --variants " + Quote(tmp.File("many")) +
+                                 " --out " + Quote(tmp.File("out")));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("11936 groups, more than the 11935"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(tmp.File("out")));
+
+    // One pair fewer fits exactly.
+    table.resize(table.rfind('\n', table.size() - 2) + 1);
+    WriteFile(fs::path(tmp.path()) / "many/STCharacters.txt", table);
+    r = RunTool(tmp, "build --from text " + Quote(tmp.File("src")) + " --variants " + Quote(tmp.File("many")) +
+                         " --out " + Quote(tmp.File("out")));
+    EXPECT_EQ(r.status, 0) << r.err;
+
+    fs::create_directories(tmp.File("empty"));
+    r = RunTool(tmp, "build --from text " + Quote(tmp.File("src")) + " --variants " + Quote(tmp.File("empty")) +
+                         " --out " + Quote(tmp.File("out2")));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("holds none of"), std::string::npos) << r.err;
+}
+
+// The package's files that the importer reads, each with a little text in
+// the shape of the real one.
+void WritePoetryPackage(const fs::path& dist) {
+    const std::string poems = R"([{"title":"詩題","author":"作者","paragraphs":["春風又綠江南岸，","明月何時照我還。"]}])";
+    const std::string primer = R"({"title":"蒙書","author":"某","tags":"宋","paragraphs":["人之初，性本善。"]})";
+    const std::string chaptered =
+        R"({"title":"書","author":"某","abstract":"提要文字。","content":[{"title":"卷一","content":[{"chapter":"天文","paragraphs":["混沌初開。"]}]}]})";
+    const std::string typed =
+        R"({"title":"選","content":[{"type":"五言絕句","content":[{"chapter":"登樓","author":"王之渙","paragraphs":["白日依山盡。"]}]}]})";
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"shijing/shijing.json", R"([{"title":"关雎","chapter":"国风","section":"周南","content":["关关雎鸠。"]}])"},
+        {"lunyu/lunyu.json", R"([{"chapter":"学而篇","paragraphs":["子曰：学而时习之。"]}])"},
+        {"sishuwujing/daxue.json", R"({"chapter":"大學","paragraphs":["大學之道。"]})"},
+        {"sishuwujing/zhongyong.json", R"({"chapter":"中庸","paragraphs":["天命之謂性。"]})"},
+        {"sishuwujing/mengzi.json", R"([{"chapter":"梁惠王上","paragraphs":["孟子見梁惠王。"]}])"},
+        {"youmengying/youmengying.json", R"([{"content":"读经宜冬。","comment":["曹秋岳曰：妙。"]}])"},
+        {"mengxue/sanzijing-new.json", primer},
+        {"mengxue/sanzijing-traditional.json", primer},
+        {"mengxue/qianziwen.json", primer},
+        {"mengxue/baijiaxing.json", primer},
+        {"mengxue/zhuzijiaxun.json", primer},
+        {"mengxue/dizigui.json", R"({"title":"弟子規","author":"李","content":[{"chapter":"總敘","paragraphs":["弟子規"]}]})"},
+        {"mengxue/zengguangxianwen.json", R"({"title":"增","author":"佚","content":[{"chapter":"上集","paragraphs":["昔時賢文。"]}]})"},
+        {"mengxue/youxueqionglin.json", chaptered},
+        {"mengxue/shenglvqimeng.json", chaptered},
+        {"mengxue/wenzimengqiu.json",
+         R"({"title":"文字蒙求","author":"王筠","abstract":"略。","preface":["序文。"],"content":[{"title":"卷一","paragraphs":["象形。"]}]})"},
+        {"mengxue/tangshisanbaishou.json", typed},
+        {"mengxue/qianjiashi.json", typed},
+        {"mengxue/guwenguanzhi.json", R"({"title":"古文觀止","abstract":["提要。"],"content":[{"title":"卷一・周文","content":[{"chapter":"鄭伯克段於鄢","source":"《左傳》","author":"左丘明","paragraphs":["初，鄭武公娶於申。"]}]}]})"},
+        {"chuci/chuci.json", R"([{"title":"离骚","section":"离骚","author":"屈原","content":["帝高阳之苗裔兮。"]}])"},
+        {"caocaoshiji/caocao.json", poems},
+        {"yudingquantangshi/json/001.json",
+         R"([{"title":"帝京篇","author":"李世民","biography":"帝姓李氏，諱世民。","paragraphs":["秦川雄帝宅。"],"notes":["注一。"],"volume":"卷一","no#":1},{"title":"飲馬長城窟行","author":"李世民","biography":"","paragraphs":["塞外悲風切。"],"notes":[""],"volume":"卷一","no#":2}])"},
+        {"yudingquantangshi/json/002.json", R"([{"title":"詩","author":"高宗","biography":"","paragraphs":["今宵冬律盡。"],"notes":[],"volume":"卷二","no#":3}])"},
+        {"quantangshi/authors.tang.json", R"([{"name":"作者","desc":"唐人小傳。","id":"x"}])"},
+        {"quantangshi/poet.tang.0.json", poems},
+        {"quantangshi/poet.tang.1000.json", poems},
+        {"quantangshi/error/poet.tang.0.json", R"([{"title":"存","author":"某","paragraphs":["□字。"],"strains":["平"],"error_type":["x"]}])"},
+        {"quantangshi/authors.song.json", R"([{"name":"作者","desc":"宋人小傳。","id":"y"}])"},
+        {"quantangshi/poet.song.0.json", poems},
+        {"quantangshi/唐诗三百首.json", poems},
+        {"shuimotangshi/shuimotangshi.json", R"([{"author":"王建","title":"新嫁娘","paragraphs":["三日入厨下。"],"prologue":"此诗评语。"}])"},
+        {"wudaishici/huajianji/huajianji-1-juan.json", R"([{"title":"菩萨蛮","author":"温庭筠","rhythmic":"菩萨蛮","paragraphs":["小山重叠金明灭。"],"notes":["1.小山--眉。"]}])"},
+        {"wudaishici/nantang/intro.json", R"({"title":"南唐二主词","desc":["简介。"]})"},
+        {"wudaishici/nantang/poetrys.json", R"([{"rhythmic":"应天长","author":"李璟","title":"应天长","paragraphs":["一钩初月临妆镜。"],"notes":[]}])"},
+        {"songci/author.song.json", R"([{"name":"苏轼","description":"苏轼小传。","short_description":""}])"},
+        {"songci/ci.song.0.json", R"([{"author":"苏轼","rhythmic":"水调歌头","paragraphs":["明月几时有。"]}])"},
+        {"songci/宋词三百首.json", R"([{"author":"苏轼","rhythmic":"念奴娇","paragraphs":["大江东去。"],"tags":["x"]}])"},
+        {"nalanxingde/纳兰性德诗集.json", R"([{"title":"长相思","para":["山一程，水一程。"],"author":"纳兰性德"}])"},
+        {"yuanqu/yuanqu.json", R"([{"dynasty":"yuan","author":"关汉卿","title":"一枝花","paragraphs":["攀出墙朵朵花。"]}])"},
+        // Statistics, not texts: never read, so even broken files do no harm.
+        {"strains/json/poet.tang.0.json", "not json"},
+        {"rank/ci/ci.song.rank.0.json", "not json"},
+    };
+    for (const auto& [path, bytes] : files) WriteFile(dist / path, bytes);
+}
+
+TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
+    test::TempDir tmp;
+    WritePoetryPackage(fs::path(tmp.path()) / "pkg/dist");
+    WriteVariants(fs::path(tmp.path()) / "occ");
+    const std::string out = tmp.File("book");
+    const ToolRun r = RunTool(tmp, "build --from chinese-poetry " + Quote(tmp.File("pkg")) + " --variants " +
+                                       Quote(tmp.File("occ")) + " --out " + Quote(out));
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    CContents contents;
+    ASSERT_TRUE(contents.Load(out + "/vesk.dir", nullptr).opened);
+    std::vector<std::string> parts, books;
+    std::map<std::string, std::vector<std::string>> volumes;
+    std::string book;
+    for (int i = 1; i < contents.NodeCount(); ++i) {
+        const NodeItem& item = contents.Item(i);
+        const std::string name = Utf16ToUtf8(item.Name());
+        if (item.level == 1) parts.push_back(name);
+        if (item.level == 2) books.push_back(book = name);
+        if (item.level == 3) volumes[book].push_back(name);
+        EXPECT_GT(item.docNo, 0) << name;
+    }
+    EXPECT_EQ(parts, (std::vector<std::string>{"經部", "子部", "集部"}));
+    ASSERT_GE(books.size(), 20u);
+    EXPECT_EQ(books.front(), "詩經");
+    EXPECT_EQ(books.back(), "古文觀止");
+    EXPECT_EQ(volumes["御定全唐詩"], (std::vector<std::string>{"卷一", "卷二"}));
+    EXPECT_EQ(volumes["全唐詩"], (std::vector<std::string>{"第一冊", "第二冊", "存疑"}));
+    EXPECT_EQ(volumes["詩經"], (std::vector<std::string>{"国风・周南"}));
+
+    // The biography is an annotation under the poet's heading, given once;
+    // notes are annotations; the poems are main text.
+    CIndex notes, mainText;
+    ASSERT_TRUE(notes.Open(out, "Index", 1));
+    ASSERT_TRUE(mainText.Open(out, "Index", 2));
+    EXPECT_EQ(Search(notes, "諱世民", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "諱世民", false).size(), 0u);
+    EXPECT_EQ(Search(notes, "注一", false).size(), 1u);
+    EXPECT_EQ(Search(notes, "唐人小傳", false).size(), 1u);
+    EXPECT_EQ(Search(notes, "此诗评语", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "塞外悲風切", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "春風又綠江南岸", false).size(), 5u);  // 曹操, 全唐詩 ×2, 全宋詩, 唐詩三百首
+}
+
+TEST(BuildPoetry, NamesTheFileAndByteOfMalformedJson) {
+    test::TempDir tmp;
+    WritePoetryPackage(fs::path(tmp.path()) / "pkg/dist");
+    WriteVariants(fs::path(tmp.path()) / "occ");
+    WriteFile(fs::path(tmp.path()) / "pkg/dist/quantangshi/poet.song.0.json", "[{\"title\": \"x\",, }]");
+    const ToolRun r = RunTool(tmp, "build --from chinese-poetry " + Quote(tmp.File("pkg")) + " --variants " +
+                                       Quote(tmp.File("occ")) + " --out " + Quote(tmp.File("book")));
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("poet.song.0.json: malformed JSON at byte "), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(tmp.File("book")));
+}
+
+}  // namespace
+}  // namespace koten
