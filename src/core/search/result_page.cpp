@@ -18,14 +18,18 @@
 // page to the same bytes, provided no keyword holds "<" (only then can
 // marking build a tag that moves cell or annotation boundaries). So such a
 // pass need not run. A keyword can hit only if each "window" of it occurs in
-// the page: a run of non-ASCII literal bytes with single wildcards (three
-// arbitrary bytes) between them. Marking only inserts ASCII markup of four
-// bytes or more at a time, so a window absent from the page stays absent
-// after any later pass. Hence a prefix whose last window is absent rules out
-// every keyword below it, now and later, and the walk prunes it. The same
-// fact makes the set of met keywords exact although pruned keywords are never
-// added to it: a keyword that passes the check now would have passed it at
-// any earlier appearance, so it would have been added then.
+// the page: a stretch of literal bytes and wildcards (three arbitrary bytes)
+// that begins and ends with a non-ASCII byte and has no run of ASCII bytes
+// and wildcards longer than three bytes. The walk prunes a prefix whose last
+// window is absent: none of the keywords below it can hit, so none of them
+// changes the page while the walk is below it.
+//
+// Met keywords. Pruned keywords are never added to the set of met keywords,
+// yet the set stays exact: marking only inserts ASCII markup, four bytes or
+// more at a time, so a window absent from the page stays absent after any
+// later pass, and a prefix's windows are prefixes of the keyword's windows.
+// A keyword that passes the check now would have passed it, and every check
+// on its way, at any earlier appearance, so it would have been added then.
 //
 // Anything else (a variant that is a separator for some picks only, or "<"
 // in the query or a variant) takes the direct route.
@@ -45,26 +49,43 @@ namespace {
 
 bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
-// A window: non-ASCII literal pieces at fixed offsets from its start.
+// A window: literal pieces at fixed offsets from its start.
 struct Window {
     std::vector<std::pair<std::size_t, std::string>> pieces;
 };
 
-// The windows of keyword bytes, in order. Wildcards count as three bytes;
-// a window ends at "*", at an ASCII literal byte, at two or more wildcards in
-// a row, or at the end; wildcards at a window's edges do not belong to it.
+// The windows of keyword bytes, in order. A window is a stretch of one
+// "*"-free part that begins and ends with a non-ASCII literal byte and in
+// which every run of ASCII literal bytes and wildcards (three bytes each)
+// spans at most three bytes: markup is inserted four ASCII bytes or more at
+// a time, so it can never fall inside a window's occurrence.
 std::vector<Window> WindowsOf(const std::string& bytes) {
     std::vector<Window> windows;
     Window current;
-    std::size_t offset = 0;       // bytes from the window's start
-    std::size_t pendingSlots = 0; // wildcards since the last literal byte
-    bool inLiteral = false;
+    std::size_t offset = 0;        // bytes from the window's start
+    bool pieceOpen = false;        // the last token added was a literal byte
+    std::vector<int> pending;      // tokens since the last non-ASCII byte; kSlot is a wildcard
+    std::size_t pendingBytes = 0;  // their span on the page
+    auto addLiteral = [&](char c) {
+        if (!pieceOpen) current.pieces.emplace_back(offset, std::string());
+        current.pieces.back().second.push_back(c);
+        pieceOpen = true;
+        ++offset;
+    };
     auto close = [&]() {
         if (!current.pieces.empty()) windows.push_back(std::move(current));
         current = Window();
         offset = 0;
-        pendingSlots = 0;
-        inLiteral = false;
+        pieceOpen = false;
+        pending.clear();
+        pendingBytes = 0;
+    };
+    constexpr int kSlot = -1;
+    auto addWeak = [&](int token, std::size_t span) {
+        if (current.pieces.empty()) return;  // a window starts at a non-ASCII byte
+        pending.push_back(token);
+        pendingBytes += span;
+        if (pendingBytes > 3) close();
     };
     for (std::size_t i = 0; i < bytes.size();) {
         const char c = bytes[i];
@@ -72,24 +93,23 @@ std::vector<Window> WindowsOf(const std::string& bytes) {
             close();
             ++i;
         } else if (std::size_t w = WildcardLengthAt(bytes, i)) {
-            if (!current.pieces.empty()) {
-                ++pendingSlots;
-                if (pendingSlots > 1) close();
-            }
-            inLiteral = false;
+            addWeak(kSlot, 3);
             i += w;
         } else if (IsAscii(c)) {
-            close();
+            addWeak(c, 1);
             ++i;
         } else {
-            if (!inLiteral) {
-                if (!current.pieces.empty()) offset += 3 * pendingSlots;
-                pendingSlots = 0;
-                current.pieces.emplace_back(offset, std::string());
-                inLiteral = true;
+            for (int t : pending) {
+                if (t == kSlot) {
+                    pieceOpen = false;
+                    offset += 3;
+                } else {
+                    addLiteral(static_cast<char>(t));
+                }
             }
-            current.pieces.back().second.push_back(c);
-            ++offset;
+            pending.clear();
+            pendingBytes = 0;
+            addLiteral(c);
             ++i;
         }
     }

@@ -32,6 +32,9 @@ int Reference(const std::string& stored, int cell, const std::u16string& query, 
     return ComposeStoredPage(stored, cell, joined, target, out);
 }
 
+// ASCII that the markup of earlier passes holds.
+const char16_t kMarkupBytes[] = u"aelor01=/>;#D9b\"'";
+
 const std::vector<std::uint32_t> kHan = {0x5929, 0x5730, 0x7384, 0x9EC3, 0x5B87, 0x5B99, 0x20000, 0x6D2A};
 
 class Generator {
@@ -99,7 +102,7 @@ public:
 
     std::u16string Query() {
         std::u16string q;
-        const int len = 1 + Pick(6);
+        const int len = 1 + Pick(7);
         for (int i = 0; i < len; ++i) {
             const int r = Pick(24);
             if (r < 15) AppendUtf16(q, kHan[static_cast<std::size_t>(Pick(static_cast<int>(kHan.size())))]);
@@ -107,7 +110,7 @@ public:
             else if (r == 18) q += u'\u3000';
             else if (r == 19) q += u'?';
             else if (r == 20) q += u'*';
-            else if (r == 21) q += u'b';
+            else if (r == 21) q += kMarkupBytes[Pick(17)];
             else if (r == 22) q += Pick(2) ? u'<' : u'\uFF1F';
             else q += char16_t(Pick(2) ? 0xD840 : 0xDC00);
         }
@@ -152,6 +155,21 @@ TEST(ComposeFoldedPage, KeepsTheOrderOfFirstAppearanceAcrossSlots) {
         EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
         EXPECT_GT(n, 0) << Utf16ToUtf8(q);
     }
+}
+
+// A keyword first met while it cannot hit, and met again after an earlier
+// pass wrote markup next to its characters: by then it is a repeat and must
+// stay unmarked. 「天?>地」 would match 天 + "</b" + ">" + 地 once 天 is marked.
+TEST(ComposeFoldedPage, KeywordMetAgainAfterMarkingIsStillARepeat) {
+    CVariantTable table;
+    table.LoadFromBytes("7532,5929\n4E59,5929\n4E19,5929\n");  // 甲 乙 丙, each with 天
+    const std::string stored = "<title></title><TD>天地</TD><TD></TD>";
+    const std::u16string q = u"甲?>地 乙 丙?>地";
+    std::string expected, actual;
+    const int n = Reference(stored, 0, q, table, kTargetWhole, expected);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, kTargetWhole, actual), n);
+    EXPECT_EQ(actual, expected);
 }
 
 // Twelve characters with three forms each: 531,441 forms. Only one form is on
