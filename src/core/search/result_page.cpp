@@ -37,6 +37,7 @@
 
 #include <cstring>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "core/corpus/compose.h"
@@ -144,6 +145,7 @@ public:
         ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_nTarget, m_nAnchor);
         m_strWorking.swap(m_strScratch);
         m_bComposed = true;
+        m_mapOccurs.clear();
     }
 
     // Every pick of the segment's positions, first position slowest.
@@ -168,18 +170,34 @@ public:
     }
 
 private:
-    bool MayOccur(const std::string& bytes, bool lastOnly) const {
+    bool MayOccur(const std::string& bytes, bool lastOnly) {
         const std::vector<Window> windows = WindowsOf(bytes);
         if (windows.empty()) return true;
-        if (lastOnly) return WindowOccurs(windows.back(), m_strWorking);
+        if (lastOnly) return Occurs(windows.back());
         for (const Window& w : windows)
-            if (!WindowOccurs(w, m_strWorking)) return false;
+            if (!Occurs(w)) return false;
         return true;
+    }
+
+    // The same windows come back from many prefixes and from every leaf;
+    // answers hold until the next pass changes the page.
+    bool Occurs(const Window& window) {
+        std::string key;
+        for (const auto& [off, lit] : window.pieces) {
+            key += std::to_string(off);
+            key += ':';
+            key += lit;
+            key += '\n';
+        }
+        auto it = m_mapOccurs.find(key);
+        if (it == m_mapOccurs.end()) it = m_mapOccurs.emplace(std::move(key), WindowOccurs(window, m_strWorking)).first;
+        return it->second;
     }
 
     std::string m_strWorking;
     std::string m_strScratch;
     std::set<std::string> m_setProcessed;
+    std::unordered_map<std::string, bool> m_mapOccurs;
     std::int32_t m_nAnchor = 0;
     bool m_bComposed = false;
     int m_nCellChoice;
