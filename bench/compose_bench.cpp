@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "core/corpus/compose.h"
 #include "core/search/result_page.h"
 #include "core/search/variants.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -131,31 +131,16 @@ BENCHMARK(BM_Folded8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Expanded8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPass20)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    koten::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b, const char* what) {
-        const auto x = reporter.times.find(a), y = reporter.times.find(b);
-        if (x != reporter.times.end() && y != reporter.times.end() && y->second > 0)
-            std::printf("%s: %.1f\n", what, x->second / y->second);
-    };
     std::printf("page: %zu bytes\n", Shared().page.size());
-    ratio("BM_Expanded8", "BM_Folded8", "8-character query (6561 forms), direct route / folded walk");
-    ratio("BM_Folded20OneKeyword", "BM_PlainPass20", "20-character query (3^20 forms), folded walk / one plain pass");
-    ratio("BM_Folded20FourKeywords", "BM_PlainPass20", "20 characters in 4 keywords, folded walk / one plain pass");
+    reporter.PrintRatio("BM_Expanded8", "BM_Folded8", "8-character query (6561 forms), direct route / folded walk");
+    reporter.PrintRatio("BM_Folded20OneKeyword", "BM_PlainPass20", "20-character query (3^20 forms), folded walk / one plain pass");
+    reporter.PrintRatio("BM_Folded20FourKeywords", "BM_PlainPass20", "20 characters in 4 keywords, folded walk / one plain pass");
     benchmark::Shutdown();
     return 0;
 }
