@@ -204,7 +204,7 @@ TEST(BuildAgreement, SearchHitsEqualPageMarksOnTheDefaultBook) {
         for (auto& run : TextRuns(html)) texts.push_back(run);
     }
     index.Close();
-    CheckAgreement(dir, DrawKeywords(texts, 60, rng), std::vector<std::uint32_t>(sample.begin(), sample.begin() + 5),
+    CheckAgreement(dir, DrawKeywords(texts, 150, rng), std::vector<std::uint32_t>(sample.begin(), sample.begin() + 5),
                    40);
 }
 
