@@ -15,9 +15,9 @@
 //
 // Skipped passes. The first pass always runs: it rewrites the stored page
 // into the skeleton. After it, a pass whose keyword has no hit rewrites the
-// page to the same bytes, provided no keyword holds "<" (only then can
-// marking build a tag that moves cell or annotation boundaries). So such a
-// pass need not run. A keyword can hit only if each "window" of it occurs in
+// page to the same bytes, as long as no keyword holding "<" has hit (only
+// such a mark can build a tag that moves cell or annotation boundaries). So
+// such a pass need not run. A keyword can hit only if each "window" of it occurs in
 // the page: a stretch of literal bytes and wildcards (three arbitrary bytes)
 // that begins and ends with a non-ASCII byte and has no run of ASCII bytes
 // and wildcards longer than three bytes. The walk prunes a prefix whose last
@@ -31,8 +31,9 @@
 // A keyword that passes the check now would have passed it, and every check
 // on its way, at any earlier appearance, so it would have been added then.
 //
-// Anything else (a variant that is a separator for some picks only, or "<"
-// in the query or a variant) takes the direct route.
+// Anything else takes the direct route: a variant that is a separator for
+// some picks only, or a keyword holding "<" that hits (the walk gives up at
+// that point and the page is composed again from the stored page).
 #include "core/search/result_page.h"
 
 #include <cstring>
@@ -141,8 +142,9 @@ public:
     void Offer(const std::u16string& keyword) {
         std::string bytes = KeywordToUtf8(keyword);
         if (!m_setProcessed.insert(bytes).second) return;
-        if (m_bComposed && !MayOccur(bytes, false)) return;
-        ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_nTarget, m_nAnchor);
+        if (m_bAbandoned || (m_bComposed && !MayOccur(bytes, false))) return;
+        const int hits = ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_nTarget, m_nAnchor);
+        if (hits > 0 && bytes.find('<') != std::string::npos) m_bAbandoned = true;
         m_strWorking.swap(m_strScratch);
         m_bComposed = true;
         m_mapOccurs.clear();
@@ -151,18 +153,23 @@ public:
     // Every pick of the segment's positions, first position slowest.
     void Walk(const std::vector<std::vector<std::u16string>>& alts, std::size_t depth,
               std::u16string& prefix) {
+        if (m_bAbandoned) return;
         if (depth == alts.size()) {
             Offer(prefix);
             return;
         }
         const std::size_t keep = prefix.size();
         for (const std::u16string& alt : alts[depth]) {
+            if (m_bAbandoned) return;
             prefix.append(alt);
             // Before the first pass nothing may be pruned.
             if (!m_bComposed || MayOccur(KeywordToUtf8(prefix), true)) Walk(alts, depth + 1, prefix);
             prefix.resize(keep);
         }
     }
+
+    // A keyword holding "<" hit: what follows may not be skipped safely.
+    bool Abandoned() const { return m_bAbandoned; }
 
     int Finish(std::string& out) {
         if (m_bComposed) out.swap(m_strWorking);
@@ -200,6 +207,7 @@ private:
     std::unordered_map<std::string, bool> m_mapOccurs;
     std::int32_t m_nAnchor = 0;
     bool m_bComposed = false;
+    bool m_bAbandoned = false;
     int m_nCellChoice;
     int m_nTarget;
 };
@@ -231,11 +239,8 @@ int ComposeFoldedPage(const std::string& stored, int cellChoice, const std::u16s
         std::vector<std::u16string> alts = variants.ExpandVariants(query.substr(i, len));
         i += len;
         std::size_t seps = 0;
-        for (const std::u16string& a : alts) {
+        for (const std::u16string& a : alts)
             if (a.size() == 1 && IsKeywordSeparator(a[0])) ++seps;
-            if (a.find(u'<') != std::u16string::npos)
-                return ComposeExpandedPage(stored, cellChoice, query, variants, target, out);
-        }
         if (seps != 0 && seps != alts.size())
             return ComposeExpandedPage(stored, cellChoice, query, variants, target, out);
         separator.push_back(seps != 0);
@@ -260,6 +265,7 @@ int ComposeFoldedPage(const std::string& stored, int cellChoice, const std::u16s
         std::u16string prefix;
         composer.Walk(*s, 0, prefix);
     }
+    if (composer.Abandoned()) return ComposeExpandedPage(stored, cellChoice, query, variants, target, out);
     return composer.Finish(out);
 }
 

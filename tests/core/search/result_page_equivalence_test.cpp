@@ -172,6 +172,22 @@ TEST(ComposeFoldedPage, KeywordMetAgainAfterMarkingIsStillARepeat) {
     EXPECT_EQ(actual, expected);
 }
 
+// Keywords holding "<" that hit, here the markup of the passes before them,
+// can move tags around; the page must still be the direct route's.
+TEST(ComposeFoldedPage, KeywordsWithMarkupThatHit) {
+    CVariantTable table;
+    table.LoadFromBytes("5929,5730\n");  // 天 地
+    // Marking "<TD" inside the tag "<a<TD>" leaves a tag "<TD</b>" that the
+    // next pass drops, even one that marks nothing (玄 is not on the page).
+    const std::string stored = "<title></title><TD>天<br>地<p>天<a<TD>x</TD><TD>地</TD>";
+    for (const std::u16string q : {u"天 <b", u"天 </b>", u"<br 地", u"天 <", u"天 b>地", u"<TD 玄", u"天 <TD 玄"}) {
+        std::string expected, actual;
+        const int n = Reference(stored, 0, q, table, kTargetWhole, expected);
+        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, kTargetWhole, actual), n) << Utf16ToUtf8(q);
+        EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
+    }
+}
+
 // Twelve characters with three forms each: 531,441 forms. Only one form is on
 // the page, and it is the only thing marked.
 TEST(ComposeFoldedPage, TwelveCharactersWithThreeFormsEach) {
