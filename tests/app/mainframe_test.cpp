@@ -51,6 +51,7 @@ private slots:
     void startsBlankWithPageCommandsDisabled();
     void selectingVolumeShowsItsFirstPage();
     void selectingPartOrBookOnlySetsRange();
+    void reselectingTheShownVolumeDoesNothing();
     void pageStepsStayInsideTheVolume();
     void volumeStepsWalkTheBookAndSelectTheTree();
     void volumeStepPastTheEndsShowsMessages();
@@ -217,6 +218,20 @@ void MainFrameTest::selectingPartOrBookOnlySetsRange() {
     QTest::qWait(200);
     QCOMPARE(View()->Location(), location);
     CheckPageOnShow(BookVolumes()[0], 1);
+}
+
+void MainFrameTest::reselectingTheShownVolumeDoesNothing() {
+    const BookVolume& v = BookVolumes()[0];
+    QVERIFY(OpenVolume(v.record));
+    QVERIFY(m_pFrame->RouteCommand(ID_PAGE_NEXT));
+    CheckPageOnShow(v, 2);
+    // A click on the selected item: no selection change, no page change.
+    QTreeWidget* tree = Form()->Tree();
+    const QRect r = tree->visualItemRect(Form()->ItemOfRecord(v.record));
+    QVERIFY(r.isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::qWait(200);
+    CheckPageOnShow(v, 2);
 }
 
 void MainFrameTest::pageStepsStayInsideTheVolume() {

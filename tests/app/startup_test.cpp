@@ -204,6 +204,7 @@ void StartupTest::aboutBoxClosesOnClickOrEsc() {
 }
 
 int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     CBookApp app(argc, argv);
     StartupTest test(&app);
     return QTest::qExec(&test, argc, argv);
