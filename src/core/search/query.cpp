@@ -9,6 +9,11 @@
 // document by document (documents skipped whole by their length field),
 // and inside a common document occurrence by occurrence, every term moving
 // forward only.
+//
+// A query with a keyword too long for the pattern buffer is refused whole:
+// the message goes to the message sink, the result set is emptied (so no
+// earlier result is listed as if it answered this query) and the query
+// text is left as it was.
 #include <algorithm>
 
 #include "core/search/index.h"
