@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -139,6 +140,15 @@ TEST_F(ToolSearch, RefusalsAndTheirExitStatus) {
     EXPECT_EQ(beyond.status, 2);
     EXPECT_NE(beyond.err, "");
     EXPECT_EQ(beyond.out, "");
+}
+
+TEST_F(ToolSearch, MissingContentsFileFailsUnlessRaw) {
+    ASSERT_EQ(std::remove(data.File("vesk.dir").c_str()), 0);
+    const ToolRun r = Search("甲");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "you delete data file!\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Search("--raw 甲").out, "0\t1\n1\t3\n3\t2\n5\t1\n");
 }
 
 TEST(ToolSearchData, MissingDataSetFailsWithTheOpenMessage) {

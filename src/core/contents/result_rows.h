@@ -35,6 +35,8 @@ struct SearchNodeTag {
 
 bool Covers(const ContentsNodeTag& node, std::uint32_t doc);
 
+// Single lookups; each call prepares the range's lookup afresh, so for many
+// documents CollectResults (which prepares it once) is the one to use.
 std::u16string CategoryOf(const ContentsNodeTag* range);
 std::u16string BookOf(std::uint32_t doc, const ContentsNodeTag* range);
 const ContentsNodeTag* VolumeOf(std::uint32_t doc, const ContentsNodeTag* range);
