@@ -123,58 +123,54 @@ int CIndex::CountKeywords(const std::u16string& query) {
 
 namespace {
 
-// Runs fn(keyword) for each keyword of the query (cut at ASCII spaces).
-template <typename Fn>
-void ForEachKeyword(const std::u16string& query, Fn fn) {
+// The common course of SearchAnd and SearchOr: check the query, empty the
+// result set, evaluate each keyword (cut at ASCII spaces) with
+// evaluate(keyword, isFirst), then write the separators back as U+3000.
+template <typename Evaluate, typename Refuse>
+int SearchKeywords(CIndex& index, std::u16string& query, Evaluate evaluate, Refuse refuse) {
+    if (CIndex::CountKeywords(query) == 0) return 0;
+    const QueryCheck check = CheckQuery(query);
+    if (!check.ok()) {
+        // A keyword too long for the pattern buffer: refused as a whole
+        // rather than searched cut short.
+        refuse(check.Message());
+        index.ClearResults();
+        return 0;
+    }
+    index.ClearResults();
+    int sum = 0;
     std::size_t start = 0;
+    bool first = true;
     while (start < query.size()) {
         std::size_t end = query.find(u' ', start);
         if (end == std::u16string::npos) end = query.size();
-        if (end > start) fn(query.substr(start, end - start));
+        if (end > start) {
+            sum += evaluate(query.substr(start, end - start), first);
+            first = false;
+        }
         start = end + 1;
     }
+    for (auto& c : query)
+        if (c == u' ') c = u'\u3000';
+    return sum;
 }
 
 }  // namespace
 
 int CIndex::SearchAnd(std::u16string& query, bool countHits, bool foldVariants) {
-    if (CountKeywords(query) == 0) return 0;
-    const QueryCheck check = CheckQuery(query);
-    if (!check.ok()) {
-        // A keyword too long for the pattern buffer: refused as a whole
-        // rather than searched cut short.
-        Report(check.Message().c_str());
-        ClearResults();
-        return 0;
-    }
-    ClearResults();
-    int sum = 0;
-    bool first = true;
-    ForEachKeyword(query, [&](const std::u16string& keyword) {
-        sum += EvaluateKeyword(keyword, first ? 0 : 2, countHits, foldVariants);
-        first = false;
-    });
-    for (auto& c : query)
-        if (c == u' ') c = u'\u3000';
-    return sum;
+    return SearchKeywords(
+        *this, query,
+        [&](const std::u16string& keyword, bool first) {
+            return EvaluateKeyword(keyword, first ? 0 : 2, countHits, foldVariants);
+        },
+        [this](const std::string& message) { Report(message.c_str()); });
 }
 
 int CIndex::SearchOr(std::u16string& query, bool countHits, bool foldVariants) {
-    if (CountKeywords(query) == 0) return 0;
-    const QueryCheck check = CheckQuery(query);
-    if (!check.ok()) {
-        Report(check.Message().c_str());
-        ClearResults();
-        return 0;
-    }
-    ClearResults();
-    int sum = 0;
-    ForEachKeyword(query, [&](const std::u16string& keyword) {
-        sum += EvaluateKeyword(keyword, 1, countHits, foldVariants);
-    });
-    for (auto& c : query)
-        if (c == u' ') c = u'\u3000';
-    return sum;
+    return SearchKeywords(
+        *this, query,
+        [&](const std::u16string& keyword, bool) { return EvaluateKeyword(keyword, 1, countHits, foldVariants); },
+        [this](const std::string& message) { Report(message.c_str()); });
 }
 
 int CIndex::EvaluateKeyword(const std::u16string& keyword, int mode, bool countHits, bool foldVariants) {
