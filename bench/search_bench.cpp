@@ -208,6 +208,52 @@ void BM_Scan(benchmark::State& state, const Query* q) {
     for (auto _ : state) benchmark::DoNotOptimize(Scan(q->scan, q->useOr).size());
 }
 
+// Merging a keyword's documents into an earlier OR result (unsorted: two
+// ascending runs) of 20,000 pages, against the scan of the earlier set per
+// document that the merge replaces.
+struct MergeLists {
+    std::vector<std::uint32_t> earlier, earlierHits, docs, hits;
+    MergeLists() {
+        for (std::uint32_t d = 0; d < 2 * kPages; d += 2) earlier.push_back(d);
+        for (std::uint32_t d = 1; d < 2 * kPages; d += 4) earlier.push_back(d);
+        earlierHits.assign(earlier.size(), 1);
+        for (std::uint32_t d = 0; d < 2 * kPages; d += 3) docs.push_back(d);
+        hits.assign(docs.size(), 2);
+    }
+};
+
+const MergeLists& Lists() {
+    static const MergeLists lists;
+    return lists;
+}
+
+void BM_MergeUnion(benchmark::State& state) {
+    const MergeLists& l = Lists();
+    koten::CIndex index;
+    for (auto _ : state) {
+        index.MergeResults(l.earlier, l.earlierHits, 0, true);
+        benchmark::DoNotOptimize(index.MergeResults(l.docs, l.hits, 1, true));
+    }
+}
+
+void BM_ScanUnion(benchmark::State& state) {
+    const MergeLists& l = Lists();
+    for (auto _ : state) {
+        std::vector<std::uint32_t> docs = l.earlier, hits = l.earlierHits;
+        const std::size_t c = docs.size();
+        for (std::size_t j = 0; j < l.docs.size(); ++j) {
+            std::size_t i = 0;
+            while (i < c && docs[i] != l.docs[j]) ++i;
+            if (i < c) hits[i] += l.hits[j];
+            else docs.push_back(l.docs[j]), hits.push_back(l.hits[j]);
+        }
+        benchmark::DoNotOptimize(docs.size());
+    }
+}
+
+BENCHMARK(BM_MergeUnion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanUnion)->Unit(benchmark::kMillisecond);
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -237,6 +283,10 @@ int main(int argc, char** argv) {
         if (i != reporter.times.end() && s != reporter.times.end() && i->second > 0)
             std::printf("  %-16s %8.1f\n", q.name, s->second / i->second);
     }
+    const auto merge = reporter.times.find("BM_MergeUnion");
+    const auto scan = reporter.times.find("BM_ScanUnion");
+    if (merge != reporter.times.end() && scan != reporter.times.end() && merge->second > 0)
+        std::printf("  %-16s %8.1f  (scan of the earlier set per document / merge)\n", "union merge", scan->second / merge->second);
     benchmark::Shutdown();
     return 0;
 }
