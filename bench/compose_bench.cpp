@@ -25,7 +25,7 @@ constexpr int kGroups = 20;
 struct Data {
     koten::CVariantTable table;
     std::string page;
-    std::u16string query20, query20split, query8;
+    std::u16string query20, query20split, query8, queryGaps;
 
     Data() {
         std::string text;
@@ -81,6 +81,10 @@ struct Data {
             if (k > 0 && k % 5 == 0) query20split += u' ';
             koten::AppendUtf16(query20split, b);
             if (k < 8) koten::AppendUtf16(query8, b);
+            if (k < 10) {
+                if (k > 0) queryGaps += u"??";
+                koten::AppendUtf16(queryGaps, b);
+            }
         }
     }
 };
@@ -104,6 +108,9 @@ void Folded(benchmark::State& state, const std::u16string& query) {
 void BM_Folded20OneKeyword(benchmark::State& state) { Folded(state, Shared().query20); }
 void BM_Folded20FourKeywords(benchmark::State& state) { Folded(state, Shared().query20split); }
 void BM_Folded8(benchmark::State& state) { Folded(state, Shared().query8); }
+// Ten characters with two wildcards between each: 3^10 forms, and every
+// character alone occurs all over the page.
+void BM_Folded10WithGaps(benchmark::State& state) { Folded(state, Shared().queryGaps); }
 
 void BM_Expanded8(benchmark::State& state) {
     const Data& d = Shared();
@@ -128,6 +135,7 @@ void BM_PlainPass20(benchmark::State& state) {
 BENCHMARK(BM_Folded20OneKeyword)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Folded20FourKeywords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Folded8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Folded10WithGaps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Expanded8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPass20)->Unit(benchmark::kMillisecond);
 
@@ -141,6 +149,7 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_Expanded8", "BM_Folded8", "8-character query (6561 forms), direct route / folded walk");
     reporter.PrintRatio("BM_Folded20OneKeyword", "BM_PlainPass20", "20-character query (3^20 forms), folded walk / one plain pass");
     reporter.PrintRatio("BM_Folded20FourKeywords", "BM_PlainPass20", "20 characters in 4 keywords, folded walk / one plain pass");
+    reporter.PrintRatio("BM_Folded10WithGaps", "BM_PlainPass20", "10 characters with ?? between, folded walk / one plain pass");
     benchmark::Shutdown();
     return 0;
 }

@@ -17,19 +17,18 @@
 // into the skeleton. After it, a pass whose keyword has no hit rewrites the
 // page to the same bytes, as long as no keyword holding "<" has hit (only
 // such a mark can build a tag that moves cell or annotation boundaries). So
-// such a pass need not run. A keyword can hit only if each "window" of it occurs in
-// the page: a stretch of literal bytes and wildcards (three arbitrary bytes)
-// that begins and ends with a non-ASCII byte and has no run of ASCII bytes
-// and wildcards longer than three bytes. The walk prunes a prefix whose last
-// window is absent: none of the keywords below it can hit, so none of them
-// changes the page while the walk is below it.
+// such a pass need not run, and neither need the passes of a keyword that
+// was met before. A keyword can hit only if each of its "*"-free parts
+// occurs in the page as a pattern: its literal runs at their offsets, each
+// wildcard three arbitrary bytes. The walk drops a prefix whose last part
+// does not occur: no keyword below it can hit, so none of them changes the
+// page while the walk is below it.
 //
-// Met keywords. Pruned keywords are never added to the set of met keywords,
-// yet the set stays exact: marking only inserts ASCII markup, four bytes or
-// more at a time, so a window absent from the page stays absent after any
-// later pass, and a prefix's windows are prefixes of the keyword's windows.
-// A keyword that passes the check now would have passed it, and every check
-// on its way, at any earlier appearance, so it would have been added then.
+// Repeats. A keyword that could hit is marked only if it was not met before.
+// Met keywords are kept in a set, but the dropped ones never reach it, so a
+// keyword not in the set is also tested against the picks met before it: any
+// picks of the slots walked earlier, and the smaller picks of its own slot
+// (the first picks of all slots are always in the set).
 //
 // Anything else takes the direct route: a variant that is a separator for
 // some picks only, or a keyword holding "<" that hits (the walk gives up at
@@ -49,82 +48,45 @@ namespace koten {
 
 namespace {
 
-bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+using Segment = std::vector<std::vector<std::u16string>>;  // per position: its variants
 
-// A window: literal pieces at fixed offsets from its start.
-struct Window {
-    std::vector<std::pair<std::size_t, std::string>> pieces;
-};
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
-// The windows of keyword bytes, in order. A window is a stretch of one
-// "*"-free part that begins and ends with a non-ASCII literal byte and in
-// which every run of ASCII literal bytes and wildcards (three bytes each)
-// spans at most three bytes: markup is inserted four ASCII bytes or more at
-// a time, so it can never fall inside a window's occurrence.
-std::vector<Window> WindowsOf(const std::string& bytes) {
-    std::vector<Window> windows;
-    Window current;
-    std::size_t offset = 0;        // bytes from the window's start
-    bool pieceOpen = false;        // the last token added was a literal byte
-    std::vector<int> pending;      // tokens since the last non-ASCII byte; kSlot is a wildcard
-    std::size_t pendingBytes = 0;  // their span on the page
-    auto addLiteral = [&](char c) {
-        if (!pieceOpen) current.pieces.emplace_back(offset, std::string());
-        current.pieces.back().second.push_back(c);
-        pieceOpen = true;
-        ++offset;
-    };
-    auto close = [&]() {
-        if (!current.pieces.empty()) windows.push_back(std::move(current));
-        current = Window();
-        offset = 0;
-        pieceOpen = false;
-        pending.clear();
-        pendingBytes = 0;
-    };
-    constexpr int kSlot = -1;
-    auto addWeak = [&](int token, std::size_t span) {
-        if (current.pieces.empty()) return;  // a window starts at a non-ASCII byte
-        pending.push_back(token);
-        pendingBytes += span;
-        if (pendingBytes > 3) close();
-    };
+// Literal runs of one "*"-free part at their offsets (wildcards three bytes
+// each; wildcards before the first run and after the last do not count).
+using PartPattern = std::vector<std::pair<std::size_t, std::string>>;
+
+std::vector<PartPattern> PartsOf(const std::string& bytes) {
+    std::vector<PartPattern> parts(1);
+    std::size_t offset = 0;
+    bool inRun = false;
     for (std::size_t i = 0; i < bytes.size();) {
-        const char c = bytes[i];
-        if (c == '*') {
-            close();
+        if (bytes[i] == '*') {
+            parts.emplace_back();
+            offset = 0;
+            inRun = false;
             ++i;
         } else if (std::size_t w = WildcardLengthAt(bytes, i)) {
-            addWeak(kSlot, 3);
+            if (!parts.back().empty()) offset += 3;
+            inRun = false;
             i += w;
-        } else if (IsAscii(c)) {
-            addWeak(c, 1);
-            ++i;
         } else {
-            for (int t : pending) {
-                if (t == kSlot) {
-                    pieceOpen = false;
-                    offset += 3;
-                } else {
-                    addLiteral(static_cast<char>(t));
-                }
-            }
-            pending.clear();
-            pendingBytes = 0;
-            addLiteral(c);
+            if (!inRun) parts.back().emplace_back(offset, std::string());
+            parts.back().back().second.push_back(bytes[i]);
+            inRun = true;
+            ++offset;
             ++i;
         }
     }
-    close();
-    return windows;
+    return parts;
 }
 
-bool WindowOccurs(const Window& window, const std::string& page) {
-    const std::string& head = window.pieces.front().second;
+bool PatternOccurs(const PartPattern& pattern, const std::string& page) {
+    const std::string& head = pattern.front().second;
     for (std::size_t at = page.find(head); at != std::string::npos; at = page.find(head, at + 1)) {
         bool all = true;
-        for (std::size_t k = 1; k < window.pieces.size() && all; ++k) {
-            const auto& [off, lit] = window.pieces[k];
+        for (std::size_t k = 1; k < pattern.size() && all; ++k) {
+            const auto& [off, lit] = pattern[k];
             all = at + off + lit.size() <= page.size() &&
                   std::memcmp(page.data() + at + off, lit.data(), lit.size()) == 0;
         }
@@ -133,39 +95,62 @@ bool WindowOccurs(const Window& window, const std::string& page) {
     return false;
 }
 
+// Whether one pick per position of the segment spells a keyword with the
+// same marker bytes as `keyword`; with `below`, only picks that come before
+// those (first position slowest). Bytes are equal exactly when the texts are
+// equal after dropping a final high surrogate, which the conversion drops.
+bool CanSpell(const Segment& seg, const std::u16string& keyword, const std::vector<std::size_t>* below) {
+    std::u16string t = keyword;
+    if (!t.empty() && IsHighSurrogate(t.back())) t.pop_back();
+    const std::size_t n = t.size(), len = seg.size();
+    // fits(i, o, a): alternative a at position i continues t at offset o,
+    // landing on an offset from which the rest can be spelled.
+    std::vector<std::vector<char>> rest(len + 1, std::vector<char>(n + 1, 0));
+    rest[len][n] = n == 0 || !IsHighSurrogate(t.back());
+    auto fits = [&](std::size_t i, std::size_t o, const std::u16string& a) {
+        if (o + a.size() <= n && t.compare(o, a.size(), a) == 0 && rest[i + 1][o + a.size()]) return true;
+        // The last pick may end in one more high surrogate, which is dropped.
+        return i + 1 == len && a.size() == n - o + 1 && IsHighSurrogate(a.back()) &&
+               t.compare(o, n - o, a, 0, n - o) == 0;
+    };
+    for (std::size_t i = len; i-- > 0;)
+        for (std::size_t o = 0; o <= n; ++o)
+            for (const std::u16string& a : seg[i])
+                if (fits(i, o, a)) {
+                    rest[i][o] = 1;
+                    break;
+                }
+    if (!below) return rest[0][0];
+    // Picks before `below`: equal up to some position q, smaller there.
+    std::size_t o = 0;
+    for (std::size_t q = 0; q < len; ++q) {
+        for (std::size_t k = 0; k < (*below)[q]; ++k)
+            if (fits(q, o, seg[q][k])) return true;
+        const std::u16string& a = seg[q][(*below)[q]];
+        if (o + a.size() > n || t.compare(o, a.size(), a) != 0) return false;
+        o += a.size();
+    }
+    return false;
+}
+
 class CFoldedComposer {
 public:
-    CFoldedComposer(const std::string& stored, int cellChoice, int target)
-        : m_strWorking(stored), m_nCellChoice(cellChoice), m_nTarget(target) {}
+    CFoldedComposer(const std::string& stored, int cellChoice, int target,
+                    const std::vector<Segment>& segments)
+        : m_strWorking(stored), m_nCellChoice(cellChoice), m_nTarget(target), m_Segments(segments) {}
 
-    // One keyword at its place in the order of appearance.
-    void Offer(const std::u16string& keyword) {
+    // A keyword of form 0: those are met in order, none is dropped.
+    void OfferFirst(const std::u16string& keyword) {
         std::string bytes = KeywordToUtf8(keyword);
-        if (!m_setProcessed.insert(bytes).second) return;
-        if (m_bAbandoned || (m_bComposed && !MayOccur(bytes, false))) return;
-        const int hits = ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_nTarget, m_nAnchor);
-        if (hits > 0 && bytes.find('<') != std::string::npos) m_bAbandoned = true;
-        m_strWorking.swap(m_strScratch);
-        m_bComposed = true;
-        m_mapOccurs.clear();
+        if (!m_setMet.insert(bytes).second) return;
+        if (!m_bComposed || MayHit(bytes, false)) Run(bytes);
     }
 
-    // Every pick of the segment's positions, first position slowest.
-    void Walk(const std::vector<std::vector<std::u16string>>& alts, std::size_t depth,
-              std::u16string& prefix) {
-        if (m_bAbandoned) return;
-        if (depth == alts.size()) {
-            Offer(prefix);
-            return;
-        }
-        const std::size_t keep = prefix.size();
-        for (const std::u16string& alt : alts[depth]) {
-            if (m_bAbandoned) return;
-            prefix.append(alt);
-            // Before the first pass nothing may be pruned.
-            if (!m_bComposed || MayOccur(KeywordToUtf8(prefix), true)) Walk(alts, depth + 1, prefix);
-            prefix.resize(keep);
-        }
+    // Every pick of segment s's positions, first position slowest.
+    void Walk(std::size_t s) {
+        std::u16string prefix;
+        std::vector<std::size_t> picks;
+        Walk(s, prefix, picks);
     }
 
     // A keyword holding "<" hit: what follows may not be skipped safely.
@@ -177,39 +162,80 @@ public:
     }
 
 private:
-    bool MayOccur(const std::string& bytes, bool lastOnly) {
-        const std::vector<Window> windows = WindowsOf(bytes);
-        if (windows.empty()) return true;
-        if (lastOnly) return Occurs(windows.back());
-        for (const Window& w : windows)
-            if (!Occurs(w)) return false;
-        return true;
+    void Walk(std::size_t s, std::u16string& prefix, std::vector<std::size_t>& picks) {
+        const Segment& seg = m_Segments[s];
+        if (picks.size() == seg.size()) {
+            Offer(s, prefix, picks);
+            return;
+        }
+        const std::size_t keep = prefix.size();
+        const std::vector<std::u16string>& alts = seg[picks.size()];
+        for (std::size_t k = 0; k < alts.size() && !m_bAbandoned; ++k) {
+            prefix.append(alts[k]);
+            picks.push_back(k);
+            if (MayHit(KeywordToUtf8(prefix), true)) Walk(s, prefix, picks);
+            picks.pop_back();
+            prefix.resize(keep);
+        }
     }
 
-    // The same windows come back from many prefixes and from every leaf;
+    void Offer(std::size_t s, const std::u16string& keyword, const std::vector<std::size_t>& picks) {
+        std::string bytes = KeywordToUtf8(keyword);
+        if (!m_setMet.insert(bytes).second || !MayHit(bytes, false)) return;
+        for (std::size_t t = s + 1; t < m_Segments.size(); ++t)
+            if (CanSpell(m_Segments[t], keyword, nullptr)) return;
+        if (CanSpell(m_Segments[s], keyword, &picks)) return;
+        Run(bytes);
+    }
+
+    void Run(const std::string& bytes) {
+        const int hits = ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_nTarget, m_nAnchor);
+        m_strWorking.swap(m_strScratch);
+        m_bComposed = true;
+        m_mapOccurs.clear();
+        if (hits > 0 && bytes.find('<') != std::string::npos) m_bAbandoned = true;
+    }
+
+    // False when the keyword (a prefix of one, with lastOnly: its last part)
+    // cannot hit on the current page.
+    bool MayHit(const std::string& bytes, bool lastOnly) {
+        const std::vector<PartPattern> parts = PartsOf(bytes);
+        if (lastOnly) return parts.back().empty() || Occurs(parts.back());
+        bool anyPiece = false;
+        for (const PartPattern& p : parts) {
+            if (p.empty()) continue;
+            anyPiece = true;
+            if (!Occurs(p)) return false;
+        }
+        return anyPiece;  // a keyword without a literal piece marks nothing
+    }
+
+    // The same patterns come back from many prefixes and from every leaf;
     // answers hold until the next pass changes the page.
-    bool Occurs(const Window& window) {
+    bool Occurs(const PartPattern& pattern) {
         std::string key;
-        for (const auto& [off, lit] : window.pieces) {
+        for (const auto& [off, lit] : pattern) {
             key += std::to_string(off);
             key += ':';
             key += lit;
             key += '\n';
         }
         auto it = m_mapOccurs.find(key);
-        if (it == m_mapOccurs.end()) it = m_mapOccurs.emplace(std::move(key), WindowOccurs(window, m_strWorking)).first;
+        if (it == m_mapOccurs.end())
+            it = m_mapOccurs.emplace(std::move(key), PatternOccurs(pattern, m_strWorking)).first;
         return it->second;
     }
 
     std::string m_strWorking;
     std::string m_strScratch;
-    std::set<std::string> m_setProcessed;
+    std::set<std::string> m_setMet;
     std::unordered_map<std::string, bool> m_mapOccurs;
     std::int32_t m_nAnchor = 0;
     bool m_bComposed = false;
     bool m_bAbandoned = false;
     int m_nCellChoice;
     int m_nTarget;
+    const std::vector<Segment>& m_Segments;
 };
 
 }  // namespace
@@ -248,23 +274,20 @@ int ComposeFoldedPage(const std::string& stored, int cellChoice, const std::u16s
     }
 
     // Keyword slots: maximal runs of non-separator positions.
-    std::vector<std::vector<std::vector<std::u16string>>> segments;
+    std::vector<Segment> segments;
     for (std::size_t p = 0; p < positions.size(); ++p) {
         if (separator[p]) continue;
         if (p == 0 || separator[p - 1]) segments.emplace_back();
         segments.back().push_back(std::move(positions[p]));
     }
 
-    CFoldedComposer composer(stored, cellChoice, target);
-    for (const auto& segment : segments) {
+    CFoldedComposer composer(stored, cellChoice, target, segments);
+    for (const Segment& segment : segments) {
         std::u16string keyword;
         for (const auto& alts : segment) keyword.append(alts.front());
-        composer.Offer(keyword);
+        composer.OfferFirst(keyword);
     }
-    for (auto s = segments.rbegin(); s != segments.rend(); ++s) {
-        std::u16string prefix;
-        composer.Walk(*s, 0, prefix);
-    }
+    for (std::size_t s = segments.size(); s-- > 0 && !composer.Abandoned();) composer.Walk(s);
     if (composer.Abandoned()) return ComposeExpandedPage(stored, cellChoice, query, variants, target, out);
     return composer.Finish(out);
 }
