@@ -25,7 +25,7 @@ constexpr int kGroups = 20;
 struct Data {
     koten::CVariantTable table;
     std::string page;
-    std::u16string query20, query20split, query8, queryGaps;
+    std::u16string query20, query20split, query8, queryGaps, queryStars;
 
     Data() {
         std::string text;
@@ -81,6 +81,10 @@ struct Data {
             if (k > 0 && k % 5 == 0) query20split += u' ';
             koten::AppendUtf16(query20split, b);
             if (k < 8) koten::AppendUtf16(query8, b);
+            if (k < 6) {
+                if (k > 0) queryStars += u'*';
+                koten::AppendUtf16(queryStars, b);
+            }
             if (k < 10) {
                 if (k > 0) queryGaps += u"??";
                 koten::AppendUtf16(queryGaps, b);
@@ -111,6 +115,8 @@ void BM_Folded8(benchmark::State& state) { Folded(state, Shared().query8); }
 // Ten characters with two wildcards between each: 3^10 forms, and every
 // character alone occurs all over the page.
 void BM_Folded10WithGaps(benchmark::State& state) { Folded(state, Shared().queryGaps); }
+// Six characters joined by "*": 729 forms, each part a single character.
+void BM_Folded6WithStars(benchmark::State& state) { Folded(state, Shared().queryStars); }
 
 void BM_Expanded8(benchmark::State& state) {
     const Data& d = Shared();
@@ -136,6 +142,7 @@ BENCHMARK(BM_Folded20OneKeyword)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Folded20FourKeywords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Folded8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Folded10WithGaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Folded6WithStars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Expanded8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPass20)->Unit(benchmark::kMillisecond);
 

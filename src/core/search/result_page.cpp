@@ -18,7 +18,8 @@
 // page to the same bytes, as long as no keyword holding "<" has hit (only
 // such a mark can build a tag that moves cell or annotation boundaries). So
 // such a pass need not run, and neither need the passes of a keyword that
-// was met before. A keyword can hit only if each of its "*"-free parts
+// was met before. Before a pass runs, the marker is run dry over the runs it
+// would mark. A keyword can hit only if each of its "*"-free parts
 // occurs in the page as a pattern: its literal runs at their offsets, each
 // wildcard three arbitrary bytes. The walk drops a prefix whose last part
 // does not occur: no keyword below it can hit, so none of them changes the
@@ -42,6 +43,7 @@
 
 #include "core/corpus/compose.h"
 #include "core/corpus/hit_marker.h"
+#include "core/corpus/markup.h"
 #include "core/search/index.h"
 
 namespace koten {
@@ -143,7 +145,7 @@ public:
     void OfferFirst(const std::u16string& keyword) {
         std::string bytes = KeywordToUtf8(keyword);
         if (!m_setMet.insert(bytes).second) return;
-        if (!m_bComposed || MayHit(bytes, false)) Run(bytes);
+        if (!m_bComposed || (MayHit(bytes, false) && HasHit(bytes))) Run(bytes);
     }
 
     // Every pick of segment s's positions, first position slowest.
@@ -185,7 +187,7 @@ private:
         for (std::size_t t = s + 1; t < m_Segments.size(); ++t)
             if (CanSpell(m_Segments[t], keyword, nullptr)) return;
         if (CanSpell(m_Segments[s], keyword, &picks)) return;
-        Run(bytes);
+        if (HasHit(bytes)) Run(bytes);
     }
 
     void Run(const std::string& bytes) {
@@ -193,6 +195,7 @@ private:
         m_strWorking.swap(m_strScratch);
         m_bComposed = true;
         m_mapOccurs.clear();
+        m_bRunsValid = false;
         if (hits > 0 && bytes.find('<') != std::string::npos) m_bAbandoned = true;
     }
 
@@ -208,6 +211,30 @@ private:
             if (!Occurs(p)) return false;
         }
         return anyPiece;  // a keyword without a literal piece marks nothing
+    }
+
+    // Whether the keyword marks anything in the runs a pass would mark: the
+    // marker run dry over the current page's runs, without recomposing it.
+    bool HasHit(const std::string& bytes) {
+        if (!m_bRunsValid) {
+            std::vector<HTMLNode> nodes;
+            ParseCells(m_strWorking, nodes);
+            std::vector<FilterItem> runs;
+            SplitAnnotations(nodes[m_nCellChoice == 0 ? 1 : 2], runs);
+            m_Runs.clear();
+            for (FilterItem& run : runs) {
+                const bool annotation = run.m_nKind == FilterItem::kAnnotation;
+                if (annotation ? m_nTarget != kTargetMain : m_nTarget != kTargetNotes) m_Runs.push_back(std::move(run));
+            }
+            m_bRunsValid = true;
+        }
+        std::string scratch;
+        for (const FilterItem& run : m_Runs) {
+            std::int32_t counter = 0;
+            scratch.clear();
+            if (MarkHits(run, bytes, scratch, counter) > 0) return true;
+        }
+        return false;
     }
 
     // The same patterns come back from many prefixes and from every leaf;
@@ -230,6 +257,8 @@ private:
     std::string m_strScratch;
     std::set<std::string> m_setMet;
     std::unordered_map<std::string, bool> m_mapOccurs;
+    std::vector<FilterItem> m_Runs;  // runs of the current page a pass marks
+    bool m_bRunsValid = false;
     std::int32_t m_nAnchor = 0;
     bool m_bComposed = false;
     bool m_bAbandoned = false;
