@@ -30,8 +30,8 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Posting files past 4 GiB are beyond what the data set may hold.
-constexpr std::uint64_t kMaxPostingBytes = 0xFFFFFFFFull;
+// Block numbers are signed 32-bit: a posting file holds at most 2^31 blocks.
+constexpr std::uint64_t kMaxPostingBytes = (std::uint64_t{1} << 31) * 4096;
 
 // One spilled run, read forward record by record:
 //   u32 slot, u32 length, length bytes of encoded entries; slots ascend.
@@ -242,7 +242,7 @@ bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, i
         // Each list takes whole blocks of its own, its tail zero-filled.
         const std::uint64_t blocks = std::max<std::uint64_t>(1, (listBytes + fmt::kBlock - 1) / fmt::kBlock);
         if ((totalBlocks + blocks) * fmt::kBlock > kMaxPostingBytes)
-            return Fail(error, "the posting file " + postingPath + " would reach 4 GiB: the book is too large");
+            return Fail(error, "the posting file " + postingPath + " would pass 2^31 blocks: the book is too large");
         const std::uint64_t pad = blocks * fmt::kBlock - listBytes;
         if (pad && std::fwrite(zeros, 1, pad, out.get()) != pad)
             return Fail(error, "cannot write " + postingPath + " (disk full?)");

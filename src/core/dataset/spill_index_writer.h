@@ -19,9 +19,10 @@
 // Contract: documents of a slot strictly ascend and stay below 2^23;
 // positions ascend and are non-empty; every delta and position fits a packed
 // number; a document's position data fits 65535 bytes; the posting file
-// stays below 4 GiB. Violations are refused with an error and leave the
-// writer unchanged. Run files live in the temporary directory given to the
-// constructor and are removed by Write and by the destructor.
+// stays within 2^31 blocks (block numbers are signed 32-bit). Violations
+// are refused with an error and leave the writer unchanged. Run files live
+// in the temporary directory given to the constructor and are removed by
+// Write and by the destructor.
 #pragma once
 
 #include <cstdint>

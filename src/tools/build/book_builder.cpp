@@ -62,20 +62,13 @@ bool CBookBuilder::Open(const BookSettings& settings, std::string* error) {
     if (m_VariantGroups.size() > static_cast<std::size_t>(kMaxVariantGroups))
         return Fail(error, std::to_string(m_VariantGroups.size()) + " variant groups, more than the " +
                                std::to_string(kMaxVariantGroups) + " that have a term slot");
-    m_GroupOf.assign(kCodePoints, -1);
-    for (std::size_t g = 0; g < m_VariantGroups.size(); ++g) {
-        for (std::uint32_t cp : m_VariantGroups[g]) {
+    for (const auto& group : m_VariantGroups)
+        for (std::uint32_t cp : group)
             if (cp >= kCodePoints) return Fail(error, "variant group member beyond U+10FFFF");
-            if (m_GroupOf[cp] < 0) m_GroupOf[cp] = static_cast<std::int32_t>(g);  // first group wins, as in lookups
-        }
-    }
     m_Settings = settings;
     if (!m_FileList.Create(m_strDir, "Index", settings.headerWord, settings.headerText, settings.nameWidth, error))
         return false;
-    const std::size_t share = settings.memoryBudget / 4;  // the whole-text index gets two shares
-    m_pIndexes[0] = std::make_unique<CSpillIndexWriter>(m_strDir, "whole", 2 * share);
-    m_pIndexes[1] = std::make_unique<CSpillIndexWriter>(m_strDir, "desc", share);
-    m_pIndexes[2] = std::make_unique<CSpillIndexWriter>(m_strDir, "content", share);
+    m_pIndexer = std::make_unique<CPageIndexer>(m_strDir, settings.memoryBudget, m_VariantGroups);
     m_pPaginator = std::make_unique<CPaginator>(
         [this](std::vector<TextBlock>& blocks, std::string* err) { return WritePage(blocks, err); });
     m_Stats.groups = m_VariantGroups.size();
@@ -164,43 +157,10 @@ bool CBookBuilder::WritePage(std::vector<TextBlock>& blocks, std::string* error)
     ComposeStoredPage(PageLabel{m_strBook, m_strVolume, m_nPage}, blocks, m_strHtml, m_Chars);
     const auto doc = static_cast<std::uint32_t>(m_Stats.documents);
     if (!m_FileList.AddDocument(name, m_strHtml, error)) return false;
-    if (!IndexPage(doc, error)) {
-        if (error) *error = name + ": " + *error;
-        return false;
-    }
+    if (!m_pIndexer->Add(doc, m_Chars, error)) return false;
     ++m_Stats.documents;
     m_Stats.contentsBytes += m_strHtml.size();
     for (int idx : {m_nPart, m_nBook, m_nVolume}) ++m_NodeItem[static_cast<std::size_t>(idx)].docNo;
-    return true;
-}
-
-bool CBookBuilder::IndexPage(std::uint32_t doc, std::string* error) {
-    for (auto& p : m_Postings) p.clear();
-    for (const CharPosition& c : m_Chars) {
-        ++m_Stats.characters;
-        const std::int32_t slot = CIndex::CharToTermSlot(c.cp);
-        const std::int32_t group = c.cp < kCodePoints ? m_GroupOf[c.cp] : -1;
-        if (slot < 0 && group < 0) continue;
-        if (slot >= 0) ++m_Stats.indexed;
-        auto& part = m_Postings[c.note ? 1 : 2];
-        for (std::int32_t s : {slot, group >= 0 ? kFirstVariantSlot + group : -1}) {
-            if (s < 0) continue;
-            const std::uint64_t key = (static_cast<std::uint64_t>(s) << 32) | c.pos;
-            m_Postings[0].push_back(key);
-            part.push_back(key);
-        }
-    }
-    for (int kind = 0; kind < 3; ++kind) {
-        auto& keys = m_Postings[kind];
-        std::sort(keys.begin(), keys.end());
-        for (std::size_t i = 0; i < keys.size();) {
-            const auto slot = static_cast<std::int32_t>(keys[i] >> 32);
-            m_Positions.clear();
-            for (; i < keys.size() && static_cast<std::int32_t>(keys[i] >> 32) == slot; ++i)
-                m_Positions.push_back(static_cast<std::uint32_t>(keys[i]));
-            if (!m_pIndexes[kind]->AddDocument(slot, doc, m_Positions, error)) return false;
-        }
-    }
     return true;
 }
 
@@ -212,11 +172,10 @@ bool CBookBuilder::Finish(std::string* error) {
     for (const auto& item : m_NodeItem)
         if (item.docNo == 0) return Fail(error, "part \"" + Utf16ToUtf8(item.Name()) + "\" has no books");
     if (!m_FileList.Finish(error)) return false;
-    for (int kind = 0; kind < 3; ++kind) {
-        m_Stats.spillRuns += m_pIndexes[kind]->RunCount();
-        if (!m_pIndexes[kind]->Write(m_strDir, "Index", kind, error)) return false;
-        m_pIndexes[kind].reset();
-    }
+    if (!m_pIndexer->Finish(error)) return false;
+    m_Stats.characters = m_pIndexer->Characters();
+    m_Stats.indexed = m_pIndexer->Indexed();
+    m_Stats.spillRuns = m_pIndexer->SpillRuns();
     if (!WriteVariantTable(m_strDir, m_VariantGroups, error)) return false;
     if (!WriteContents(m_strDir, m_NodeItem, error)) return false;
     m_Stats.records = m_NodeItem.size();

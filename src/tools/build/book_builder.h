@@ -28,8 +28,8 @@
 
 #include "core/contents/node_item.h"
 #include "core/dataset/filelist_writer.h"
-#include "core/dataset/spill_index_writer.h"
 #include "tools/build/page_composer.h"
+#include "tools/build/page_indexer.h"
 #include "tools/build/paginator.h"
 #include "tools/build/text_block.h"
 
@@ -79,14 +79,12 @@ private:
     bool AddRecord(int level, const std::string& name, std::string* error);
     bool EndBook(std::string* error);
     bool WritePage(std::vector<TextBlock>& blocks, std::string* error);
-    bool IndexPage(std::uint32_t doc, std::string* error);
 
     std::string m_strDir;
     std::vector<std::vector<std::uint32_t>> m_VariantGroups;
-    std::vector<std::int32_t> m_GroupOf;  // by code point; -1 none
     BookSettings m_Settings;
     CFileListWriter m_FileList;
-    std::unique_ptr<CSpillIndexWriter> m_pIndexes[3];  // kinds 0 whole, 1 _desc, 2 _content
+    std::unique_ptr<CPageIndexer> m_pIndexer;
     std::unique_ptr<CPaginator> m_pPaginator;
 
     std::vector<NodeItem> m_NodeItem;
@@ -96,8 +94,6 @@ private:
 
     std::string m_strHtml;
     std::vector<CharPosition> m_Chars;
-    std::vector<std::uint64_t> m_Postings[3];  // per page: slot << 32 | position
-    std::vector<std::uint32_t> m_Positions;
     BuildStats m_Stats;
     bool m_bOpen = false;
 };
