@@ -172,6 +172,20 @@ TEST(ComposeFoldedPage, KeywordMetAgainAfterMarkingIsStillARepeat) {
     EXPECT_EQ(actual, expected);
 }
 
+// The same within one slot: a group that lists 天 twice. 「天?>」 is met at
+// the second pick while it cannot hit; 「乙?>」 then marks 天 (as its gap),
+// after which 天 is followed by "</b>"; the fourth pick spells 「天?>」 again.
+TEST(ComposeFoldedPage, RepeatWithinOneSlotStaysARepeat) {
+    CVariantTable table;
+    table.LoadFromBytes("7532,5929,4E59,5929\n");  // 甲 天 乙 天
+    const std::string stored = "<title></title><TD>乙天></TD><TD></TD>";
+    std::string expected, actual;
+    const int n = Reference(stored, 0, u"甲?>", table, kTargetWhole, expected);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(ComposeFoldedPage(stored, 0, u"甲?>", table, kTargetWhole, actual), n);
+    EXPECT_EQ(actual, expected);
+}
+
 // Keywords holding "<" that hit, here the markup of the passes before them,
 // can move tags around; the page must still be the direct route's.
 TEST(ComposeFoldedPage, KeywordsWithMarkupThatHit) {
