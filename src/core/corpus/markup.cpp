@@ -1,38 +1,34 @@
 #include "core/corpus/markup.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace koten {
 
 namespace {
 
-bool StartsWith(const std::string& tag, const char* literal) {
+bool StartsWith(std::string_view tag, const char* literal) {
     return tag.compare(0, std::strlen(literal), literal) == 0;
 }
 
-// Byte scanner shared by both cutters: text bytes go to onText, each complete
-// tag ("<" up to the next ">") to onTag; a tag still open at the end is
-// dropped. A "<" inside a tag is an ordinary tag byte.
+// Byte scanner shared by both cutters: runs of text bytes go to onText, each
+// complete tag ("<" up to the next ">") to onTag; a tag still open at the end
+// is dropped. A "<" inside a tag is an ordinary tag byte.
 template <typename OnText, typename OnTag>
 void ScanTags(const std::string& input, OnText onText, OnTag onTag) {
-    std::string tag;
-    bool inTag = false;
-    for (char c : input) {
-        if (!inTag) {
-            if (c == '<') {
-                tag.assign(1, c);
-                inTag = true;
-            } else {
-                onText(c);
-            }
-        } else {
-            tag.push_back(c);
-            if (c == '>') {
-                onTag(tag);
-                tag.clear();
-                inTag = false;
-            }
+    std::size_t i = 0;
+    const std::size_t n = input.size();
+    while (i < n) {
+        const std::size_t open = input.find('<', i);
+        if (open == std::string::npos) {
+            onText(input.data() + i, n - i);
+            return;
         }
+        if (open > i) onText(input.data() + i, open - i);
+        const std::size_t close = input.find('>', open + 1);
+        if (close == std::string::npos) return;
+        onTag(std::string_view(input.data() + open, close - open + 1));
+        i = close + 1;
     }
 }
 
@@ -53,10 +49,10 @@ void ParseCells(const std::string& page, std::vector<HTMLNode>& nodes) {
     };
     ScanTags(
         page,
-        [&](char c) {
-            if (std::string* t = target()) t->push_back(c);
+        [&](const char* text, std::size_t len) {
+            if (std::string* t = target()) t->append(text, len);
         },
-        [&](const std::string& tag) {
+        [&](std::string_view tag) {
             if (region == 0 && StartsWith(tag, "<title")) {
                 region = 1;
             } else if (StartsWith(tag, "<TD")) {
@@ -79,8 +75,8 @@ void SplitAnnotations(const HTMLNode& node, std::vector<FilterItem>& items) {
     items.push_back(FilterItem{FilterItem::kMainText, {}});
     std::size_t current = items.size() - 1;
     ScanTags(
-        node.m_strText, [&](char c) { items[current].m_strText.push_back(c); },
-        [&](const std::string& tag) {
+        node.m_strText, [&](const char* text, std::size_t len) { items[current].m_strText.append(text, len); },
+        [&](std::string_view tag) {
             if (StartsWith(tag, kAnnotationStart)) {
                 // A second start inside an annotation begins another one.
                 items.push_back(FilterItem{FilterItem::kAnnotation, {}});
