@@ -180,6 +180,49 @@ TEST(BuildText, ReplacesTheDataSetFilesOfAnExistingFolderAndKeepsTheRest) {
         EXPECT_EQ(e.path().filename().string().find(".building"), std::string::npos) << e.path();
 }
 
+// Text of the second cell of odd pages and the first of even ones, tags
+// dropped: what the page's text cell holds.
+std::string CellText(const std::string& html, std::int32_t page) {
+    std::size_t at = html.find("<TD");
+    if (page % 2 == 1) at = html.find("<TD", at + 3);
+    const std::size_t end = html.find("</TD>", at);
+    std::string out;
+    bool tag = false;
+    for (std::size_t i = html.find('>', at) + 1; i < end; ++i) {
+        if (html[i] == '<') tag = true;
+        if (!tag) out.push_back(html[i]);
+        if (html[i] == '>') tag = false;
+    }
+    const std::size_t css = out.find("}");  // the cell's style element
+    return css == std::string::npos ? out : out.substr(out.rfind('}') + 1);
+}
+
+TEST(BuildText, CutsOversizedParagraphsIntoPagesWithoutLosingText) {
+    test::TempDir tmp;
+    std::string line;
+    const char* const chars[] = {"天", "地", "玄", "黃", "，", "宇", "宙", "洪", "荒", "。"};
+    for (int i = 0; i < 30000; ++i) line += chars[(i * 7 + i / 13) % 10];
+    WriteFile(fs::path(tmp.path()) / "src/p/b/v.txt", "# 題\n" + line + "\n");
+    const ToolRun r = RunTool(tmp, "build --from text " + Quote(tmp.File("src")) + " --out " + Quote(tmp.File("book")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    CFileList files;
+    ASSERT_TRUE(files.Open(tmp.File("book"), "Index"));
+    const std::uint32_t pages = files.GetRecordCount();
+    EXPECT_GT(pages, 20u);
+    std::string all;
+    for (std::uint32_t d = 0; d < pages; ++d) {
+        std::string html, name;
+        ASSERT_TRUE(files.ReadText(d, html));
+        ASSERT_TRUE(files.GetName(d, name));
+        const std::int32_t page = CFileList::PageNumberOfName(name.c_str(), name.size());
+        EXPECT_EQ(page, static_cast<std::int32_t>(d + 1));
+        const std::string text = CellText(html, page);
+        EXPECT_LT(text.size(), 3u * 1500u) << "page " << page << " is far larger than a printed page";
+        all += text;
+    }
+    EXPECT_EQ(all, "題" + line);
+}
+
 // Each case: a tree (files relative to src) and words the error must hold.
 struct BadInput {
     const char* what;
