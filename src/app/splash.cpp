@@ -7,8 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include "app/command_ids.h"
 #include "app/resource_ids.h"
@@ -49,34 +47,27 @@ CSplashWnd::~CSplashWnd() {
 }
 
 void CSplashWnd::CreateContent() {
-    // The still picture shows at once; the animated page replaces it when
-    // the web engine has loaded it (a cold start takes seconds).
-    m_Picture.load(QString::fromLatin1(kSplashPicturePath));  // may stay null
-    const QString page = QString::fromLatin1(kSplashPagePath);
-    if (!QFile::exists(page)) return;
-    auto* view = new QWebEngineView(this);
-    view->setObjectName(QStringLiteral("Flash"));
-    view->setContextMenuPolicy(Qt::NoContextMenu);
-    view->page()->setBackgroundColor(Qt::black);
-    view->hide();
-    connect(view, &QWebEngineView::loadFinished, view, [view](bool ok) {
-        if (ok) view->show();
-    });
-    view->setUrl(QUrl(QStringLiteral("qrc") + page));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
+    // The splash picture, scaled to cover the window. A still picture
+    // always paints at once; a web page here would cost a second page at
+    // start-up and, where the web engine cannot present (no GPU, some
+    // virtual displays), leave a screen-sized stale window for 50 seconds.
+    const QPixmap picture(QString::fromLatin1(kSplashPicturePath));
+    if (picture.isNull()) return;  // a plain dark screen
+    const QPixmap scaled = picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    m_pCover = new QLabel(this);
+    m_pCover->setObjectName(QStringLiteral("Flash"));
+    m_pCover->setPixmap(scaled.copy((scaled.width() - width()) / 2, (scaled.height() - height()) / 2, width(), height()));
+    m_pCover->setGeometry(rect());
+}
+
+void CSplashWnd::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (m_pCover) m_pCover->setGeometry(rect());
 }
 
 void CSplashWnd::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (m_Picture.isNull()) return;
-    // Cover the screen, keeping the picture's proportions, centred.
-    const QSize scaled = m_Picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-    const QRect target(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(target, m_Picture);
 }
 
 bool CSplashWnd::PreTranslateAppMessage(QEvent* e) {
@@ -105,7 +96,14 @@ bool CSplashWnd::PreTranslateAppMessage(QEvent* e) {
 }
 
 bool CSplashWnd::eventFilter(QObject* watched, QEvent* e) {
-    if (c_pSplashWnd == this && PreTranslateAppMessage(e)) return true;
+    if (c_pSplashWnd != this) return QWidget::eventFilter(watched, e);
+    if (PreTranslateAppMessage(e)) return true;
+    // Another window of the program that appears (or whose platform window
+    // is made anew, as a web view does when it starts rendering) would
+    // cover the splash: put the splash back on top.
+    if ((e->type() == QEvent::Show || e->type() == QEvent::WinIdChange) && watched != this &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+        QTimer::singleShot(0, this, [this] { raise(); });
     return QWidget::eventFilter(watched, e);
 }
 

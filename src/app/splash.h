@@ -1,11 +1,12 @@
 // CSplashWnd: the start-up splash. It covers the whole screen, over the
 // main window that is built underneath, and goes away at the first key or
 // mouse-button press anywhere in the program (that press does nothing
-// else) or after 50 seconds. It shows the program's own splash page (an
-// animation) or, failing that, its still picture; without either it is a
-// plain dark screen. At most one splash exists at a time.
+// else) or after 50 seconds. It shows the program's splash picture;
+// without it, a plain dark screen. At most one splash exists at a time.
 #pragma once
 
+#include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,6 +35,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     explicit CSplashWnd(QWidget* owner);
@@ -46,7 +48,7 @@ private:
 
     QTimer m_Timer;
     QWidget* m_pOwner = nullptr;
-    QPixmap m_Picture;
+    QPointer<QLabel> m_pCover;  // the splash picture
 };
 
 }  // namespace koten
