@@ -43,7 +43,7 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
         exitCode = 2;
         return false;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         exitCode = 0;
         return false;

@@ -74,6 +74,7 @@ void StartupTest::commandLine_data() {
     QTest::addColumn<bool>("starts");
     QTest::addColumn<int>("exitCode");
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false << 0;
+    QTest::newRow("help-all") << QStringList{QStringLiteral("--help-all")} << false << 0;
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << false << 0;
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << false << 2;
     QTest::newRow("stray argument") << QStringList{QStringLiteral("book.dir")} << false << 2;
