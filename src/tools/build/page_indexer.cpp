@@ -86,7 +86,8 @@ void CPageIndexer::Work() {
             if (!IndexPage(p.doc, batch.chars.data() + p.first, p.count, &error)) {
                 std::lock_guard<std::mutex> lock(m_Mutex);
                 m_bFailed = true;
-                m_strError = "document " + std::to_string(p.doc) + ": " + error;
+                m_strError = error.compare(0, 9, "document ") == 0 ? error
+                                                                   : "document " + std::to_string(p.doc) + ": " + error;
                 m_Queue.clear();
                 m_Changed.notify_all();
                 return;
