@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
+#include <QWebEngineSettings>
 
 #include "app/command_ids.h"
 
@@ -22,9 +23,11 @@ CBookView::CBookView(QWidget* parent) : QWebEngineView(parent), m_Printer(QPrint
         m_bPrinting = false;
         emit PrintDone(ok);
     });
-    // Pages the program never built (window.print() inside a page) print
-    // like the Print command.
-    connect(this, &QWebEngineView::printRequested, this, &CBookView::PrintDirect);
+    // Pages are static text from the data set: no script runs in them (a
+    // damaged or hostile data set cannot act through the viewer), and they
+    // reach nothing on the network.
+    settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     installEventFilter(this);
     for (QObject* child : children()) WatchChild(child);
     Navigate(QString::fromLatin1(kBlankLocation));

@@ -3,7 +3,7 @@
 // page; copy, select all and the print commands are enabled exactly when
 // the location is not "about:blank". A right-button press never reaches the
 // page: it opens the viewer's own two-item menu when a page is shown and
-// does nothing on a blank viewer.
+// does nothing on a blank viewer. Scripts are off: pages are static.
 #pragma once
 
 #include <QPointer>

@@ -64,6 +64,7 @@ private slots:
     void printWritesPdf_data();
     void printWritesPdf();
     void toolbarAndStatusBarItems();
+    void pagesRunNoScripts();
     void titleIsTheProductTitle();
     void helpOpensTheGuide();
     void companionProgramOpenedOnlyWhenPresent();
@@ -452,6 +453,18 @@ void MainFrameTest::printWritesPdf() {
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.read(5) == "%PDF-");
     QVERIFY(f.size() > 500);
+}
+
+void MainFrameTest::pagesRunNoScripts() {
+    koten::test::TempDir dir;
+    dir.Write("script.html",
+              "<html><head><title>static</title></head><body><p>text</p>"
+              "<script>document.title = 'ran';</script></body></html>");
+    QSignalSpy loaded(View(), &QWebEngineView::loadFinished);
+    View()->Navigate(QString::fromStdString(dir.File("script.html")));
+    QVERIFY(loaded.wait(kLoadTimeout));
+    QTest::qWait(200);
+    QCOMPARE(View()->title(), QStringLiteral("static"));
 }
 
 void MainFrameTest::toolbarAndStatusBarItems() {
