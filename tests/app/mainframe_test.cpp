@@ -441,6 +441,9 @@ void MainFrameTest::printWritesPdf() {
     QVERIFY(WaitForLocation(PageUrl()));
     QTRY_COMPARE_WITH_TIMEOUT(View()->title(), QStringLiteral("v2-1"), kLoadTimeout);
     if (viewerActive) m_pFrame->GetSplitter()->SetActivePane(View());
+    // Ctrl+P (print with the dialog) belongs to the viewer alone.
+    QCOMPARE(m_pFrame->QueryCommand(ID_FILE_PRINT).m_bEnabled, viewerActive);
+    QCOMPARE(m_pFrame->Action(ID_FILE_PRINT)->isEnabled(), viewerActive);
     koten::test::TempDir out;
     const QString pdf = QString::fromStdString(out.File("page.pdf"));
     View()->Printer().setOutputFormat(QPrinter::PdfFormat);
