@@ -36,12 +36,6 @@ struct PageOptions {
 // The panel opens the index of the chosen target: index kind 0 whole text,
 // 1 annotations, 2 main text; the page target code numbers them 0 whole,
 // 1 main text, 2 annotations.
-int IndexKindOf(const std::string& target) {
-    if (target == "main") return 2;
-    if (target == "notes") return 1;
-    return 0;
-}
-
 int PageTargetOf(const std::string& target) {
     if (target == "main") return kTargetMain;
     if (target == "notes") return kTargetNotes;

@@ -40,12 +40,6 @@ struct SearchOptions {
     std::vector<std::string> query;
 };
 
-int IndexKindOf(const std::string& target) {
-    if (target == "main") return 2;
-    if (target == "notes") return 1;
-    return 0;
-}
-
 int RunSearch(const SearchOptions& opt) {
     const std::string dir = ResolveDataDir(opt.data);
     std::u16string query = JoinQuery(opt.query);

@@ -4,8 +4,6 @@
 // readers.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,28 +16,15 @@
 #include "core/corpus/filelist.h"
 #include "core/search/index.h"
 #include "support/temp_dir.h"
+#include "tools/run_tool.h"
 
 namespace koten {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunTool(const test::TempDir& scratch, const std::string& args) {
-    const std::string cmd = std::string("'") + KOTEN_TOOL_PATH + "' " + args + " >'" + scratch.File("tool.stdout") +
-                            "' 2>'" + scratch.File("tool.stderr") + "'";
-    const int raw = std::system(cmd.c_str());
-    ToolRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = scratch.Read("tool.stdout");
-    r.err = scratch.Read("tool.stderr");
-    return r;
-}
+using test::RunTool;
+using test::ToolRun;
 
 void WriteFile(const fs::path& p, const std::string& bytes) {
     fs::create_directories(p.parent_path());

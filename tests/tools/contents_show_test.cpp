@@ -2,35 +2,19 @@
 // sets written into a temporary directory.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "core/contents/node_item.h"
 #include "support/dataset_builder.h"
 #include "support/temp_dir.h"
+#include "tools/run_tool.h"
 
 namespace koten {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs koten-tool with the given arguments (already shell-safe).
-ToolRun RunTool(const test::TempDir& scratch, const std::string& args) {
-    const std::string cmd = std::string("'") + KOTEN_TOOL_PATH + "' " + args + " >'" + scratch.File("out") +
-                            "' 2>'" + scratch.File("err") + "'";
-    const int raw = std::system(cmd.c_str());
-    ToolRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = scratch.Read("out");
-    r.err = scratch.Read("err");
-    return r;
-}
+using test::RunTool;
+using test::ToolRun;
 
 int Lines(const std::string& s) {
     int n = 0;

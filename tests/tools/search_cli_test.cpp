@@ -1,8 +1,6 @@
 // koten-tool search, run as a separate process over a small data set.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,26 +9,13 @@
 #include "core/search/query_check.h"
 #include "support/dataset_builder.h"
 #include "support/temp_dir.h"
+#include "tools/run_tool.h"
 
 namespace koten {
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunTool(const test::TempDir& scratch, const std::string& args) {
-    const std::string cmd = std::string("'") + KOTEN_TOOL_PATH + "' " + args + " >'" + scratch.File("out") +
-                            "' 2>'" + scratch.File("err") + "'";
-    const int raw = std::system(cmd.c_str());
-    ToolRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = scratch.Read("out");
-    r.err = scratch.Read("err");
-    return r;
-}
+using test::RunTool;
+using test::ToolRun;
 
 std::string Repeat(const std::string& s, int n) {
     std::string r;
