@@ -5,16 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "core/dataset/filelist_writer.h"
 #include "core/dataset/index_writer.h"
 #include "core/search/index.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -109,28 +108,14 @@ void BM_PlainPointer(benchmark::State& state) {
 BENCHMARK(BM_CheckedCursor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainPointer)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    koten::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto checked = reporter.times.find("BM_CheckedCursor");
-    const auto plain = reporter.times.find("BM_PlainPointer");
-    if (checked != reporter.times.end() && plain != reporter.times.end() && plain->second > 0)
-        std::printf("checked cursor over scattered mapped blocks / plain pointer over contiguous bytes: %.2f\n",
-                    checked->second / plain->second);
+    reporter.PrintRatio("BM_CheckedCursor", "BM_PlainPointer",
+                        "checked cursor over scattered mapped blocks / plain pointer over contiguous bytes");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "core/common/read_file.h"
 #include "core/common/utf.h"
 
 namespace koten {
@@ -24,13 +23,8 @@ void CContents::Reset() {
 }
 
 ContentsLoadResult CContents::Load(const std::string& path, std::ostream* listing) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        Reset();
-        return {};
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
         Reset();
         return {};
     }

@@ -19,13 +19,15 @@
 #include <cstdio>
 #include <string>
 
+#include "core/corpus/filelist_format.h"
+
 namespace koten {
 
 class CFileList {
 public:
-    static constexpr std::uint32_t kHeaderTextSize = 260;
-    static constexpr std::uint32_t kRecordTableOffset = 268;
-    static constexpr std::uint32_t kMaxNameWidth = 260;
+    static constexpr std::uint32_t kHeaderTextSize = filelist_format::kHeaderTextSize;
+    static constexpr std::uint32_t kRecordTableOffset = filelist_format::kRecordTableOffset;
+    static constexpr std::uint32_t kMaxNameWidth = filelist_format::kMaxNameWidth;
     static constexpr std::uint32_t kDefaultNameWidth = 100;
 
     CFileList() = default;

@@ -1,10 +1,9 @@
 #include "core/search/index.h"
 
-#include <cstdio>
-
 #include "core/common/byte_order.h"
 #include "core/common/messages.h"
 #include "core/common/paths.h"
+#include "core/common/read_file.h"
 #include "core/search/index_format.h"
 
 namespace koten {
@@ -25,23 +24,6 @@ std::string CIndex::IndexStem(const std::string& dir, const std::string& base, i
     else if (kind == 1) name += "_desc";
     return JoinPath(dir, name);
 }
-
-namespace {
-
-// Reads the whole index header file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bytes.clear();
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-
-}  // namespace
 
 bool CIndex::Open(const std::string& dir, const std::string& base, int kind) {
     Close();

@@ -22,14 +22,15 @@
 
 #include "core/common/mapped_file.h"
 #include "core/corpus/filelist.h"
+#include "core/search/index_format.h"
 #include "core/search/variants.h"
 
 namespace koten {
 
 class CMessageSink;
 
-inline constexpr std::int32_t kTermSlotCount = 100000;
-inline constexpr std::uint32_t kBlockSize = 4096;
+inline constexpr std::int32_t kTermSlotCount = static_cast<std::int32_t>(index_format::kSlots);
+inline constexpr std::uint32_t kBlockSize = index_format::kBlock;
 
 // Position in a posting list: block number and offset 0..4096 in it.
 struct PostingCursor {

@@ -1,9 +1,7 @@
 #include "core/search/variants.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "core/common/paths.h"
+#include "core/common/read_file.h"
 #include "core/common/utf.h"
 
 namespace koten {
@@ -56,10 +54,8 @@ std::uint32_t ParseHexToken(const std::string& s, std::size_t begin, std::size_t
 
 void CVariantTable::LoadVariantTable(const std::string& dir) {
     m_VariantGroups.clear();
-    std::ifstream f(JoinPath(dir, "yitizi.txt"), std::ios::binary);
-    if (!f) return;
-    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) return;
+    std::string bytes;
+    if (!ReadWholeFile(JoinPath(dir, "yitizi.txt"), bytes)) return;
     LoadFromBytes(bytes);
 }
 

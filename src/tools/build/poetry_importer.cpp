@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+
+#include "core/common/read_file.h"
 
 namespace koten::build {
 
@@ -23,12 +23,10 @@ bool Fail(std::string* error, const std::string& what) {
 
 // Reads and parses one JSON file; errors name the file and the byte.
 bool LoadJson(const fs::path& path, json& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, "cannot open " + path.string());
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (!ReadWholeFile(path.string(), text)) return Fail(error, "cannot open " + path.string());
     try {
-        out = json::parse(ss.str());
+        out = json::parse(text);
     } catch (const json::parse_error& e) {
         return Fail(error, path.string() + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "core/common/read_file.h"
 #include "core/common/utf.h"
 
 namespace koten::build {
@@ -195,12 +194,10 @@ bool CTextImporter::Run(CBookBuilder& builder, const ProgressFn& progress, std::
         for (const auto& book : part.books) {
             if (!builder.BeginBook(book.name, error)) return false;
             for (const auto& vol : book.volumes) {
-                std::ifstream in(vol.path, std::ios::binary);
-                std::ostringstream ss;
-                ss << in.rdbuf();
-                if (!in.good() && !in.eof()) return Fail(error, "cannot read " + vol.path);
+                std::string text;
+                if (!ReadWholeFile(vol.path, text)) return Fail(error, "cannot read " + vol.path);
                 blocks.clear();
-                if (!ParseVolumeText(ss.str(), blocks, error)) {
+                if (!ParseVolumeText(text, blocks, error)) {
                     if (error) *error = vol.path + ": " + *error;
                     return false;
                 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "core/common/read_file.h"
 #include "core/common/utf.h"
 #include "core/search/variants.h"
 
@@ -115,14 +115,12 @@ bool LoadVariantGroups(const std::string& dir, std::vector<std::vector<std::uint
     for (const auto& name : VariantTableNames()) {
         const fs::path path = fs::path(dir) / name;
         if (!fs::exists(path, ec)) continue;
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        if (!in && !in.eof()) {
+        std::string text;
+        if (!ReadWholeFile(path.string(), text)) {
             if (error) *error = "cannot read " + path.string();
             return false;
         }
-        if (!grouper.AddTable(ss.str(), path.string(), error)) return false;
+        if (!grouper.AddTable(text, path.string(), error)) return false;
         used.push_back(name);
     }
     if (used.empty()) {

@@ -1,0 +1,12 @@
+// Reads a whole file into memory. False when it cannot be opened or a read
+// fails (a directory in place of the file fails too); bytes is then left
+// in an unspecified state.
+#pragma once
+
+#include <string>
+
+namespace koten {
+
+bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+}  // namespace koten
