@@ -287,22 +287,22 @@ void CMainFrame::StepVolume(int step) {
         ShowAppMessage(QString::fromUtf8(step > 0 ? kMsgLastVolume : kMsgFirstVolume));
         return;
     }
+    // Selecting the volume's own tree item runs the panel's selection
+    // handling, which sets the search range, shows the first page and sets
+    // the page indicator. The item is the record's own, so the tree never
+    // drifts from the page on show (also when the selection was a part or
+    // a book, or the next volume lies in another part).
+    if (QTreeWidgetItem* item = f->ItemOfRecord(r); item && item->childCount() == 0 && !item->isSelected()) {
+        f->Tree()->setCurrentItem(item);
+        f->Tree()->scrollToItem(item);
+        return;
+    }
     f->m_nCurNode = r;
     f->ShowPage(r, 1, 1);
     const NodeItem& rec = f->Item(r);
     f->m_nCurPage = rec.curFileName;
     m_pToolBar->SetRange(rec.curFileName, rec.docNo);
     m_pToolBar->SetPage(rec.curFileName);
-    // Select the volume in the tree; the selection handling sets the
-    // search range and shows the volume's first page once more. The item
-    // is the record's own, so the tree never drifts from the page on show
-    // (also when the selection was a part or a book, or the next volume
-    // lies in another part).
-    if (QTreeWidgetItem* item = f->ItemOfRecord(r)) {
-        f->Tree()->setCurrentItem(item);
-        f->Tree()->scrollToItem(item);
-    }
-    m_pToolBar->SetPageText(f->m_nCurPage);
 }
 
 void CMainFrame::OnVolumeNext() { StepVolume(1); }

@@ -136,10 +136,6 @@ QTreeWidgetItem* CLeftForm::ItemOfRecord(std::int32_t r) const {
     return m_arrItems[static_cast<std::size_t>(r)];
 }
 
-QString CLeftForm::PageText(std::int32_t page) const {
-    return QString::asprintf("%d/%d", static_cast<int>(m_Index.GetHeaderWord()), static_cast<int>(page));
-}
-
 void CLeftForm::OnRangeChanged() {
     const QList<QTreeWidgetItem*> selected = m_pTree->selectedItems();
     if (selected.isEmpty()) return;
@@ -163,8 +159,7 @@ void CLeftForm::SetPageIndicator(std::int32_t r) {
     const NodeItem& rec = m_Contents.Item(r);
     m_pToolBar->SetHeaderWord(m_Index.GetHeaderWord());
     m_pToolBar->SetRange(rec.curFileName, rec.docNo);
-    m_pToolBar->SetPage(rec.curFileName);
-    m_pToolBar->SetPageText(m_nCurPage);
+    m_pToolBar->SetPage(m_nCurPage);
 }
 
 bool CLeftForm::ShowPage(std::int32_t r, int firstPage, std::int32_t p) {

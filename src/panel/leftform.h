@@ -68,8 +68,6 @@ public:
     QTabWidget* Tabs() const { return m_pTab; }
     // Tree item of a record index, or null.
     QTreeWidgetItem* ItemOfRecord(std::int32_t r) const;
-    // "%d/%d" with the header word of the corpus store and page.
-    QString PageText(std::int32_t page) const;
     const QString& PrivateDir() const { return m_strTempDir; }
     QString DataDir() const { return m_strDataDir; }
     // Where the diagnostic listing of the contents records was written.
