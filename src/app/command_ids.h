@@ -3,6 +3,8 @@
 // Menus, accelerators and toolbar buttons are actions bound to these ids;
 // the numbers are fixed (they also key the tooltips and the enable rules).
 
+#include "panel/panel_ids.h"  // the search panel's control ids
+
 namespace koten {
 
 // Commands of the program itself.
@@ -45,30 +47,5 @@ constexpr int AFX_IDW_PANE_FIRST = 59648;     // splitter pane (r, c): + r * 16 
 constexpr int IDC_PAGE_SLIDER = 101;          // page slider on the toolbar
 constexpr int IDC_PAGE_TEXT = 102;            // page text on the toolbar
 constexpr int IDC_SPLASH_CONTENT = 104;       // the splash's content child
-
-// Search panel controls.
-constexpr int IDC_KEYWORD_FALLBACK = 1001;
-constexpr int IDC_PROMPT = 1004;
-constexpr int IDC_RESULT_LIST = 1007;
-constexpr int IDC_CONTENTS_TREE = 1009;
-constexpr int IDC_TAB = 1010;
-constexpr int IDC_SEARCH = 1011;
-constexpr int IDC_METHOD_AND = 1019;
-constexpr int IDC_METHOD_OR = 1020;
-constexpr int IDC_METHOD_GROUP = 1022;
-constexpr int IDC_STATISTICS = 1030;
-constexpr int IDC_RANGE_GROUP = 1033;
-constexpr int IDC_RANGE_LABEL = 1035;
-constexpr int IDC_KEYWORD_INPUT = 1041;
-constexpr int IDC_TARGET_ALL = 1042;
-constexpr int IDC_TARGET_MAIN = 1043;
-constexpr int IDC_TARGET_NOTES = 1044;
-constexpr int IDC_TARGET_GROUP = 1045;
-constexpr int IDC_RESULT_PREV = 1055;
-constexpr int IDC_RESULT_NEXT = 1057;
-constexpr int IDC_RESULT_PAGE = 1058;
-constexpr int IDC_RESULT_PAGES = 1059;
-constexpr int IDC_VARIANT = 1061;
-constexpr int IDC_INPUT_LINE = 1062;
 
 }  // namespace koten

@@ -128,25 +128,36 @@ void CMainFrame::CreateToolBar() {
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
     m_pToolBar->SetLeftForm(m_pLeftForm);
     m_pToolBar->SetHeaderWord(m_pLeftForm->Index().GetHeaderWord());
-    m_pLeftForm->SetToolBar(m_pToolBar);
     connect(m_pToolBar, &CSCrollToolBar::pageSliderReleased, this, &CMainFrame::OnPageSliderReleased);
     connect(m_pToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCmdUI);
 }
 
 void CMainFrame::CreateClientArea(const QString& dataDir) {
-    m_pLeftForm = new CLeftForm(dataDir);
+    m_pLeftForm = new CLeftForm(dataDir, this);
     m_pBookView = new CBookView;
     m_pSplitter = new ST_SplitterWnd(this);
     m_pSplitter->Create(m_pLeftForm, m_pBookView, true);
     setCentralWidget(m_pSplitter);
-    m_pLeftForm->SetView(m_pBookView);
 }
 
 CCmdTarget* CMainFrame::ActiveView() const {
+    // The panel (the active view at start) handles no command of its own.
     QWidget* pane = m_pSplitter ? m_pSplitter->GetActivePane() : nullptr;
-    if (pane == m_pBookView) return m_pBookView;
-    return m_pLeftForm;  // the panel is the active view at start
+    return pane == m_pBookView ? m_pBookView : nullptr;
 }
+
+void CMainFrame::ShowPageFile(const QString& path, const QString& anchor) {
+    if (m_pBookView) m_pBookView->Navigate(path, anchor);
+}
+
+void CMainFrame::SetPageIndicator(std::uint32_t headerWord, int firstPage, int pageCount, int page) {
+    if (!m_pToolBar) return;
+    m_pToolBar->SetHeaderWord(headerWord);
+    m_pToolBar->SetRange(firstPage, pageCount);
+    m_pToolBar->SetPage(page);
+}
+
+void CMainFrame::ShowMessage(const QString& text) { ShowAppMessage(text); }
 
 CCmdUI CMainFrame::QueryCommand(int id) const {
     CCmdUI ui;

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 
 #include "app/cmdtarget.h"
+#include "panel/panel_host.h"
 
 class QAction;
 class QMenu;
@@ -30,7 +31,7 @@ class CLeftForm;
 class CSCrollToolBar;
 class ST_SplitterWnd;
 
-class CMainFrame : public QMainWindow, public CCmdTarget {
+class CMainFrame : public QMainWindow, public CCmdTarget, public CPanelHost {
     Q_OBJECT
 public:
     // dataDir: the data set; app: the last target of the command chain
@@ -73,6 +74,11 @@ public:
 
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CCmdUI& ui) override;
+
+    // What the panel asks of its window.
+    void ShowPageFile(const QString& path, const QString& anchor) override;
+    void SetPageIndicator(std::uint32_t headerWord, int firstPage, int pageCount, int page) override;
+    void ShowMessage(const QString& text) override;
 
 private:
     void CreateActions();

@@ -27,20 +27,18 @@
 //   kSplashPicturePath the same splash as a still 1920 x 1080 picture, for a
 //                    window that shows a picture scaled to cover the screen.
 
+#include "panel/panel_ids.h"  // the search panel's pictures
+
 namespace koten {
 
 constexpr unsigned IDR_MAINFRAME = 128;
 constexpr unsigned IDI_SMALL_ICON = 143;
 constexpr unsigned IDC_SLIDER_CURSOR = 149;
-constexpr unsigned IDB_BOOK_OPEN = 159;
-constexpr unsigned IDB_BOOK_CLOSED = 160;
 constexpr unsigned IDB_ABOUT = 168;
 constexpr unsigned IDB_TOOLBAR_BACK = 171;
 constexpr unsigned IDB_TOOLBAR_NORMAL = 172;
 constexpr unsigned IDB_TOOLBAR_DISABLED = 173;
 constexpr unsigned IDB_TOOLBAR_HOT = 174;
-constexpr unsigned IDB_ARROW_PREV = 184;
-constexpr unsigned IDB_ARROW_NEXT = 185;
 
 constexpr int kSliderCursorHotX = 15;
 constexpr int kSliderCursorHotY = 15;
@@ -56,16 +54,12 @@ constexpr const char* ResourcePath(unsigned id) {
     case IDR_MAINFRAME: return ":/images/icon128.png";
     case IDI_SMALL_ICON: return ":/images/icon143.png";
     case IDC_SLIDER_CURSOR: return ":/images/cursor149.png";
-    case IDB_BOOK_OPEN: return ":/images/bmp159.png";
-    case IDB_BOOK_CLOSED: return ":/images/bmp160.png";
     case IDB_ABOUT: return ":/images/bmp168.png";
     case IDB_TOOLBAR_BACK: return ":/images/bmp171.png";
     case IDB_TOOLBAR_NORMAL: return ":/images/bmp172.png";
     case IDB_TOOLBAR_DISABLED: return ":/images/bmp173.png";
     case IDB_TOOLBAR_HOT: return ":/images/bmp174.png";
-    case IDB_ARROW_PREV: return ":/images/bmp184.png";
-    case IDB_ARROW_NEXT: return ":/images/bmp185.png";
-    default: return nullptr;
+    default: return PanelPicturePath(id);
     }
 }
 

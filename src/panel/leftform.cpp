@@ -1,8 +1,13 @@
+// The panel's frame, the contents tab and browsing. The search tab is in
+// leftform_search.cpp.
 #include "panel/leftform.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -11,11 +16,9 @@
 #include <array>
 #include <fstream>
 
-#include "app/app_messages.h"
-#include "app/bookview.h"
-#include "app/command_ids.h"
-#include "app/resource_ids.h"
-#include "app/scrolltoolbar.h"
+#include "core/common/messages.h"
+#include "panel/panel_host.h"
+#include "panel/panel_ids.h"
 
 namespace koten {
 
@@ -25,19 +28,32 @@ constexpr int kRecordRole = Qt::UserRole;
 constexpr int kMaxTreeLevel = 19;  // levels the item table can hold
 const char* const kMsgNoContents = "you delete data file!";
 
-CAppMessageSink g_IndexSink;
-
 QIcon BookIcon() {
     QIcon icon;
-    icon.addPixmap(QPixmap(QString::fromLatin1(ResourcePath(IDB_BOOK_CLOSED))), QIcon::Normal);
-    icon.addPixmap(QPixmap(QString::fromLatin1(ResourcePath(IDB_BOOK_OPEN))), QIcon::Selected);
+    icon.addPixmap(QPixmap(QString::fromLatin1(PanelPicturePath(IDB_BOOK_CLOSED))), QIcon::Normal);
+    icon.addPixmap(QPixmap(QString::fromLatin1(PanelPicturePath(IDB_BOOK_OPEN))), QIcon::Selected);
     return icon;
 }
 
 }  // namespace
 
-CLeftForm::CLeftForm(const QString& dataDir, QWidget* parent)
-    : QWidget(parent), m_strDataDir(dataDir), m_TempDir(QDir::tempPath() + QStringLiteral("/koten-XXXXXX")) {
+// Core messages (the index cannot be opened) reach the reader through the
+// host like the panel's own.
+class CLeftForm::CHostSink : public CMessageSink {
+public:
+    explicit CHostSink(CLeftForm* form) : m_pForm(form) {}
+    void ShowMessage(const std::string& utf8) override { m_pForm->Report(QString::fromStdString(utf8)); }
+
+private:
+    CLeftForm* m_pForm;
+};
+
+CLeftForm::CLeftForm(const QString& dataDir, CPanelHost* host, QWidget* parent)
+    : QWidget(parent),
+      m_strDataDir(dataDir),
+      m_pHost(host),
+      m_pSink(std::make_unique<CHostSink>(this)),
+      m_TempDir(QDir::tempPath() + QStringLiteral("/koten-XXXXXX")) {
     // Private page directory: only this user may list or plant files in it.
     if (m_TempDir.isValid()) {
         m_strTempDir = m_TempDir.path();
@@ -52,8 +68,10 @@ CLeftForm::CLeftForm(const QString& dataDir, QWidget* parent)
 
     m_pTab = new QTabWidget(this);
     m_pTab->setObjectName(QStringLiteral("tab"));
+    m_mapControls.insert(IDC_TAB, m_pTab);
     m_pTree = new QTreeWidget;
     m_pTree->setObjectName(QStringLiteral("contentsTree"));
+    m_mapControls.insert(IDC_CONTENTS_TREE, m_pTree);
     m_pTree->setHeaderHidden(true);
     m_pTree->setColumnCount(1);
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -67,20 +85,34 @@ CLeftForm::CLeftForm(const QString& dataDir, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_pTab);
+    BuildSearchTab();
+    connect(m_pTab, &QTabWidget::currentChanged, this, &CLeftForm::LayoutControls);
 
-    m_Index.SetMessageSink(&g_IndexSink);
+    // Enter anywhere in the panel searches or turns the result list's page.
+    qApp->installEventFilter(this);
+
+    m_Index.SetMessageSink(m_pSink.get());
     m_Index.Open(m_strDataDir.toStdString(), "Index", 0);
 }
 
 CLeftForm::~CLeftForm() {
+    qApp->removeEventFilter(this);
     m_Index.Close();
     // The page files go with the private directory (QTemporaryDir).
+}
+
+void CLeftForm::Report(const QString& text) {
+    if (m_pHost)
+        m_pHost->ShowMessage(text);
+    else
+        qWarning("%s", qUtf8Printable(text));
 }
 
 void CLeftForm::OnInitialUpdate() {
     if (m_bInitialUpdateDone) return;
     m_bInitialUpdateDone = true;
     BuildTree();
+    ShowRangeLabel();
     connect(m_pTree, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::OnRangeChanged);
 }
 
@@ -103,7 +135,7 @@ void CLeftForm::BuildTree() {
         m_Contents.Load(QFile::encodeName(path).toStdString(), listing.is_open() ? &listing : nullptr);
     listing.close();
     if (!loaded.opened) {
-        ShowAppMessage(QString::fromLatin1(kMsgNoContents));
+        Report(QString::fromLatin1(kMsgNoContents));
         return;
     }
     for (const std::string& w : loaded.warnings) qWarning("%s", w.c_str());
@@ -145,6 +177,7 @@ void CLeftForm::OnRangeChanged() {
     QString path = item->text(0);
     for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) path = p->text(0) + QLatin1Char('\\') + path;
     m_strRange = path;
+    ShowRangeLabel();
     if (item->childCount() == 0) {
         m_nCurNode = r;
         m_nCurPage = m_Contents.Item(r).curFileName;
@@ -155,11 +188,9 @@ void CLeftForm::OnRangeChanged() {
 }
 
 void CLeftForm::SetPageIndicator(std::int32_t r) {
-    if (!m_pToolBar) return;
+    if (!m_pHost) return;
     const NodeItem& rec = m_Contents.Item(r);
-    m_pToolBar->SetHeaderWord(m_Index.GetHeaderWord());
-    m_pToolBar->SetRange(rec.curFileName, rec.docNo);
-    m_pToolBar->SetPage(m_nCurPage);
+    m_pHost->SetPageIndicator(m_Index.GetHeaderWord(), rec.curFileName, rec.docNo, m_nCurPage);
 }
 
 bool CLeftForm::ShowPage(std::int32_t r, int firstPage, std::int32_t p) {
@@ -175,12 +206,29 @@ bool CLeftForm::ShowPage(std::int32_t r, int firstPage, std::int32_t p) {
     const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
     file.close();
     if (written != static_cast<qint64>(text.size())) return false;
-    if (m_pView) m_pView->Navigate(m_strPageFile);
+    if (m_pHost) m_pHost->ShowPageFile(m_strPageFile, QString());
     return true;
 }
 
-bool CLeftForm::OnCmdMsg(int) { return false; }
-
-bool CLeftForm::OnUpdateCmdUI(CCmdUI&) { return false; }
+bool CLeftForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (w == this || isAncestorOf(w))) {
+            // Taken here, so that the widget's own handling and its parents'
+            // do not see the key a second time.
+            if (m_nResultPages > 1)
+                GoToTypedPage();
+            else
+                OnSearch();
+            return true;
+        }
+    } else if (e->type() == QEvent::FocusOut && watched == m_pPageBox) {
+        GoToTypedPage();
+    } else if (e->type() == QEvent::Resize && watched == m_pSearchPage) {
+        LayoutControls();
+    }
+    return QWidget::eventFilter(watched, e);
+}
 
 }  // namespace koten

@@ -1,51 +1,68 @@
-// CLeftForm: the left pane. It owns the index of the whole text (CIndex,
-// opened from the data directory at construction), the contents records
-// and model (CContents, read at the first update), and the reading
-// position. Its first tab "目録" holds the contents tree; the second,
-// "検索", holds the search controls.
+// CLeftForm: the left pane. It owns the index of the chosen search target
+// (CIndex, opened from the data directory at construction, reopened when
+// the target changes), the contents records and model (CContents, read at
+// the first update), the reading position, the search state and the hit
+// state. Its first tab "目録" holds the contents tree; the second, "検索",
+// the keyword field, the search options, the statistics line and the
+// result list with its pager.
 //
-// The main window's page and volume commands read and change the reading
-// position members directly (m_nCurNode, m_nCurPage) and ask ShowPage to
-// show a page; the panel keeps no copy of them elsewhere.
+// The panel includes nothing of the window around it: it shows pages, sets
+// the page indicator and reports messages through its CPanelHost. The main
+// window's commands read and change the reading position (m_nCurNode,
+// m_nCurPage) and step through hits (m_nCurHit, m_nHitCount, m_strPagePath)
+// directly; the panel keeps no other copy of them. StateChanged tells the
+// host that any of them may have changed.
 //
-// Page files go to a private directory made for this run (mode 0700,
-// unique name, in the user's temporary directory) and removed with the
-// panel: windows.html for contents pages, windows1.html / windows2.html for
-// result pages.
+// A search and its rows are the same core calls as `koten-tool search`
+// (SearchRows); a result page is the same MakeResultPage as `koten-tool
+// page`. Page files go to a private directory made for this run (mode 0700,
+// in the user's temporary directory) and removed with the panel:
+// windows.html for contents pages, windows1.html / windows2.html in turn
+// for result pages.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "app/cmdtarget.h"
 #include "core/contents/contents.h"
+#include "core/contents/result_rows.h"
 #include "core/search/index.h"
 
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace koten {
 
-class CBookView;
-class CSCrollToolBar;
+class CKeywordEdit;
+class CPanelHost;
+class CSortListCtrl;
+class CToolTipResourceButton;
 
-class CLeftForm : public QWidget, public CCmdTarget {
+class CLeftForm : public QWidget {
     Q_OBJECT
 public:
-    // dataDir: the directory of the data set (no trailing slash needed).
-    explicit CLeftForm(const QString& dataDir, QWidget* parent = nullptr);
+    // dataDir: the directory of the data set (no trailing slash needed);
+    // host: shows pages and messages (may be null: nothing is shown, core
+    // messages go to the debug output).
+    CLeftForm(const QString& dataDir, CPanelHost* host, QWidget* parent = nullptr);
     ~CLeftForm() override;
 
-    void SetView(CBookView* view) { m_pView = view; }
-    void SetToolBar(CSCrollToolBar* bar) { m_pToolBar = bar; }
-
-    // First update: reads the contents records and builds the tree. Runs
-    // once; later calls do nothing.
+    // First update: reads the contents records and builds the tree, gives
+    // the pager its pictures. Runs once; later calls do nothing.
     void OnInitialUpdate();
 
     // Writes page p of the volume of record r (its first page when
@@ -59,6 +76,27 @@ public:
     // also becomes the reading position and shows its first page.
     void OnRangeChanged();
 
+    // The search command: reads the options and the keyword field, checks
+    // the query, searches within the range and lists the first 100 rows.
+    // A refused query (no keyword, characters the index cannot search, a
+    // keyword too long) is explained in a message and changes nothing.
+    void OnSearch();
+    // Writes the selected row's document as a result page, every hit
+    // marked, and shows it at its first hit ("#0000").
+    void ShowResult();
+    // Target radio clicked: reopens the index of that target (radio id
+    // IDC_TARGET_ALL, IDC_TARGET_MAIN or IDC_TARGET_NOTES).
+    void SelectTarget(int radioId);
+    // Result-list pages.
+    void FillResultPage();
+    void UpdatePager();
+    void OnPrevResultPage();
+    void OnNextResultPage();
+    void GoToTypedPage();
+    void ArrangeResultList();
+    // Places the search tab's controls for the panel's size.
+    void LayoutControls();
+
     // Record accessors for the main window's commands.
     const NodeItem& Item(std::int32_t r) const { return m_Contents.Item(r); }
     std::int32_t NodeCount() const { return m_Contents.NodeCount(); }
@@ -66,6 +104,11 @@ public:
     CIndex& Index() { return m_Index; }
     QTreeWidget* Tree() const { return m_pTree; }
     QTabWidget* Tabs() const { return m_pTab; }
+    QWidget* SearchPage() const { return m_pSearchPage; }
+    // A control of the panel by its id (panel_ids.h), or null.
+    QWidget* GetDlgItem(int id) const { return m_mapControls.value(id, nullptr); }
+    CKeywordEdit* KeywordEdit() const { return m_pKeyword; }
+    CSortListCtrl* ResultList() const { return m_pList; }
     // Tree item of a record index, or null.
     QTreeWidgetItem* ItemOfRecord(std::int32_t r) const;
     const QString& PrivateDir() const { return m_strTempDir; }
@@ -73,9 +116,17 @@ public:
     // Where the diagnostic listing of the contents records was written.
     const QString& ListingPath() const { return m_strListingPath; }
 
-    bool OnCmdMsg(int id) override;
-    bool OnUpdateCmdUI(CCmdUI& ui) override;
-
+    // Search options and state.
+    std::int32_t m_nMethod = 0;   // 0 AND, 1 OR
+    std::int32_t m_bVariant = 1;  // fold variant characters
+    std::int32_t m_nTarget = 0;   // page target code: 0 whole, 1 main text, 2 annotations
+    QString m_strKeyWords;        // keyword text of the last accepted search
+    std::vector<SearchNodeTag> m_SearchNodes;
+    std::vector<std::uint32_t> m_arrDocs;  // working copies, empty outside a search
+    std::vector<std::uint32_t> m_arrHits;
+    std::int32_t m_nResultPages = 0;
+    std::int32_t m_nResultPage = 0;
+    bool m_bUseFile1 = true;  // the first result page goes to windows1.html
     // Search range and reading position.
     std::uint16_t m_nRange = 1;
     QString m_strRange;
@@ -93,11 +144,25 @@ signals:
     // The reading position, the range or the hit state changed.
     void StateChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
+    class CHostSink;
+
     void BuildTree();
+    void BuildSearchTab();
     void SetPageIndicator(std::int32_t r);
+    void Report(const QString& text);
+    void WriteOptionControls();
+    void ReadOptionControls();
+    void ShowRangeLabel();
+    template <class W>
+    W* AddControl(int id, W* widget);
 
     QString m_strDataDir;
+    CPanelHost* m_pHost = nullptr;
+    std::unique_ptr<CHostSink> m_pSink;
     QTemporaryDir m_TempDir;
     QString m_strTempDir;
     QString m_strListingPath;
@@ -109,8 +174,27 @@ private:
     QTabWidget* m_pTab = nullptr;
     QTreeWidget* m_pTree = nullptr;
     QWidget* m_pSearchPage = nullptr;
-    CBookView* m_pView = nullptr;
-    CSCrollToolBar* m_pToolBar = nullptr;
+    QHash<int, QWidget*> m_mapControls;
+    QLabel* m_pPrompt = nullptr;
+    CKeywordEdit* m_pKeyword = nullptr;
+    QPushButton* m_pSearch = nullptr;
+    QWidget* m_pLine = nullptr;
+    QCheckBox* m_pVariant = nullptr;
+    QGroupBox* m_pMethodGroup = nullptr;
+    QRadioButton* m_pAnd = nullptr;
+    QRadioButton* m_pOr = nullptr;
+    QButtonGroup* m_pMethodButtons = nullptr;
+    QGroupBox* m_pTargetGroup = nullptr;
+    QRadioButton* m_pTargetRadios[3] = {};
+    QButtonGroup* m_pTargetButtons = nullptr;
+    QGroupBox* m_pRangeGroup = nullptr;
+    QLabel* m_pRangeLabel = nullptr;
+    QLabel* m_pStatistics = nullptr;
+    CSortListCtrl* m_pList = nullptr;
+    CToolTipResourceButton* m_pPrev = nullptr;
+    CToolTipResourceButton* m_pNext = nullptr;
+    QLineEdit* m_pPageBox = nullptr;
+    QLabel* m_pPageCount = nullptr;
 };
 
 }  // namespace koten

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/corpus/compose.h"
 #include "core/search/index.h"
+#include "core/search/search_target.h"
 #include "tools/command_registry.h"
 #include "tools/tool_common.h"
 
@@ -33,21 +33,13 @@ struct PageOptions {
     std::vector<std::string> query;
 };
 
-// The panel opens the index of the chosen target: index kind 0 whole text,
-// 1 annotations, 2 main text; the page target code numbers them 0 whole,
-// 1 main text, 2 annotations.
-int PageTargetOf(const std::string& target) {
-    if (target == "main") return kTargetMain;
-    if (target == "notes") return kTargetNotes;
-    return kTargetWhole;
-}
-
 int RunPage(const PageOptions& opt) {
     const std::string dir = ResolveDataDir(opt.data);
     CStderrSink sink;
     CIndex index;
     index.SetMessageSink(&sink);
-    if (!index.Open(dir, "Index", IndexKindOf(opt.target))) return 1;
+    const SearchTarget target = SearchTargetOfName(opt.target);
+    if (!index.Open(dir, "Index", IndexKindOf(target))) return 1;
 
     const std::uint32_t count = index.FileList().GetRecordCount();
     if (opt.doc < 0 || opt.doc >= static_cast<long long>(count)) {
@@ -65,7 +57,7 @@ int RunPage(const PageOptions& opt) {
 
     std::string page;
     const int anchors =
-        index.MakeResultPage(doc, page, JoinQuery(opt.query), PageTargetOf(opt.target), !opt.noVariants);
+        index.MakeResultPage(doc, page, JoinQuery(opt.query), PageTargetOf(target), !opt.noVariants);
     if (opt.count) {
         std::cout << anchors << '\n' << std::flush;
         return std::cout ? 0 : 1;

@@ -18,8 +18,10 @@
 #include "core/common/utf.h"
 #include "core/contents/contents.h"
 #include "core/contents/result_rows.h"
+#include "core/contents/search_rows.h"
 #include "core/search/index.h"
 #include "core/search/query_check.h"
+#include "core/search/search_target.h"
 #include "tools/command_registry.h"
 #include "tools/tool_common.h"
 
@@ -56,7 +58,7 @@ int RunSearch(const SearchOptions& opt) {
     CStderrSink sink;
     CIndex index;
     index.SetMessageSink(&sink);
-    if (!index.Open(dir, "Index", IndexKindOf(opt.target))) return 1;
+    if (!index.Open(dir, "Index", IndexKindOf(SearchTargetOfName(opt.target)))) return 1;
 
     // The range is checked before searching, so nothing reaches stdout on error.
     CContents contents;
@@ -75,20 +77,20 @@ int RunSearch(const SearchOptions& opt) {
         range = CContents::FindRangeNode(contents.Root(), contents.Item(opt.range));
     }
 
-    if (opt.useOr)
-        index.SearchOr(query, true, !opt.noVariants);
-    else
-        index.SearchAnd(query, true, !opt.noVariants);
-
-    std::vector<std::uint32_t> docs = index.GetResultDocs();
-    std::vector<std::uint32_t> hits = index.GetResultHits();
+    std::vector<std::uint32_t> docs, hits;
     std::string out;
     if (opt.raw) {
+        if (opt.useOr)
+            index.SearchOr(query, true, !opt.noVariants);
+        else
+            index.SearchAnd(query, true, !opt.noVariants);
+        docs = index.GetResultDocs();
+        hits = index.GetResultHits();
         for (std::size_t i = 0; i < docs.size(); ++i)
             out += std::to_string(docs[i]) + '\t' + std::to_string(i < hits.size() ? hits[i] : 0) + '\n';
     } else {
         std::vector<SearchNodeTag> rows;
-        const std::int64_t total = CollectResults(range, docs, hits, rows);
+        const std::int64_t total = SearchRows(index, range, query, opt.useOr, !opt.noVariants, docs, hits, rows);
         for (const SearchNodeTag& r : rows) {
             out += Utf16ToUtf8(r.category) + '\t' + Utf16ToUtf8(r.book) + '\t' + Utf16ToUtf8(r.volume) + '\t' +
                    std::to_string(r.page) + '\t' + std::to_string(r.docIndex) + '\t' + std::to_string(r.hits) +

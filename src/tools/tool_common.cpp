@@ -9,12 +9,6 @@ std::string ResolveDataDir(const std::string& option) {
     return option.empty() ? ExecutableDir() : option;
 }
 
-int IndexKindOf(const std::string& target) {
-    if (target == "main") return 2;
-    if (target == "notes") return 1;
-    return 0;
-}
-
 std::u16string JoinQuery(const std::vector<std::string>& words) {
     std::string joined;
     for (std::size_t i = 0; i < words.size(); ++i) {

@@ -19,10 +19,6 @@ public:
 // --data DIR when given, else the executable's folder.
 std::string ResolveDataDir(const std::string& option);
 
-// Index kind of a --target name: "main" opens the main-text index (kind 2),
-// "notes" the annotation index (kind 1), anything else the whole text (0).
-int IndexKindOf(const std::string& target);
-
 // QUERY words joined with single spaces, U+3000 turned into spaces, as the
 // search panel reads its input field.
 std::u16string JoinQuery(const std::vector<std::string>& words);

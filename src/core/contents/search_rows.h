@@ -1,0 +1,26 @@
+// One search as the search panel runs it; koten-tool search makes the same
+// call, so the window and the command line cannot list different rows.
+//
+// Evaluates the query with AND (or OR) on the open index, folding variants
+// or not, then keeps the documents the range node covers, names them from
+// the contents model and sorts them by page (CollectResults). The query
+// should have passed CheckQuery; the index rewrites its ASCII space
+// separators to U+3000 when it accepts it. docs and hits are working
+// buffers (left empty); rows is replaced. Returns the rows' total hits.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/contents/result_rows.h"
+
+namespace koten {
+
+class CIndex;
+
+std::int64_t SearchRows(CIndex& index, const ContentsNodeTag* range, std::u16string& query, bool useOr,
+                        bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
+                        std::vector<SearchNodeTag>& rows);
+
+}  // namespace koten

@@ -1,0 +1,381 @@
+// The search tab: the keyword field and options, the search command, the
+// statistics line, the result list with its pager, and result pages.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+
+#include <algorithm>
+
+#include "core/contents/search_rows.h"
+#include "core/search/query_check.h"
+#include "core/search/search_target.h"
+#include "panel/keyword_edit.h"
+#include "panel/leftform.h"
+#include "panel/panel_host.h"
+#include "panel/panel_ids.h"
+#include "panel/sortlistctrl.h"
+#include "panel/tooltipresourcebutton.h"
+
+namespace koten {
+
+namespace {
+
+constexpr const char* kMsgNoRange = "検索範囲をまた指定していません。";
+constexpr const char* kPrompt = "キーワードを入力して下さい。";
+constexpr const char* kStatisticsStart = "検索集計：";
+
+// The target radios in order, with the target each one chooses.
+constexpr int kTargetRadioIds[3] = {IDC_TARGET_ALL, IDC_TARGET_MAIN, IDC_TARGET_NOTES};
+constexpr SearchTarget kTargetOfRadio[3] = {SearchTarget::kWhole, SearchTarget::kMain, SearchTarget::kNotes};
+
+// Where the tab's content starts in panel coordinates: the controls are
+// placed in the panel's coordinates (tab header included) and moved onto
+// the search page, which begins below the tab header.
+constexpr int kOriginX = 3;
+constexpr int kOriginY = 24;
+
+QString Utf16(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Leading decimal digits of the page box; none gives 0, a huge number stays
+// huge (and out of range) instead of wrapping.
+std::int64_t LeadingDigits(const QString& text) {
+    std::int64_t n = 0;
+    for (QChar c : text) {
+        if (c.unicode() < u'0' || c.unicode() > u'9') break;
+        if (n < (std::int64_t{1} << 40)) n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+}  // namespace
+
+template <class W>
+W* CLeftForm::AddControl(int id, W* widget) {
+    widget->setObjectName(QStringLiteral("idc%1").arg(id));
+    m_mapControls.insert(id, widget);
+    return widget;
+}
+
+void CLeftForm::BuildSearchTab() {
+    QWidget* page = m_pSearchPage;
+    // The dialog's face is a Japanese gothic; Noto Sans CJK is the one set-up
+    // installs. Heights below grow with it, so nothing is clipped.
+    QFont font = page->font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans CJK SC"), font.family()});
+    font.setPixelSize(12);
+    page->setFont(font);
+
+    // Frames first, so that the controls they frame lie above them.
+    m_pMethodGroup = AddControl(IDC_METHOD_GROUP, new QGroupBox(QStringLiteral("検索方法："), page));
+    m_pTargetGroup = AddControl(IDC_TARGET_GROUP, new QGroupBox(QStringLiteral("検索対象："), page));
+    m_pRangeGroup = AddControl(IDC_RANGE_GROUP, new QGroupBox(QStringLiteral("検索範囲："), page));
+
+    m_pPrompt = AddControl(IDC_PROMPT, new QLabel(QString::fromUtf8(kPrompt), page));
+    m_pKeyword = AddControl(IDC_KEYWORD_INPUT, new CKeywordEdit(page));
+    m_pKeyword->setAccessibleName(QString::fromUtf8(kPrompt));
+    m_pPrompt->setBuddy(m_pKeyword);
+    m_pSearch = AddControl(IDC_SEARCH, new QPushButton(QStringLiteral("検索"), page));
+    m_pSearch->setAutoDefault(false);
+    auto* line = new QFrame(page);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    m_pLine = AddControl(IDC_INPUT_LINE, line);
+    m_pVariant = AddControl(IDC_VARIANT, new QCheckBox(QStringLiteral("簡繁・中日等の異体字の関連"), page));
+
+    m_pAnd = AddControl(IDC_METHOD_AND, new QRadioButton(QStringLiteral("and"), page));
+    m_pOr = AddControl(IDC_METHOD_OR, new QRadioButton(QStringLiteral("or"), page));
+    m_pMethodButtons = new QButtonGroup(this);
+    m_pMethodButtons->addButton(m_pAnd, 0);
+    m_pMethodButtons->addButton(m_pOr, 1);
+
+    const char* targetTexts[3] = {"全文", "正文", "注釈"};
+    m_pTargetButtons = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        m_pTargetRadios[i] = AddControl(kTargetRadioIds[i], new QRadioButton(QString::fromUtf8(targetTexts[i]), page));
+        m_pTargetButtons->addButton(m_pTargetRadios[i], i);
+    }
+
+    m_pRangeLabel = AddControl(IDC_RANGE_LABEL, new QLabel(page));
+    QPalette red = m_pRangeLabel->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    m_pRangeLabel->setPalette(red);
+    m_pStatistics = AddControl(IDC_STATISTICS, new QLabel(QString::fromUtf8(kStatisticsStart), page));
+
+    m_pList = AddControl(IDC_RESULT_LIST, new CSortListCtrl(page));
+    m_pList->setHeaderLabels({QStringLiteral("類別"), QStringLiteral("書名"), QStringLiteral("巻"), QStringLiteral("頁")});
+    const int widths[4] = {45, 80, 60, 60};
+    for (int c = 0; c < 4; ++c) m_pList->setColumnWidth(c, widths[c]);
+
+    m_pPrev = AddControl(IDC_RESULT_PREV, new CToolTipResourceButton(page));
+    m_pNext = AddControl(IDC_RESULT_NEXT, new CToolTipResourceButton(page));
+    m_pPrev->setAccessibleName(QStringLiteral("Previous Page"));
+    m_pNext->setAccessibleName(QStringLiteral("Next Page"));
+    m_pPageBox = AddControl(IDC_RESULT_PAGE, new QLineEdit(page));
+    m_pPageBox->setAlignment(Qt::AlignCenter);
+    m_pPageBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pPageBox));
+    m_pPageCount = AddControl(IDC_RESULT_PAGES, new QLabel(page));
+    // No rows yet: no pager.
+    for (QWidget* w : {static_cast<QWidget*>(m_pPrev), static_cast<QWidget*>(m_pNext),
+                       static_cast<QWidget*>(m_pPageBox), static_cast<QWidget*>(m_pPageCount)})
+        w->hide();
+
+    WriteOptionControls();
+
+    connect(m_pSearch, &QPushButton::clicked, this, &CLeftForm::OnSearch);
+    connect(m_pPrev, &QAbstractButton::clicked, this, &CLeftForm::OnPrevResultPage);
+    connect(m_pNext, &QAbstractButton::clicked, this, &CLeftForm::OnNextResultPage);
+    connect(m_pList, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::ShowResult);
+    for (int i = 0; i < 3; ++i)
+        connect(m_pTargetRadios[i], &QRadioButton::clicked, this, [this, i] { SelectTarget(kTargetRadioIds[i]); });
+    // The pager's pictures are given at the first update, with the tree;
+    // until then the buttons have the frame size of the strips.
+    m_pPrev->SetBitmapStrip(IDB_ARROW_PREV);
+    m_pNext->SetBitmapStrip(IDB_ARROW_NEXT);
+    m_pPrev->SetToolTipText(QStringLiteral("Previous Page"), true);
+    m_pNext->SetToolTipText(QStringLiteral("Next Page"), true);
+    page->installEventFilter(this);
+}
+
+void CLeftForm::ShowRangeLabel() {
+    // A long path is cut in the middle; the whole path is the tooltip.
+    const int room = std::max(20, m_pRangeLabel->width());
+    m_pRangeLabel->setText(m_pRangeLabel->fontMetrics().elidedText(m_strRange, Qt::ElideMiddle, room));
+    m_pRangeLabel->setToolTip(m_strRange);
+}
+
+void CLeftForm::ReadOptionControls() {
+    m_nMethod = m_pOr->isChecked() ? 1 : 0;
+    m_bVariant = m_pVariant->isChecked() ? 1 : 0;
+}
+
+void CLeftForm::WriteOptionControls() {
+    (m_nMethod == 1 ? m_pOr : m_pAnd)->setChecked(true);
+    m_pVariant->setChecked(m_bVariant != 0);
+    for (int i = 0; i < 3; ++i)
+        if (PageTargetOf(kTargetOfRadio[i]) == m_nTarget) m_pTargetRadios[i]->setChecked(true);
+}
+
+void CLeftForm::OnSearch() {
+    m_nCurHit = 0;
+    ReadOptionControls();
+    const QString previous = m_strKeyWords;
+    m_strKeyWords = m_pKeyword->SearchText();
+
+    if (m_nRange == 0) {
+        // Nothing is searched, so the text of the last search stays the one
+        // result pages mark.
+        m_strKeyWords = previous;
+        Report(QString::fromUtf8(kMsgNoRange));
+        WriteOptionControls();
+        emit StateChanged();
+        return;
+    }
+    if (m_strKeyWords.isEmpty()) {
+        m_strKeyWords = previous;
+        Report(QString::fromUtf8(kMsgNoKeyword));
+        emit StateChanged();
+        return;
+    }
+    // A query the index would refuse leaves the rows, the statistics and
+    // the keywords that result pages mark as they were; the reader is told
+    // why (ASCII keywords would mark bytes inside the page's tags).
+    std::u16string query = m_strKeyWords.toStdU16String();
+    const QueryCheck check = CheckQuery(query);
+    if (!check.ok()) {
+        m_strKeyWords = previous;
+        Report(QString::fromStdString(check.Message()));
+        WriteOptionControls();
+        emit StateChanged();
+        return;
+    }
+
+    m_pList->clear();
+    const ContentsNodeTag* range = CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(m_nRange));
+    const std::int64_t total =
+        SearchRows(m_Index, range, query, m_nMethod == 1, m_bVariant != 0, m_arrDocs, m_arrHits, m_SearchNodes);
+    m_strKeyWords = Utf16(query);  // separators now U+3000, as the index left them
+    m_nResultPages = ResultPageCount(m_SearchNodes.size());
+    m_pStatistics->setText(QString::fromStdString(StatisticsLine(m_SearchNodes.size(), total)));
+    if (m_nResultPages > 0) {
+        m_nResultPage = 1;
+        ArrangeResultList();
+        FillResultPage();
+    } else {
+        m_nResultPage = 0;
+        ArrangeResultList();
+    }
+    WriteOptionControls();
+    emit StateChanged();
+}
+
+void CLeftForm::FillResultPage() {
+    if (m_nResultPage < 1 || m_nResultPage > m_nResultPages) return;
+    m_pList->setUpdatesEnabled(false);
+    m_pList->clear();
+    UpdatePager();
+    const std::size_t first = static_cast<std::size_t>(m_nResultPage - 1) * kRowsPerResultPage;
+    for (std::size_t k = first; k < m_SearchNodes.size() && k < first + kRowsPerResultPage; ++k) {
+        const SearchNodeTag& row = m_SearchNodes[k];
+        m_pList->AddRow({Utf16(row.category), Utf16(row.book), Utf16(row.volume), QString::number(row.page)},
+                        row.docIndex);
+    }
+    m_pList->setUpdatesEnabled(true);
+}
+
+void CLeftForm::UpdatePager() {
+    m_pPrev->setEnabled(true);
+    m_pNext->setEnabled(true);
+    m_pPageBox->setEnabled(true);
+    m_pPageBox->setText(QString::number(m_nResultPage));
+    m_pPageBox->setReadOnly(false);
+    m_pPageBox->selectAll();
+    m_pPageCount->setText(QStringLiteral("/%1").arg(m_nResultPages));
+    if (m_nResultPages == 1) {
+        m_pPrev->setEnabled(false);
+        m_pNext->setEnabled(false);
+        m_pPageBox->setReadOnly(true);
+    }
+    if (m_nResultPage == 1) m_pPrev->setEnabled(false);
+    if (m_nResultPage == m_nResultPages) m_pNext->setEnabled(false);
+    LayoutControls();  // the page count may need a wider label
+}
+
+void CLeftForm::OnPrevResultPage() {
+    if (m_nResultPage <= 1) return;
+    --m_nResultPage;
+    FillResultPage();
+}
+
+void CLeftForm::OnNextResultPage() {
+    if (m_nResultPage >= m_nResultPages) return;
+    ++m_nResultPage;
+    FillResultPage();
+}
+
+void CLeftForm::GoToTypedPage() {
+    const std::int64_t n = LeadingDigits(m_pPageBox->text());
+    if (n < 1 || n > m_nResultPages) {
+        m_pPageBox->setText(QString::number(m_nResultPage));
+        m_pPageBox->selectAll();
+        return;
+    }
+    if (n == m_nResultPage) return;
+    m_nResultPage = static_cast<std::int32_t>(n);
+    FillResultPage();
+}
+
+void CLeftForm::ArrangeResultList() {
+    const bool pager = m_nResultPages > 0;
+    for (QWidget* w : {static_cast<QWidget*>(m_pPrev), static_cast<QWidget*>(m_pNext),
+                       static_cast<QWidget*>(m_pPageBox), static_cast<QWidget*>(m_pPageCount)})
+        w->setVisible(pager);
+    LayoutControls();
+}
+
+void CLeftForm::LayoutControls() {
+    if (m_pTab->currentIndex() != 1) return;  // the tree fills the contents tab by itself
+    const int W = m_pSearchPage->width() + 2 * kOriginX;
+    const int H = m_pSearchPage->height() + kOriginY + 4;
+    const auto place = [](QWidget* w, int x, int y, int width, int height) {
+        w->setGeometry(x - kOriginX, y - kOriginY, std::max(0, width), std::max(0, height));
+    };
+    // Rows keep the dialog's heights unless the font needs more.
+    const QFontMetrics fm(m_pSearchPage->font());
+    const int lineH = std::max(15, fm.height());
+    const int inputH = std::max(25, m_pKeyword->sizeHint().height());
+    const int radioH = std::max(20, m_pAnd->sizeHint().height());
+    const int groupTop = lineH;
+    const int groupH = std::max(40, groupTop + radioH + 5);
+
+    int y = 28;
+    place(m_pPrompt, 5, y, W - 10, lineH);
+    y += lineH + 2;
+    place(m_pKeyword, 5, y, W - 60, inputH);
+    place(m_pSearch, W - 50, y, 45, inputH);
+    y += inputH + 5;
+    place(m_pLine, 4, y, W - 8, 1);
+    y += 5;
+    place(m_pVariant, 5, y, W - 15, lineH);
+    y += lineH + 5;
+    place(m_pMethodGroup, 5, y, W - 10, groupH);
+    place(m_pAnd, 10, y + groupTop, 50, radioH);
+    place(m_pOr, W - 70, y + groupTop, 50, radioH);
+    y += groupH + 5;
+    place(m_pTargetGroup, 5, y, W - 10, groupH);
+    const int targetX[3] = {10, 97, 189};
+    for (int i = 0; i < 3; ++i) place(m_pTargetRadios[i], targetX[i], y + groupTop, 60, radioH);
+    y += groupH + 5;
+    place(m_pRangeGroup, 5, y, W - 10, groupH);
+    place(m_pRangeLabel, 10, y + groupTop, W - 30, radioH);
+    y += groupH + 5;
+    place(m_pStatistics, 5, y, W - 15, lineH);
+    y += lineH;
+
+    int B = 0;
+    if (m_nResultPages > 0) {
+        B = m_pPrev->height() + 2;
+        const int py = H - B - 3;
+        const int a = m_pPrev->width();
+        place(m_pPrev, 5, py, a, m_pPrev->height());
+        place(m_pNext, W - m_pNext->width() - 5, py, m_pNext->width(), m_pNext->height());
+        const int boxX = (W - 139) / 2 + 37;
+        place(m_pPageBox, boxX, py + 6, 35, std::max(20, fm.height() + 4));
+        const int countW = std::max(30, fm.horizontalAdvance(m_pPageCount->text()) + 4);
+        place(m_pPageCount, boxX + 37, py + 8, countW, 24);
+        m_pPageCount->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_pPrev->SetToolTipText(QStringLiteral("Previous Page"), true);
+        m_pNext->SetToolTipText(QStringLiteral("Next Page"), true);
+        m_pPrev->setEnabled(m_nResultPage != 1 && m_nResultPages > 1);
+        m_pNext->setEnabled(m_nResultPage != m_nResultPages && m_nResultPages > 1);
+    }
+    place(m_pList, 5, y, W - 10, H - y - 4 - B);
+    ShowRangeLabel();
+}
+
+void CLeftForm::ShowResult() {
+    const QString path = m_bUseFile1 ? m_strResultFile1 : m_strResultFile2;
+    const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
+    if (selected.isEmpty() || path.isEmpty()) return;
+    const std::u16string keywords = m_strKeyWords.toStdU16String();
+    const std::int32_t doc = CSortListCtrl::RowData(selected.first());
+    if (doc < 0) return;
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    std::string page;
+    const int hits =
+        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, m_nTarget, m_bVariant != 0);
+    const qint64 written = file.write(page.data(), static_cast<qint64>(page.size()));
+    file.close();
+    // A page that could not be written whole is not shown: the hit state
+    // would point at anchors the viewer does not have.
+    if (written != static_cast<qint64>(page.size())) return;
+    m_nHitCount = hits;
+    m_nCurHit = 0;
+    if (m_pHost) m_pHost->ShowPageFile(path, QStringLiteral("0000"));
+    m_bUseFile1 = !m_bUseFile1;
+    m_strPagePath = path;
+    emit StateChanged();
+}
+
+void CLeftForm::SelectTarget(int radioId) {
+    const int i = static_cast<int>(std::find(std::begin(kTargetRadioIds), std::end(kTargetRadioIds), radioId) -
+                                   std::begin(kTargetRadioIds));
+    if (i >= 3) return;
+    m_Index.Close();
+    m_Index.Open(m_strDataDir.toStdString(), "Index", IndexKindOf(kTargetOfRadio[i]));
+    m_nTarget = PageTargetOf(kTargetOfRadio[i]);
+    m_pTargetRadios[i]->setChecked(true);
+}
+
+}  // namespace koten
