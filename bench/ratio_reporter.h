@@ -24,7 +24,7 @@ public:
     void PrintRatio(const std::string& a, const std::string& b, const char* what) const {
         const auto x = m_mapTimes.find(a), y = m_mapTimes.find(b);
         if (x != m_mapTimes.end() && y != m_mapTimes.end() && y->second > 0)
-            std::printf("%s: %.1f\n", what, x->second / y->second);
+            std::printf("%s: %.3g\n", what, x->second / y->second);
     }
 
 private:
