@@ -3,6 +3,7 @@
 // the viewer as it was.
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "app/mainfrm.h"
 #include "book_fixture.h"
 #include "core/dataset/contents_writer.h"
+#include "panel/keyword_edit.h"
 #include "panel/leftform.h"
 
 using namespace koten;
@@ -41,18 +43,21 @@ void PanelDataTest::damagedDataSets_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("topLevelItems");
+    QTest::addColumn<int>("rowsOf天");  // a search in the first part
     const QString openFailed = QString::fromUtf8(kMsgOpenFailed);
-    QTest::newRow("no data set") << "everything" << QStringList{openFailed, QStringLiteral("you delete data file!")} << 0;
-    QTest::newRow("no contents file") << "vesk.dir" << QStringList{QStringLiteral("you delete data file!")} << 0;
-    QTest::newRow("empty contents file") << "empty vesk.dir" << QStringList{} << 0;
-    QTest::newRow("contents with a torn last record") << "torn vesk.dir" << QStringList{} << 2;
-    QTest::newRow("no corpus store") << "Index-fl.cnt" << QStringList{openFailed} << 2;
+    QTest::newRow("no data set") << "everything" << QStringList{openFailed, QStringLiteral("you delete data file!")} << 0
+                                 << 0;
+    QTest::newRow("no contents file") << "vesk.dir" << QStringList{QStringLiteral("you delete data file!")} << 0 << 0;
+    QTest::newRow("empty contents file") << "empty vesk.dir" << QStringList{} << 0 << 0;
+    QTest::newRow("contents with a torn last record") << "torn vesk.dir" << QStringList{} << 2 << 6;
+    QTest::newRow("no corpus store") << "Index-fl.cnt" << QStringList{openFailed} << 2 << 0;
 }
 
 void PanelDataTest::damagedDataSets() {
     QFETCH(QString, damage);
     QFETCH(QStringList, messages);
     QFETCH(int, topLevelItems);
+    QFETCH(int, rowsOf天);
     koten::test::TempDir dir;
     std::string error;
     QVERIFY2(koten::test::WriteBook(dir.path(), &error), error.c_str());
@@ -81,6 +86,14 @@ void PanelDataTest::damagedDataSets() {
         QCOMPARE(frame.GetLeftForm()->NodeCount(), 10);
         QVERIFY(frame.GetLeftForm()->ItemOfRecord(9) != nullptr);
     }
+    // Searching goes on too: rows only where the index and the range are there.
+    CLeftForm* form = frame.GetLeftForm();
+    form->KeywordEdit()->setText(QStringLiteral("天"));
+    form->OnSearch();
+    QCOMPARE(static_cast<int>(form->m_SearchNodes.size()), rowsOf天);
+    QCOMPARE(qobject_cast<QLabel*>(form->GetDlgItem(IDC_STATISTICS))->text(),
+             QStringLiteral("全部で %1 頁で、%1 箇所でした。").arg(rowsOf天));
+    QCOMPARE(m_Sink.messages, messages);
     if (damage == QLatin1String("Index-fl.cnt")) {
         // A volume chosen without a corpus store shows nothing.
         frame.GetLeftForm()->Tree()->setCurrentItem(frame.GetLeftForm()->ItemOfRecord(3));
