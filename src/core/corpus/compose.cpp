@@ -7,6 +7,7 @@
 #include "core/corpus/filelist.h"
 #include "core/corpus/hit_marker.h"
 #include "core/corpus/markup.h"
+#include "core/corpus/pass_recorder.h"
 
 namespace koten {
 
@@ -71,6 +72,7 @@ int ComposePass(const std::string& working, std::string& out, const std::string&
     const bool markMain = target != kTargetNotes;
     const bool markNotes = target != kTargetMain;
     int matches = 0;
+    const std::int32_t firstAnchor = anchor;
     std::string cell;
     cell.reserve(10000);
     std::string marked;
@@ -90,6 +92,7 @@ int ComposePass(const std::string& working, std::string& out, const std::string&
         std::string().swap(run.m_strText);
     }
     chosen.m_strText.swap(cell);
+    CPassRecorder::Note(keyword, firstAnchor, anchor);
 
     out.clear();
     out.reserve(sizeof kPieceHead + sizeof kPieceTable + sizeof kPieceBetween + sizeof kPieceTail +
