@@ -1,121 +1,117 @@
 // koten-tool search: the search panel's search command on the command line.
 //
 //   koten-tool search [--data DIR] [--or] [--no-variants]
-//                     [--target whole|main|notes] [--range R] [--raw] QUERY...
+//                     [--target whole|main|notes] [--range R]
+//                     [--format text|tsv|json] [--by part|book|volume]
+//                     [--raw] QUERY...
 //
-// Rows: category, book, volume, page, document number, hits (tab-separated,
-// sorted by page), then the statistics line. --raw: the result set as the
-// index holds it, "<doc>\t<hits>" per line. Exit status: 0 done, 1 data
-// set not readable, 2 query or range refused.
+// Rows: category, book, volume, page, document number, hits (sorted by
+// page), then the statistics line. Without --range the rows of the whole
+// book; with it, those of contents record R as the window lists them.
+// --by: pages and hits under each part, book or volume, in contents order.
+// --raw: the result set as the index holds it, "<doc>\t<hits>" per line.
+// Exit status: 0 done, 1 data set not readable, 2 query or range refused.
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/common/paths.h"
 #include "core/common/utf.h"
-#include "core/contents/contents.h"
-#include "core/contents/result_rows.h"
-#include "core/contents/search_rows.h"
-#include "core/search/index.h"
+#include "core/contents/node_counts.h"
 #include "core/search/query_check.h"
-#include "core/search/search_target.h"
 #include "tools/command_registry.h"
-#include "tools/tool_common.h"
+#include "tools/output_format.h"
+#include "tools/search_session.h"
 
 namespace koten::tool {
 
 namespace {
 
-constexpr const char* kMsgNoRange = "検索範囲をまた指定していません。";
-constexpr const char* kMsgContentsMissing = "you delete data file!";
-
-struct SearchOptions {
-    std::string data;
-    bool useOr = false;
-    bool noVariants = false;
-    std::string target = "whole";
-    int range = 1;
+struct SearchCommand {
+    SearchOptions search;
+    std::string format = "text";
+    std::string by;
     bool raw = false;
-    std::vector<std::string> query;
 };
 
-int RunSearch(const SearchOptions& opt) {
-    const std::string dir = ResolveDataDir(opt.data);
+int RunRaw(const SearchOptions& opt) {
     std::u16string query = JoinQuery(opt.query);
     const QueryCheck check = CheckQuery(query);
     if (!check.ok()) {
         std::cerr << check.Message() << '\n';
         return 2;
     }
-    if (!opt.raw && opt.range == 0) {
-        std::cerr << kMsgNoRange << '\n';
-        return 2;
-    }
-
     CStderrSink sink;
     CIndex index;
     index.SetMessageSink(&sink);
-    if (!index.Open(dir, "Index", IndexKindOf(SearchTargetOfName(opt.target)))) return 1;
-
-    // The range is checked before searching, so nothing reaches stdout on error.
-    CContents contents;
-    const ContentsNodeTag* range = nullptr;
-    if (!opt.raw) {
-        const ContentsLoadResult loaded = contents.Load(JoinPath(dir, "vesk.dir"), nullptr);
-        if (!loaded.opened) {
-            std::cerr << kMsgContentsMissing << '\n';
-            return 1;
-        }
-        if (opt.range < 1 || opt.range >= contents.NodeCount()) {
-            std::cerr << "検索範囲の目録番号 " << opt.range << " はありません（1 から " << contents.NodeCount() - 1
-                      << " まで）。\n";
-            return 2;
-        }
-        range = CContents::FindRangeNode(contents.Root(), contents.Item(opt.range));
-    }
-
-    std::vector<std::uint32_t> docs, hits;
+    if (!index.Open(ResolveDataDir(opt.data), "Index", IndexKindOf(SearchTargetOfName(opt.target)))) return 1;
+    if (opt.useOr)
+        index.SearchOr(query, true, !opt.noVariants);
+    else
+        index.SearchAnd(query, true, !opt.noVariants);
+    const auto& docs = index.GetResultDocs();
+    const auto& hits = index.GetResultHits();
     std::string out;
-    if (opt.raw) {
-        if (opt.useOr)
-            index.SearchOr(query, true, !opt.noVariants);
-        else
-            index.SearchAnd(query, true, !opt.noVariants);
-        docs = index.GetResultDocs();
-        hits = index.GetResultHits();
-        for (std::size_t i = 0; i < docs.size(); ++i)
-            out += std::to_string(docs[i]) + '\t' + std::to_string(i < hits.size() ? hits[i] : 0) + '\n';
-    } else {
-        std::vector<SearchNodeTag> rows;
-        const std::int64_t total = SearchRows(index, range, query, opt.useOr, !opt.noVariants, docs, hits, rows);
-        for (const SearchNodeTag& r : rows) {
-            out += Utf16ToUtf8(r.category) + '\t' + Utf16ToUtf8(r.book) + '\t' + Utf16ToUtf8(r.volume) + '\t' +
-                   std::to_string(r.page) + '\t' + std::to_string(r.docIndex) + '\t' + std::to_string(r.hits) +
-                   '\n';
+    for (std::size_t i = 0; i < docs.size(); ++i)
+        out += std::to_string(docs[i]) + '\t' + std::to_string(i < hits.size() ? hits[i] : 0) + '\n';
+    return WriteOut(out);
+}
+
+int LevelOf(const std::string& by) { return by == "part" ? 1 : by == "book" ? 2 : 3; }
+
+int RunSearch(const SearchCommand& cmd) {
+    if (cmd.raw) return RunRaw(cmd.search);
+    SearchSession s;
+    if (const int status = s.Run(cmd.search)) return status;
+    const OutputFormat format = OutputFormatOf(cmd.format);
+    std::string out = Header(s.provenance, format);
+
+    if (!cmd.by.empty()) {
+        const std::vector<NodeCount> counts = CountByRecord(s.contents, s.index.GetResultDocs(), s.index.GetResultHits());
+        const int level = LevelOf(cmd.by);
+        if (format != OutputFormat::kJson) out += Line({"node", "pages", "hits"}, format, true);
+        for (std::int32_t r = 1; r < s.contents.NodeCount(); ++r) {
+            const NodeCount& c = counts[static_cast<std::size_t>(r)];
+            if (s.contents.Item(r).level != level || !s.InRange(r) || c.pages == 0) continue;
+            const std::string name = Utf16ToUtf8(s.contents.Item(r).Name());
+            if (format == OutputFormat::kJson)
+                out += JsonLine({{"record", r}, {"node", name}, {"pages", c.pages}, {"hits", c.hits}});
+            else
+                out += Line({name, std::to_string(c.pages), std::to_string(c.hits)}, format);
         }
-        out += StatisticsLine(rows.size(), total) + '\n';
+        if (format == OutputFormat::kText) out += StatisticsLine(s.rows.size(), s.total) + '\n';
+        return WriteOut(out);
     }
-    std::cout << out << std::flush;
-    return std::cout ? 0 : 1;
+
+    if (format != OutputFormat::kJson && format != OutputFormat::kText)
+        out += Line({"category", "book", "volume", "page", "doc", "hits"}, format, true);
+    for (const SearchNodeTag& r : s.rows) {
+        if (format == OutputFormat::kJson) {
+            out += JsonLine({{"category", Utf16ToUtf8(r.category)}, {"book", Utf16ToUtf8(r.book)},
+                             {"volume", Utf16ToUtf8(r.volume)}, {"page", r.page}, {"doc", r.docIndex},
+                             {"hits", r.hits}});
+        } else {
+            out += Line({Utf16ToUtf8(r.category), Utf16ToUtf8(r.book), Utf16ToUtf8(r.volume), std::to_string(r.page),
+                         std::to_string(r.docIndex), std::to_string(r.hits)},
+                        format);
+        }
+    }
+    if (format == OutputFormat::kText) out += StatisticsLine(s.rows.size(), s.total) + '\n';
+    return WriteOut(out);
 }
 
 const RegisterCommand kRegisterSearch{30, [](CLI::App& app) -> std::function<int()> {
-    auto opt = std::make_shared<SearchOptions>();
+    auto cmd = std::make_shared<SearchCommand>();
     CLI::App* sub = app.add_subcommand("search", "Search the book as the search panel does and list the pages found");
-    sub->add_option("--data", opt->data, "Data directory (default: the executable's folder)");
-    sub->add_flag("--or", opt->useOr, "Pages holding any keyword (default: all keywords)");
-    sub->add_flag("--no-variants", opt->noVariants, "Do not treat variant characters as one");
-    sub->add_option("--target", opt->target, "Search target: whole text, main text or notes")
-        ->check(CLI::IsMember({"whole", "main", "notes"}))
-        ->capture_default_str();
-    sub->add_option("--range", opt->range, "Contents record of the search range")->capture_default_str();
-    sub->add_flag("--raw", opt->raw, "Print the result set as '<doc>\\t<hits>' lines, in its order");
-    sub->add_option("QUERY", opt->query, "Keywords; \"*\" a gap of up to 300 characters, \"?\" one character")
-        ->required();
-    return [opt] { return RunSearch(*opt); };
+    AddSearchOptions(sub, cmd->search);
+    AddFormatOption(sub, cmd->format);
+    sub->add_option("--by", cmd->by, "Count the pages and hits under each part, book or volume instead")
+        ->check(CLI::IsMember({"part", "book", "volume"}));
+    sub->add_flag("--raw", cmd->raw, "Print the result set as '<doc>\\t<hits>' lines, in its order");
+    return [cmd] { return RunSearch(*cmd); };
 }};
 
 }  // namespace

@@ -69,7 +69,7 @@ std::vector<std::uint32_t> TermPositions(const TinyDataSet& ds, const std::strin
 
 bool WriteTinyDataSet(const std::string& dir, const TinyDataSet& ds, std::string* error) {
     CFileListWriter files;
-    if (!files.Create(dir, ds.base, ds.headerWord, "", ds.nameWidth, error)) return false;
+    if (!files.Create(dir, ds.base, ds.headerWord, ds.headerText, ds.nameWidth, error)) return false;
     for (const auto& doc : ds.docs)
         if (!files.AddDocument(doc.name, doc.html, error)) return false;
     if (!files.Finish(error)) return false;

@@ -46,6 +46,7 @@ struct TinyDataSet {
     std::vector<std::vector<std::uint32_t>> groups;  // variant groups, file order
     std::vector<NodeItem> records;                   // contents records, file order
     std::uint32_t headerWord = 0;
+    std::string headerText;  // the file list's header text (up to 260 bytes)
     std::uint32_t nameWidth = 100;
     bool countAllCharacters = false;
     std::uint32_t shuffleSeed = 0;  // non-zero scatters the posting blocks

@@ -60,13 +60,20 @@ protected:
 };
 
 TEST_F(ToolSearch, RowsSortedByPageThenStatistics) {
-    const ToolRun r = Search("甲");
+    const ToolRun r = Search("--range 1 甲");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
               "経部\t易類\t巻一\t1\t0\t1\n"
               "経部\t易類\t巻二\t1\t3\t2\n"
               "経部\t易類\t巻一\t2\t1\t3\n"
               "全部で 3 頁で、6 箇所でした。\n");
+    // Without a range: every part, each row named from its own part.
+    EXPECT_EQ(Search("甲").out,
+              "経部\t易類\t巻一\t1\t0\t1\n"
+              "経部\t易類\t巻二\t1\t3\t2\n"
+              "史部\t正史\t巻三\t1\t5\t1\n"
+              "経部\t易類\t巻一\t2\t1\t3\n"
+              "全部で 4 頁で、7 箇所でした。\n");
     EXPECT_EQ(r.err, "");
 }
 

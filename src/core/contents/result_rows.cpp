@@ -126,34 +126,60 @@ const ContentsNodeTag* VolumeOf(std::uint32_t doc, const ContentsNodeTag* range)
     return range ? CRangeNames(*range).Volume(doc) : nullptr;
 }
 
-std::int64_t CollectResults(const ContentsNodeTag* range, std::vector<std::uint32_t>& docs,
-                            std::vector<std::uint32_t>& hits, std::vector<SearchNodeTag>& rows) {
-    rows.clear();
+namespace {
+
+// Rows of the documents the range covers, appended unsorted; their hits.
+std::int64_t AppendRows(const ContentsNodeTag& range, const std::vector<std::uint32_t>& docs,
+                        const std::vector<std::uint32_t>& hits, std::vector<SearchNodeTag>& rows) {
     std::int64_t total = 0;
-    if (range) {
-        const CRangeNames names(*range);
-        const std::u16string category = CategoryOf(range);
-        for (std::size_t i = 0; i < docs.size(); ++i) {
-            const std::uint32_t d = docs[i];
-            if (!Covers(*range, d)) continue;
-            SearchNodeTag row;
-            row.category = category;
-            row.book = names.Book(d);
-            if (const ContentsNodeTag* v = names.Volume(d)) {
-                row.volume = v->name;
-                row.page = static_cast<std::int32_t>(static_cast<std::int64_t>(d) + 1 - v->docID + v->curFileName);
-            }
-            row.docIndex = static_cast<std::int32_t>(d);
-            row.hits = static_cast<std::int32_t>(i < hits.size() ? hits[i] : 0);
-            total += i < hits.size() ? hits[i] : 0;
-            rows.push_back(std::move(row));
+    const CRangeNames names(range);
+    const std::u16string category = CategoryOf(&range);
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+        const std::uint32_t d = docs[i];
+        if (!Covers(range, d)) continue;
+        SearchNodeTag row;
+        row.category = category;
+        row.book = names.Book(d);
+        if (const ContentsNodeTag* v = names.Volume(d)) {
+            row.volume = v->name;
+            row.page = static_cast<std::int32_t>(static_cast<std::int64_t>(d) + 1 - v->docID + v->curFileName);
         }
+        row.docIndex = static_cast<std::int32_t>(d);
+        row.hits = static_cast<std::int32_t>(i < hits.size() ? hits[i] : 0);
+        total += i < hits.size() ? hits[i] : 0;
+        rows.push_back(std::move(row));
     }
-    docs.clear();
-    hits.clear();
+    return total;
+}
+
+void SortRows(std::vector<SearchNodeTag>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const SearchNodeTag& a, const SearchNodeTag& b) {
         return static_cast<std::uint32_t>(a.page) < static_cast<std::uint32_t>(b.page);
     });
+}
+
+}  // namespace
+
+std::int64_t CollectResults(const ContentsNodeTag* range, std::vector<std::uint32_t>& docs,
+                            std::vector<std::uint32_t>& hits, std::vector<SearchNodeTag>& rows) {
+    rows.clear();
+    const std::int64_t total = range ? AppendRows(*range, docs, hits, rows) : 0;
+    docs.clear();
+    hits.clear();
+    SortRows(rows);
+    return total;
+}
+
+std::int64_t CollectResultsInBook(const ContentsNodeTag* root, std::vector<std::uint32_t>& docs,
+                                  std::vector<std::uint32_t>& hits, std::vector<SearchNodeTag>& rows) {
+    rows.clear();
+    std::int64_t total = 0;
+    if (root)
+        for (const auto& part : root->children)
+            if (part->level == 1) total += AppendRows(*part, docs, hits, rows);
+    docs.clear();
+    hits.clear();
+    SortRows(rows);
     return total;
 }
 

@@ -51,6 +51,11 @@ const ContentsNodeTag* VolumeOf(std::uint32_t doc, const ContentsNodeTag* range)
 std::int64_t CollectResults(const ContentsNodeTag* range, std::vector<std::uint32_t>& docs,
                             std::vector<std::uint32_t>& hits, std::vector<SearchNodeTag>& rows);
 
+// The same over the whole book: the rows of every part (each named as if
+// that part were the range), sorted together. A null root gives no rows.
+std::int64_t CollectResultsInBook(const ContentsNodeTag* root, std::vector<std::uint32_t>& docs,
+                                  std::vector<std::uint32_t>& hits, std::vector<SearchNodeTag>& rows);
+
 // Number of result-list pages for a number of rows (100 rows a page).
 std::int32_t ResultPageCount(std::size_t rows);
 

@@ -4,16 +4,32 @@
 
 namespace koten {
 
-std::int64_t SearchRows(CIndex& index, const ContentsNodeTag* range, std::u16string& query, bool useOr,
-                        bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
-                        std::vector<SearchNodeTag>& rows) {
+namespace {
+
+void Search(CIndex& index, std::u16string& query, bool useOr, bool foldVariants, std::vector<std::uint32_t>& docs,
+            std::vector<std::uint32_t>& hits) {
     if (useOr)
         index.SearchOr(query, true, foldVariants);
     else
         index.SearchAnd(query, true, foldVariants);
     docs = index.GetResultDocs();
     hits = index.GetResultHits();
+}
+
+}  // namespace
+
+std::int64_t SearchRows(CIndex& index, const ContentsNodeTag* range, std::u16string& query, bool useOr,
+                        bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
+                        std::vector<SearchNodeTag>& rows) {
+    Search(index, query, useOr, foldVariants, docs, hits);
     return CollectResults(range, docs, hits, rows);
+}
+
+std::int64_t SearchRowsInBook(CIndex& index, const ContentsNodeTag* root, std::u16string& query, bool useOr,
+                              bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
+                              std::vector<SearchNodeTag>& rows) {
+    Search(index, query, useOr, foldVariants, docs, hits);
+    return CollectResultsInBook(root, docs, hits, rows);
 }
 
 }  // namespace koten

@@ -23,4 +23,9 @@ std::int64_t SearchRows(CIndex& index, const ContentsNodeTag* range, std::u16str
                         bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
                         std::vector<SearchNodeTag>& rows);
 
+// The same over the whole book (CollectResultsInBook under root).
+std::int64_t SearchRowsInBook(CIndex& index, const ContentsNodeTag* root, std::u16string& query, bool useOr,
+                              bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
+                              std::vector<SearchNodeTag>& rows);
+
 }  // namespace koten

@@ -1,0 +1,105 @@
+#include "tools/search_session.h"
+
+#include <iostream>
+
+#include "core/common/paths.h"
+#include "core/common/utf.h"
+#include "core/contents/search_rows.h"
+#include "core/search/query_check.h"
+
+namespace koten::tool {
+
+namespace {
+
+constexpr const char* kMsgContentsMissing = "you delete data file!";
+
+std::string RecordPath(const CContents& contents, std::int32_t record) {
+    // The record's own name preceded by those of the records above it, as
+    // the range label writes it.
+    std::string path = Utf16ToUtf8(contents.Item(record).Name());
+    std::int32_t level = contents.Item(record).level;
+    for (std::int32_t r = record - 1; r >= 1 && level > 1; --r) {
+        if (contents.Item(r).level == level - 1) {
+            path = Utf16ToUtf8(contents.Item(r).Name()) + "\\" + path;
+            --level;
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
+void AddSearchOptions(CLI::App* sub, SearchOptions& opt) {
+    sub->add_option("--data", opt.data, "Data directory (default: the executable's folder)");
+    sub->add_flag("--or", opt.useOr, "Pages holding any keyword (default: all keywords)");
+    sub->add_flag("--no-variants", opt.noVariants, "Do not treat variant characters as one");
+    sub->add_option("--target", opt.target, "Search target: whole text, main text or notes")
+        ->check(CLI::IsMember({"whole", "main", "notes"}))
+        ->capture_default_str();
+    sub->add_option("--range", opt.range,
+                    "Contents record of the search range, as the window's tree sets it "
+                    "(default: the whole book, every part)");
+    sub->add_option("QUERY", opt.query, "Keywords; \"*\" a gap of up to 300 characters, \"?\" one character")
+        ->required();
+}
+
+bool SearchSession::InRange(std::int32_t record) const { return record >= m_nRangeFirst && record < m_nRangeEnd; }
+
+int SearchSession::Run(const SearchOptions& opt) {
+    const std::string dir = ResolveDataDir(opt.data);
+    query = JoinQuery(opt.query);
+    const std::u16string typed = query;
+    const QueryCheck check = CheckQuery(query);
+    if (!check.ok()) {
+        std::cerr << check.Message() << '\n';
+        return 2;
+    }
+    if (opt.range && *opt.range == 0) {
+        std::cerr << "検索範囲をまた指定していません。\n";
+        return 2;
+    }
+    m_Target = SearchTargetOfName(opt.target);
+    index.SetMessageSink(&sink);
+    if (!index.Open(dir, "Index", IndexKindOf(m_Target))) return 1;
+    const ContentsLoadResult loaded = contents.Load(JoinPath(dir, "vesk.dir"), nullptr);
+    if (!loaded.opened) {
+        std::cerr << kMsgContentsMissing << '\n';
+        return 1;
+    }
+    std::string rangeText = "whole book";
+    const ContentsNodeTag* range = nullptr;
+    m_nRangeFirst = 1;
+    m_nRangeEnd = contents.NodeCount();
+    if (opt.range) {
+        const int r = *opt.range;
+        if (r < 1 || r >= contents.NodeCount()) {
+            std::cerr << "検索範囲の目録番号 " << r << " はありません（1 から " << contents.NodeCount() - 1
+                      << " まで）。\n";
+            return 2;
+        }
+        range = CContents::FindRangeNode(contents.Root(), contents.Item(r));
+        rangeText = std::to_string(r) + ": " + RecordPath(contents, r);
+        // The records under r follow it until one of its level or above.
+        m_nRangeFirst = r;
+        m_nRangeEnd = r + 1;
+        while (m_nRangeEnd < contents.NodeCount() && contents.Item(m_nRangeEnd).level > contents.Item(r).level)
+            ++m_nRangeEnd;
+    }
+
+    std::vector<std::uint32_t> docs, hits;
+    total = opt.range ? SearchRows(index, range, query, opt.useOr, !opt.noVariants, docs, hits, rows)
+                      : SearchRowsInBook(index, contents.Root(), query, opt.useOr, !opt.noVariants, docs, hits, rows);
+
+    const auto& header = index.FileList().GetHeaderText();
+    provenance.query = Utf16ToUtf8(typed);
+    provenance.useOr = opt.useOr;
+    provenance.foldVariants = !opt.noVariants;
+    provenance.target = opt.target;
+    provenance.range = rangeText;
+    provenance.rows = rows.size();
+    provenance.hits = total;
+    provenance.dataset = DatasetLine(header.data(), header.size());
+    return 0;
+}
+
+}  // namespace koten::tool

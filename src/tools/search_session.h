@@ -1,0 +1,59 @@
+// What `search` and `kwic` share: the options that make a search, opening
+// the data set, resolving the range (a contents record, or the whole book
+// when none is given), running the search as the window does, and the
+// provenance of the result.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/contents/contents.h"
+#include "core/contents/result_rows.h"
+#include "core/contents/result_table.h"
+#include "core/search/index.h"
+#include "core/search/search_target.h"
+#include "tools/tool_common.h"
+
+namespace koten::tool {
+
+struct SearchOptions {
+    std::string data;
+    bool useOr = false;
+    bool noVariants = false;
+    std::string target = "whole";
+    std::optional<int> range;  // none: the whole book
+    std::vector<std::string> query;
+};
+
+// Adds the shared options to a subcommand.
+void AddSearchOptions(CLI::App* sub, SearchOptions& opt);
+
+struct SearchSession {
+    CStderrSink sink;
+    CIndex index;
+    CContents contents;
+    std::u16string query;  // as searched (separators U+3000 afterwards)
+    std::vector<SearchNodeTag> rows;
+    std::int64_t total = 0;
+    SearchProvenance provenance;
+
+    SearchTarget Target() const { return m_Target; }
+    // Contents records the range holds (the whole book: all), in order.
+    bool InRange(std::int32_t record) const;
+
+    // Checks the query and the range, opens the data set and searches.
+    // Returns 0, or the exit status after a message on stderr: 1 data set
+    // not readable, 2 query or range refused.
+    int Run(const SearchOptions& opt);
+
+private:
+    SearchTarget m_Target = SearchTarget::kWhole;
+    std::int32_t m_nRangeFirst = 1;  // records [first, end) the range holds
+    std::int32_t m_nRangeEnd = 1;
+};
+
+}  // namespace koten::tool
