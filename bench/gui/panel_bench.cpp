@@ -1,8 +1,9 @@
 // The search panel in-process on the default book: the whole search command
 // for a frequent keyword (search, rows, sort, statistics, the first 100 rows
 // in the list) and a row click until the result page is written and the
-// viewer asked to show it. Ratios are printed against the time budgets the
-// reader notices: 30 ms for a search, 20 ms for a row click.
+// viewer asked to show it, and a turn of the result list's page (100 rows,
+// each with its first hit in context). Ratios are printed against the time
+// budgets the reader notices: 30 ms, 20 ms and 50 ms.
 //
 //   panel_bench [benchmark flags]    KOTEN_DATA=DIR names the book
 //   (default: the folder of the executable, where scripts/dataset puts it)
@@ -64,7 +65,21 @@ void BM_RowClick(benchmark::State& state) {
     state.counters["anchors"] = g_pForm->m_nHitCount;
 }
 
+// A list page turn: 100 rows, each with its first hit in context.
+void BM_ListPageTurn(benchmark::State& state) {
+    if (!Prepare("之") || g_pForm->m_nResultPages < 2) {
+        state.SkipWithError("fewer than two list pages");
+        return;
+    }
+    for (auto _ : state) {
+        g_pForm->m_nResultPage = g_pForm->m_nResultPage == 1 ? 2 : 1;
+        g_pForm->FillResultPage();
+        g_pForm->FillContexts();
+    }
+}
+
 BENCHMARK(BM_OnSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListPageTurn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowClick)->Unit(benchmark::kMillisecond);
 
 // Reference timings of the budget, so the ratio reporter can print
@@ -75,6 +90,10 @@ void BM_Budget30ms(benchmark::State& state) {
 void BM_Budget20ms(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(0.020);
 }
+void BM_Budget50ms(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(0.050);
+}
+BENCHMARK(BM_Budget50ms)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Budget30ms)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Budget20ms)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -101,6 +120,8 @@ int main(int argc, char** argv) {
     koten::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_OnSearch", "BM_Budget30ms/iterations:1/manual_time", "OnSearch 之 / 30 ms budget");
+    reporter.PrintRatio("BM_ListPageTurn", "BM_Budget50ms/iterations:1/manual_time",
+                        "list page of 100 rows with context / 50 ms budget");
     reporter.PrintRatio("BM_RowClick", "BM_Budget20ms/iterations:1/manual_time", "row click / 20 ms budget");
     std::printf("rows of 之 in 集部: %zu; pages shown: %ld\n", form.m_SearchNodes.size(), g_Host.m_nShown);
     benchmark::Shutdown();

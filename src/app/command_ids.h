@@ -23,6 +23,7 @@ constexpr int ID_VOLUME_PREV = 32791;
 constexpr int ID_OPEN_HELP = 32798;
 constexpr int ID_HIT_PREV = 32805;
 constexpr int ID_HIT_NEXT = 32806;
+constexpr int ID_SAVE_RESULTS = 32810;        // write the last search's rows to a file
 
 // Commands whose numbers are the usual framework ones.
 constexpr int ID_FILE_NEW = 57600;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -71,6 +72,7 @@ QAction* CMainFrame::AddAction(int id, const QString& text) {
 }
 
 void CMainFrame::CreateActions() {
+    AddAction(ID_SAVE_RESULTS, QStringLiteral("検索結果を保存…"));
     AddAction(ID_PRINT_SETUP, QStringLiteral("印刷設定(&S)"));
     AddAction(ID_PRINT, QStringLiteral("印刷(&P)"));
     AddAction(ID_APP_EXIT, QStringLiteral("終了(&X)"));
@@ -109,7 +111,7 @@ void CMainFrame::CreateMenus() {
         // Rules are applied just before a menu shows.
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCmdUI);
     };
-    addMenu(QStringLiteral("ファイル(&F)"), {ID_PRINT_SETUP, ID_PRINT, ID_APP_EXIT});
+    addMenu(QStringLiteral("ファイル(&F)"), {ID_SAVE_RESULTS, 0, ID_PRINT_SETUP, ID_PRINT, ID_APP_EXIT});
     addMenu(QStringLiteral("編集(&E)"), {ID_EDIT_COPY, ID_SELECT_ALL});
     addMenu(QStringLiteral("表示(&V)"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_SHOW_ALL});
     addMenu(QStringLiteral("一覧"),
@@ -225,6 +227,9 @@ bool CMainFrame::OnUpdateCmdUI(CCmdUI& ui) {
     case ID_PRINT_SETUP:
         ui.Enable(m_pBookView && !m_pBookView->IsBlank());
         return true;
+    case ID_SAVE_RESULTS:
+        ui.Enable(f && f->HasResults());
+        return true;
     case ID_SHOW_ALL:
     case ID_OPEN_HELP:
     case ID_NEXT_PANE:
@@ -254,6 +259,7 @@ bool CMainFrame::OnCmdMsg(int id) {
     case ID_HIT_NEXT: OnHitNext(); return true;
     case ID_SHOW_ALL: OnShowAll(); return true;
     case ID_OPEN_HELP: OnOpenHelp(); return true;
+    case ID_SAVE_RESULTS: OnSaveResults(); return true;
     case ID_EDIT_COPY: m_pBookView->Copy(); return true;
     case ID_SELECT_ALL: m_pBookView->SelectAll(); return true;
     // Reached only while the panel is the active view: the viewer handles
@@ -330,6 +336,17 @@ void CMainFrame::OnHitPrev() {
     CLeftForm* f = m_pLeftForm;
     f->m_nCurHit -= 1;
     m_pBookView->Navigate(f->m_strPagePath, QString::asprintf("%04d", static_cast<int>(f->m_nCurHit)));
+}
+
+void CMainFrame::OnSaveResults() {
+    QString selected;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("検索結果を保存"), QDir::home().filePath(QStringLiteral("koten-results.tsv")),
+        QStringLiteral("タブ区切り (*.tsv);;CSV (*.csv)"), &selected);
+    if (path.isEmpty()) return;
+    const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ||
+                     (!path.endsWith(QLatin1String(".tsv"), Qt::CaseInsensitive) && selected.startsWith(QLatin1String("CSV")));
+    m_pLeftForm->SaveResults(path, csv);
 }
 
 void CMainFrame::OnShowAll() { m_pSplitter->TogglePane(0); }

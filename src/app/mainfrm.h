@@ -62,6 +62,9 @@ public:
     void OnHitPrev();
     void OnShowAll();
     void OnOpenHelp();
+    // Asks for a file and writes the last search's rows there (TSV, or CSV
+    // when the name ends in .csv).
+    void OnSaveResults();
     // Page slider: the reader let go of the slider at position.
     void OnPageSliderReleased(int position);
 

@@ -3,11 +3,14 @@
 #include "panel/leftform.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLocale>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -17,6 +20,8 @@
 #include <fstream>
 
 #include "core/common/messages.h"
+#include "core/contents/node_counts.h"
+#include "panel/keyword_edit.h"
 #include "panel/panel_host.h"
 #include "panel/panel_ids.h"
 
@@ -25,6 +30,7 @@ namespace koten {
 namespace {
 
 constexpr int kRecordRole = Qt::UserRole;
+constexpr int kNameRole = Qt::UserRole + 1;  // the record's name, without a count
 constexpr int kMaxTreeLevel = 19;  // levels the item table can hold
 const char* const kMsgNoContents = "you delete data file!";
 
@@ -77,9 +83,22 @@ CLeftForm::CLeftForm(const QString& dataDir, CPanelHost* host, QWidget* parent)
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTree->setIconSize(QSize(20, 20));
     m_pTree->setUniformRowHeights(true);
+    // The contents tab: the tree, and under it the switch that hides nodes
+    // without hits while a search's counts are shown.
+    auto* contentsPage = new QWidget;
+    contentsPage->setObjectName(QStringLiteral("contentsPage"));
+    auto* contentsLayout = new QVBoxLayout(contentsPage);
+    contentsLayout->setContentsMargins(2, 2, 2, 2);
+    contentsLayout->setSpacing(2);
+    contentsLayout->addWidget(m_pTree);
+    m_pHideEmpty = new QCheckBox(QStringLiteral("ヒットのない項目を隠す"), contentsPage);
+    m_pHideEmpty->setObjectName(QStringLiteral("hideEmptyNodes"));
+    m_pHideEmpty->setEnabled(false);
+    contentsLayout->addWidget(m_pHideEmpty);
+    connect(m_pHideEmpty, &QCheckBox::toggled, this, &CLeftForm::SetHideEmptyNodes);
     m_pSearchPage = new QWidget;
     m_pSearchPage->setObjectName(QStringLiteral("searchPage"));
-    m_pTab->addTab(m_pTree, QStringLiteral("目録"));
+    m_pTab->addTab(contentsPage, QStringLiteral("目録"));
     m_pTab->addTab(m_pSearchPage, QStringLiteral("検索"));
     m_pTab->setCurrentIndex(0);
     auto* layout = new QVBoxLayout(this);
@@ -90,6 +109,9 @@ CLeftForm::CLeftForm(const QString& dataDir, CPanelHost* host, QWidget* parent)
 
     // Enter anywhere in the panel searches or turns the result list's page.
     qApp->installEventFilter(this);
+
+    m_pSettings = std::make_unique<QSettings>();
+    m_pHistory = std::make_unique<CSearchHistory>(m_pSettings.get());
 
     m_Index.SetMessageSink(m_pSink.get());
     m_Index.Open(m_strDataDir.toStdString(), "Index", 0);
@@ -153,7 +175,9 @@ void CLeftForm::BuildTree() {
         // level outside 1..19) goes to the top level.
         auto* item = parentItem ? new QTreeWidgetItem(parentItem) : new QTreeWidgetItem(m_pTree);
         const std::u16string name = rec.Name();
-        item->setText(0, QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())));
+        const QString text = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+        item->setText(0, text);
+        item->setData(0, kNameRole, text);
         item->setIcon(0, icon);
         item->setData(0, kRecordRole, r);
         if (level >= 1 && level <= kMaxTreeLevel) levelItems[static_cast<std::size_t>(level)] = item;
@@ -161,6 +185,51 @@ void CLeftForm::BuildTree() {
     }
     // The range starts as record 1; its label shows that record's name.
     if (count > 1 && m_nRange == 1 && m_arrItems[1]) m_strRange = m_arrItems[1]->text(0);
+}
+
+QString CLeftForm::ItemName(const QTreeWidgetItem* item) {
+    if (!item) return QString();
+    const QVariant name = item->data(0, kNameRole);
+    return name.isValid() ? name.toString() : item->text(0);
+}
+
+QString CLeftForm::RecordPath(std::int32_t r) const {
+    QString path;
+    for (const QTreeWidgetItem* item = ItemOfRecord(r); item; item = item->parent())
+        path = path.isEmpty() ? ItemName(item) : ItemName(item) + QLatin1Char('\\') + path;
+    return path;
+}
+
+void CLeftForm::UpdateNodeCounts() {
+    std::vector<koten::NodeCount> counts;
+    if (m_bCountsShown) counts = CountByRecord(m_Contents, m_Index.GetResultDocs(), m_Index.GetResultHits());
+    const bool hide = m_bCountsShown && m_pHideEmpty->isChecked();
+    const QColor dim = palette().color(QPalette::Disabled, QPalette::Text);
+    const QLocale numbers(QLocale::English);  // 1,204
+    for (std::size_t r = 1; r < m_arrItems.size(); ++r) {
+        QTreeWidgetItem* item = m_arrItems[r];
+        if (!item) continue;
+        const std::int64_t pages = r < counts.size() ? counts[r].pages : 0;
+        if (!m_bCountsShown) {
+            item->setText(0, ItemName(item));
+            item->setData(0, Qt::ForegroundRole, QVariant());
+            item->setHidden(false);
+            continue;
+        }
+        item->setText(0, pages > 0 ? QStringLiteral("%1 (%2)").arg(ItemName(item), numbers.toString(static_cast<qlonglong>(pages)))
+                                   : ItemName(item));
+        if (pages > 0)
+            item->setData(0, Qt::ForegroundRole, QVariant());
+        else
+            item->setForeground(0, dim);
+        item->setHidden(hide && pages == 0);
+    }
+    m_pHideEmpty->setEnabled(m_bCountsShown);
+}
+
+void CLeftForm::SetHideEmptyNodes(bool hide) {
+    if (m_pHideEmpty->isChecked() != hide) m_pHideEmpty->setChecked(hide);  // comes back here
+    else UpdateNodeCounts();
 }
 
 QTreeWidgetItem* CLeftForm::ItemOfRecord(std::int32_t r) const {
@@ -174,8 +243,8 @@ void CLeftForm::OnRangeChanged() {
     QTreeWidgetItem* item = selected.first();
     const std::int32_t r = item->data(0, kRecordRole).toInt();
     m_nRange = static_cast<std::uint16_t>(r);
-    QString path = item->text(0);
-    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) path = p->text(0) + QLatin1Char('\\') + path;
+    QString path = ItemName(item);
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) path = ItemName(p) + QLatin1Char('\\') + path;
     m_strRange = path;
     ShowRangeLabel();
     if (item->childCount() == 0) {
@@ -221,6 +290,10 @@ bool CLeftForm::eventFilter(QObject* watched, QEvent* e) {
                 GoToTypedPage();
             else
                 OnSearch();
+            return true;
+        }
+        if (key == Qt::Key_Down && w == m_pKeyword && !m_pHistory->Entries().isEmpty()) {
+            ShowHistoryMenu();
             return true;
         }
     } else if (e->type() == QEvent::FocusOut && watched == m_pPageBox) {

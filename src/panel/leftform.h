@@ -33,8 +33,11 @@
 #include "core/contents/contents.h"
 #include "core/contents/result_rows.h"
 #include "core/search/index.h"
+#include "panel/search_history.h"
 
 class QButtonGroup;
+class QMenu;
+class QSettings;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -97,6 +100,34 @@ public:
     // Places the search tab's controls for the panel's size.
     void LayoutControls();
 
+    // Pages found under each contents node, shown in the tree after a
+    // search ("name (1,204)"); nodes without any are dimmed, or hidden while
+    // hideEmpty is set. Cleared when the keyword field is emptied.
+    void UpdateNodeCounts();
+    void SetHideEmptyNodes(bool hide);
+    bool NodeCountsShown() const { return m_bCountsShown; }
+    // Name of a record's tree item without its count.
+    static QString ItemName(const QTreeWidgetItem* item);
+
+    // Writes every row of the last search, with the first hit in context,
+    // as TSV or CSV (UTF-8 with a byte-order mark), after a "# " line of
+    // provenance; the file appears whole or not at all. False, after a
+    // message, when it cannot be written or the reader cancels.
+    bool SaveResults(const QString& path, bool csv);
+    bool HasResults() const { return m_bSearched; }
+
+    // The search history: the drop-down of the keyword field (also opened
+    // by Down), and running one of its entries (options, range, search).
+    CSearchHistory& History() { return *m_pHistory; }
+    QMenu* ShowHistoryMenu();
+    void RunHistoryEntry(const HistoryEntry& entry);
+    // Characters of context on each side in the result list's "文脈" column
+    // (column 4). FillResultPage leaves the column empty and has it filled
+    // right after, from the event loop; FillContexts fills it at once.
+    static constexpr int kContextWidth = 8;
+    static constexpr int kContextColumn = 4;
+    void FillContexts();
+
     // Record accessors for the main window's commands.
     const NodeItem& Item(std::int32_t r) const { return m_Contents.Item(r); }
     std::int32_t NodeCount() const { return m_Contents.NodeCount(); }
@@ -124,6 +155,11 @@ public:
     std::vector<SearchNodeTag> m_SearchNodes;
     std::vector<std::uint32_t> m_arrDocs;  // working copies, empty outside a search
     std::vector<std::uint32_t> m_arrHits;
+    // How the rows on show were found (the options may change since).
+    std::int32_t m_nSearchTarget = 0;
+    std::int32_t m_nSearchRange = 0;
+    std::int64_t m_nTotalHits = 0;
+    QString m_strSearchedText;  // the keyword field as searched
     std::int32_t m_nResultPages = 0;
     std::int32_t m_nResultPage = 0;
     bool m_bUseFile1 = true;  // the first result page goes to windows1.html
@@ -159,6 +195,8 @@ private:
     void ShowRangeLabel();
     template <class W>
     W* AddControl(int id, W* widget);
+    QString RecordPath(std::int32_t r) const;
+    QString FirstHitInContext(std::int32_t doc, int width);
 
     QString m_strDataDir;
     CPanelHost* m_pHost = nullptr;
@@ -170,9 +208,15 @@ private:
     CContents m_Contents;
     std::vector<QTreeWidgetItem*> m_arrItems;  // by record index
     bool m_bInitialUpdateDone = false;
+    bool m_bSearched = false;
+    std::uint64_t m_nListGeneration = 0;  // a list page refilled since the contexts were asked for
+    bool m_bCountsShown = false;
+    std::unique_ptr<QSettings> m_pSettings;
+    std::unique_ptr<CSearchHistory> m_pHistory;
 
     QTabWidget* m_pTab = nullptr;
     QTreeWidget* m_pTree = nullptr;
+    QCheckBox* m_pHideEmpty = nullptr;
     QWidget* m_pSearchPage = nullptr;
     QHash<int, QWidget*> m_mapControls;
     QLabel* m_pPrompt = nullptr;

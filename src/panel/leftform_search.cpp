@@ -3,12 +3,17 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -16,7 +21,10 @@
 
 #include <algorithm>
 
+#include "core/common/utf.h"
+#include "core/contents/result_table.h"
 #include "core/contents/search_rows.h"
+#include "core/search/kwic.h"
 #include "core/search/query_check.h"
 #include "core/search/search_target.h"
 #include "panel/keyword_edit.h"
@@ -112,9 +120,10 @@ void CLeftForm::BuildSearchTab() {
     m_pStatistics = AddControl(IDC_STATISTICS, new QLabel(QString::fromUtf8(kStatisticsStart), page));
 
     m_pList = AddControl(IDC_RESULT_LIST, new CSortListCtrl(page));
-    m_pList->setHeaderLabels({QStringLiteral("類別"), QStringLiteral("書名"), QStringLiteral("巻"), QStringLiteral("頁")});
-    const int widths[4] = {45, 80, 60, 60};
-    for (int c = 0; c < 4; ++c) m_pList->setColumnWidth(c, widths[c]);
+    m_pList->setHeaderLabels({QStringLiteral("類別"), QStringLiteral("書名"), QStringLiteral("巻"), QStringLiteral("頁"),
+                              QStringLiteral("文脈")});
+    const int widths[5] = {45, 80, 60, 60, 300};
+    for (int c = 0; c < 5; ++c) m_pList->setColumnWidth(c, widths[c]);
 
     m_pPrev = AddControl(IDC_RESULT_PREV, new CToolTipResourceButton(page));
     m_pNext = AddControl(IDC_RESULT_NEXT, new CToolTipResourceButton(page));
@@ -132,6 +141,16 @@ void CLeftForm::BuildSearchTab() {
     WriteOptionControls();
 
     connect(m_pSearch, &QPushButton::clicked, this, &CLeftForm::OnSearch);
+    connect(m_pKeyword, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.trimmed().isEmpty() || !m_bCountsShown) return;
+        m_bCountsShown = false;  // no query, no counts
+        UpdateNodeCounts();
+    });
+    QAction* history = m_pKeyword->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    history->setObjectName(QStringLiteral("historyAction"));
+    history->setToolTip(QStringLiteral("検索履歴"));
+    connect(history, &QAction::triggered, this, &CLeftForm::ShowHistoryMenu);
+    m_pKeyword->installEventFilter(this);
     connect(m_pPrev, &QAbstractButton::clicked, this, &CLeftForm::OnPrevResultPage);
     connect(m_pNext, &QAbstractButton::clicked, this, &CLeftForm::OnNextResultPage);
     connect(m_pList, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::ShowResult);
@@ -204,6 +223,14 @@ void CLeftForm::OnSearch() {
     const std::int64_t total =
         SearchRows(m_Index, range, query, m_nMethod == 1, m_bVariant != 0, m_arrDocs, m_arrHits, m_SearchNodes);
     m_strKeyWords = Utf16(query);  // separators now U+3000, as the index left them
+    m_bSearched = true;
+    m_nSearchTarget = m_nTarget;
+    m_nSearchRange = m_nRange;
+    m_nTotalHits = total;
+    m_strSearchedText = m_pKeyword->text();
+    m_bCountsShown = true;
+    UpdateNodeCounts();
+    m_pHistory->Add({m_strSearchedText, m_nMethod, m_bVariant, m_nTarget, m_nRange});
     m_nResultPages = ResultPageCount(m_SearchNodes.size());
     m_pStatistics->setText(QString::fromStdString(StatisticsLine(m_SearchNodes.size(), total)));
     if (m_nResultPages > 0) {
@@ -228,6 +255,24 @@ void CLeftForm::FillResultPage() {
         const SearchNodeTag& row = m_SearchNodes[k];
         m_pList->AddRow({Utf16(row.category), Utf16(row.book), Utf16(row.volume), QString::number(row.page)},
                         row.docIndex);
+    }
+    m_pList->setUpdatesEnabled(true);
+    // The "文脈" column composes each row's page: the rows show first, their
+    // contexts follow as soon as the window has drawn them.
+    const std::uint64_t generation = ++m_nListGeneration;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == m_nListGeneration) FillContexts();
+    });
+}
+
+void CLeftForm::FillContexts() {
+    m_pList->setUpdatesEnabled(false);
+    for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_pList->topLevelItem(i);
+        if (!item->text(kContextColumn).isEmpty()) continue;
+        const QString context = FirstHitInContext(CSortListCtrl::RowData(item), kContextWidth);
+        item->setText(kContextColumn, context);
+        item->setToolTip(kContextColumn, context);
     }
     m_pList->setUpdatesEnabled(true);
 }
@@ -366,6 +411,104 @@ void CLeftForm::ShowResult() {
     m_bUseFile1 = !m_bUseFile1;
     m_strPagePath = path;
     emit StateChanged();
+}
+
+QString CLeftForm::FirstHitInContext(std::int32_t doc, int width) {
+    // The marks of the page the row opens, so the column shows what the
+    // reader will see marked. The target is the one the rows were found with.
+    const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(doc),
+                                                        m_strKeyWords.toStdU16String(), m_nTarget, m_bVariant != 0, width);
+    if (hits.empty()) return QString();
+    const KwicHit& h = hits.front();
+    return QStringLiteral("…%1【%2】%3…")
+        .arg(QString::fromStdString(h.left), QString::fromStdString(h.hit), QString::fromStdString(h.right));
+}
+
+QMenu* CLeftForm::ShowHistoryMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("historyMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const char* targets[3] = {"全文", "正文", "注釈"};
+    for (const HistoryEntry& e : m_pHistory->Entries()) {
+        const QString options = QStringLiteral("%1・%2・%3・%4")
+                                    .arg(e.method == 1 ? QStringLiteral("or") : QStringLiteral("and"),
+                                         e.variant ? QStringLiteral("異体字") : QStringLiteral("字形どおり"),
+                                         QString::fromUtf8(targets[std::clamp(e.target, 0, 2)]), RecordPath(e.range));
+        QAction* a = menu->addAction(QStringLiteral("%1　（%2）").arg(e.query, options));
+        a->setData(e.query);
+        const HistoryEntry entry = e;
+        connect(a, &QAction::triggered, this, [this, entry] { RunHistoryEntry(entry); });
+    }
+    if (m_pHistory->Entries().isEmpty()) menu->addAction(QStringLiteral("（履歴はありません）"))->setEnabled(false);
+    menu->popup(m_pKeyword->mapToGlobal(QPoint(0, m_pKeyword->height())));
+    return menu;
+}
+
+void CLeftForm::RunHistoryEntry(const HistoryEntry& entry) {
+    m_pKeyword->setText(entry.query);
+    m_nMethod = entry.method;
+    m_bVariant = entry.variant;
+    for (int i = 0; i < 3; ++i)
+        if (PageTargetOf(kTargetOfRadio[i]) == entry.target && entry.target != m_nTarget) SelectTarget(kTargetRadioIds[i]);
+    WriteOptionControls();
+    // The range goes through the tree, as a click would set it.
+    if (QTreeWidgetItem* item = ItemOfRecord(entry.range); item && entry.range != m_nRange)
+        m_pTree->setCurrentItem(item);
+    OnSearch();
+}
+
+bool CLeftForm::SaveResults(const QString& path, bool csv) {
+    const TableFormat format = csv ? TableFormat::kCsv : TableFormat::kTsv;
+    QSaveFile file(path);
+    const auto fail = [&](const QString& why) {
+        Report(QStringLiteral("検索結果を保存できませんでした：%1（%2）").arg(path, why));
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+
+    SearchProvenance p;
+    p.query = m_strSearchedText.toStdString();
+    p.useOr = m_nMethod == 1;
+    p.foldVariants = m_bVariant != 0;
+    p.target = m_nSearchTarget == 1 ? "main" : m_nSearchTarget == 2 ? "notes" : "whole";
+    p.range = std::to_string(m_nSearchRange) + ": " + RecordPath(m_nSearchRange).toStdString();
+    p.rows = m_SearchNodes.size();
+    p.hits = m_nTotalHits;
+    const auto& header = m_Index.FileList().GetHeaderText();
+    p.dataset = DatasetLine(header.data(), header.size());
+
+    std::string out = "\xEF\xBB\xBF" + ProvenanceLine(p, format) +
+                      TableLine({"category", "book", "volume", "page", "doc", "hits", "left", "hit", "right"}, format);
+    // Each row composes its page for the context: a long search takes a
+    // while, so it shows its progress and can be cancelled.
+    QProgressDialog progress(QStringLiteral("検索結果を保存しています…"), QStringLiteral("キャンセル"), 0,
+                             static_cast<int>(m_SearchNodes.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const std::u16string keywords = m_strKeyWords.toStdU16String();
+    for (std::size_t k = 0; k < m_SearchNodes.size(); ++k) {
+        if (k % 64 == 0) {
+            progress.setValue(static_cast<int>(k));
+            if (progress.wasCanceled()) {
+                file.cancelWriting();
+                return false;
+            }
+        }
+        const SearchNodeTag& row = m_SearchNodes[k];
+        const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), keywords,
+                                                            m_nSearchTarget, m_bVariant != 0, kContextWidth);
+        const KwicHit none;
+        const KwicHit& h = hits.empty() ? none : hits.front();
+        out += TableLine({Utf16ToUtf8(row.category), Utf16ToUtf8(row.book), Utf16ToUtf8(row.volume),
+                          std::to_string(row.page), std::to_string(row.docIndex), std::to_string(row.hits), h.left,
+                          h.hit, h.right},
+                         format);
+    }
+    progress.setValue(static_cast<int>(m_SearchNodes.size()));
+    if (file.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size()))
+        return fail(file.errorString());
+    if (!file.commit()) return fail(file.errorString());
+    return true;
 }
 
 void CLeftForm::SelectTarget(int radioId) {

@@ -8,6 +8,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QDir>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -108,6 +111,11 @@ private slots:
     void arrowButtonFrames();
     void keywordFieldTakesAnyCharacter();
     void windowAgreesWithTheCommandLine();
+    void treeCountsFollowTheSearch();
+    void contextColumnShowsTheFirstHit();
+    void exportWritesEveryRowWithProvenance();
+    void exportToAnUnwritablePlaceSaysSo();
+    void historyRestoresOptionsAndSearches();
 
 private:
     CLeftForm* Form() const { return m_pFrame->GetLeftForm(); }
@@ -585,6 +593,127 @@ void SearchPanelTest::windowAgreesWithTheCommandLine() {
         QVERIFY(!page.out.empty());
         QCOMPARE(FileBytes(Form()->m_strPagePath), QByteArray::fromStdString(page.out));
     }
+}
+
+void SearchPanelTest::treeCountsFollowTheSearch() {
+    QTreeWidget* tree = Form()->Tree();
+    auto text = [&](int record) { return Form()->ItemOfRecord(record)->text(0); };
+    Search(QStringLiteral("天"));
+    // Counted over the whole result set, whatever the range.
+    QCOMPARE(text(1), QStringLiteral("甲 (150)"));
+    QCOMPARE(text(3), QStringLiteral("巻一 (150)"));
+    QCOMPARE(text(4), QStringLiteral("巻二"));
+    QCOMPARE(text(5), QStringLiteral("乙"));
+    QVERIFY(Form()->ItemOfRecord(4)->foreground(0).color() != Form()->ItemOfRecord(3)->foreground(0).color());
+    SelectRange(5);
+    Control<QRadioButton>(IDC_METHOD_OR)->setChecked(true);
+    Search(QStringLiteral("宇 黄"));
+    QCOMPARE(text(1), QStringLiteral("甲 (2)"));  // 黄 and, folded, 黃
+    QCOMPARE(text(5), QStringLiteral("乙 (10)"));
+    QCOMPARE(text(3), QStringLiteral("巻一 (1)"));
+    // The range label and path keep the bare names.
+    SelectRange(7);
+    QCOMPARE(Control<QLabel>(IDC_RANGE_LABEL)->toolTip(), QStringLiteral("乙\\乙一\\巻三"));
+    // Hiding the nodes without hits, and showing them again.
+    Search(QStringLiteral("宇"));
+    auto* hide = tree->parentWidget()->findChild<QCheckBox*>(QStringLiteral("hideEmptyNodes"));
+    QVERIFY(hide && hide->isEnabled());
+    hide->setChecked(true);
+    for (int r : {1, 2, 3, 4}) QVERIFY(Form()->ItemOfRecord(r)->isHidden());
+    for (int r : {5, 6, 7}) QVERIFY(!Form()->ItemOfRecord(r)->isHidden());
+    hide->setChecked(false);
+    QVERIFY(!Form()->ItemOfRecord(1)->isHidden());
+    // Clearing the query removes the counts.
+    Form()->KeywordEdit()->clear();
+    QCOMPARE(text(1), QStringLiteral("甲"));
+    QVERIFY(!hide->isEnabled());
+    hide->setChecked(false);
+}
+
+void SearchPanelTest::contextColumnShowsTheFirstHit() {
+    Search(QStringLiteral("玄"));
+    QCOMPARE(List()->headerItem()->text(4), QStringLiteral("文脈"));
+    // 巻一 page 1: 天。地。玄。黃黃黃
+    QTRY_COMPARE(List()->topLevelItem(0)->text(4), QStringLiteral("…天。地。【玄】。黃黃黃…"));
+    Search(QStringLiteral("黃"));
+    QTRY_COMPARE(List()->topLevelItem(0)->text(4), QStringLiteral("…天。地。玄。【黃】黃黃…"));
+    QCOMPARE(List()->topLevelItem(1)->text(4), QStringLiteral("…【黄】…"));
+    // Turning the list page fills the new rows too.
+    Search(QStringLiteral("玄"));
+    QTest::mouseClick(Control<QAbstractButton>(IDC_RESULT_NEXT), Qt::LeftButton);
+    QTRY_COMPARE(List()->topLevelItem(0)->text(4), QStringLiteral("…天。【玄】…"));  // page 101: no 地
+}
+
+void SearchPanelTest::exportWritesEveryRowWithProvenance() {
+    test::TempDir out;
+    Search(QStringLiteral("天"));
+    QVERIFY(m_pFrame->Action(ID_SAVE_RESULTS)->isEnabled());
+    const QString path = QString::fromStdString(out.File("rows.csv"));
+    QVERIFY(Form()->SaveResults(path, true));
+    const QByteArray bytes = FileBytes(path);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF# query=\xE5\xA4\xA9,method=and,variants=folded,target=whole,range=1: "));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2 + 150);  // provenance, column names, every row (not only the 100 on show)
+    QVERIFY(lines[0].contains(QStringLiteral("rows=150,hits=150")));
+    QCOMPARE(lines[1], QStringLiteral("category,book,volume,page,doc,hits,left,hit,right"));
+    for (int i = 0; i < 150; ++i) {
+        const SearchNodeTag& row = Form()->m_SearchNodes[static_cast<std::size_t>(i)];
+        const QStringList f = lines[2 + i].split(QLatin1Char(','));
+        QCOMPARE(f.size(), 9);
+        QCOMPARE(f[3].toInt(), row.page);
+        QCOMPARE(f[4].toInt(), row.docIndex);
+        QCOMPARE(f[7], QStringLiteral("天"));
+    }
+    // TSV: the same rows, tab-separated.
+    const QString tsv = QString::fromStdString(out.File("rows.tsv"));
+    QVERIFY(Form()->SaveResults(tsv, false));
+    QCOMPARE(QString::fromUtf8(FileBytes(tsv).mid(3)).count(QLatin1Char('\n')), 152);
+}
+
+void SearchPanelTest::exportToAnUnwritablePlaceSaysSo() {
+    Search(QStringLiteral("天"));
+    test::TempDir out;
+    const QString path = QString::fromStdString(out.path()) + QStringLiteral("/missing-folder/rows.tsv");
+    QVERIFY(!Form()->SaveResults(path, false));
+    QCOMPARE(m_Sink.messages.size(), 1);
+    QVERIFY(m_Sink.messages.first().startsWith(QStringLiteral("検索結果を保存できませんでした：") + path));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(QDir(QString::fromStdString(out.path())).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void SearchPanelTest::historyRestoresOptionsAndSearches() {
+    Form()->History().Clear();
+    Control<QCheckBox>(IDC_VARIANT)->setChecked(false);
+    Search(QStringLiteral("黃"));
+    Control<QCheckBox>(IDC_VARIANT)->setChecked(true);
+    Control<QRadioButton>(IDC_METHOD_OR)->setChecked(true);
+    SelectRange(5);
+    Search(QStringLiteral("宇 天"));
+    Search(QStringLiteral("a"));  // refused: not remembered
+    QCOMPARE(Form()->History().Entries().size(), 2);
+    QCOMPARE(Form()->History().Entries().first().query, QStringLiteral("宇 天"));
+    // Down in the keyword field offers them; choosing one searches again
+    // with its own options and range.
+    Form()->KeywordEdit()->setFocus();
+    QTest::keyClick(Form()->KeywordEdit(), Qt::Key_Down);
+    QMenu* menu = Form()->findChild<QMenu*>(QStringLiteral("historyMenu"));
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().size(), 2);
+    QVERIFY(menu->actions()[1]->text().startsWith(QStringLiteral("黃　（and・字形どおり・全文・甲）")));
+    menu->actions()[1]->trigger();
+    menu->close();
+    QCOMPARE(Form()->KeywordEdit()->text(), QStringLiteral("黃"));
+    QCOMPARE(Form()->m_bVariant, 0);
+    QCOMPARE(Form()->m_nMethod, 0);
+    QCOMPARE(Form()->m_nRange, 1);
+    QVERIFY(!Control<QCheckBox>(IDC_VARIANT)->isChecked());
+    QCOMPARE(Statistics(), QStringLiteral("全部で 1 頁で、3 箇所でした。"));
+    QCOMPARE(Form()->History().Entries().first().query, QStringLiteral("黃"));
+    // Kept across sessions, at most 50.
+    CSearchHistory again(new QSettings(Form()));
+    QCOMPARE(again.Entries().size(), 2);
+    for (int i = 0; i < 60; ++i) Form()->History().Add({QStringLiteral("天%1").arg(i), 0, 1, 0, 1});
+    QCOMPARE(Form()->History().Entries().size(), CSearchHistory::kMaxEntries);
 }
 
 QTEST_MAIN(SearchPanelTest)

@@ -1,0 +1,47 @@
+// The last queries searched from the panel, newest first, with the options
+// each was searched with; kept in the user's settings (QSettings group
+// "history"). At most kMaxEntries; searching a query again with the same
+// options moves it to the top. Entries that cannot be read are skipped.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+namespace koten {
+
+struct HistoryEntry {
+    QString query;
+    std::int32_t method = 0;   // 0 AND, 1 OR
+    std::int32_t variant = 1;  // fold variants
+    std::int32_t target = 0;   // page target code
+    std::int32_t range = 1;    // contents record
+
+    bool operator==(const HistoryEntry& o) const {
+        return query == o.query && method == o.method && variant == o.variant && target == o.target &&
+               range == o.range;
+    }
+};
+
+class CSearchHistory {
+public:
+    static constexpr int kMaxEntries = 50;
+
+    // settings: where the entries live (not owned; may be null: nothing is
+    // kept across sessions).
+    explicit CSearchHistory(QSettings* settings = nullptr);
+
+    void Add(const HistoryEntry& entry);
+    const QVector<HistoryEntry>& Entries() const { return m_arrEntries; }
+    void Clear();
+
+private:
+    void Save();
+
+    QSettings* m_pSettings;
+    QVector<HistoryEntry> m_arrEntries;
+};
+
+}  // namespace koten
