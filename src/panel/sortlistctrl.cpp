@@ -48,7 +48,7 @@ CSortListCtrl::CSortListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
-    header()->setStretchLastSection(false);
+    header()->setStretchLastSection(true);  // the context column takes the room there is
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (column == kPageColumn) SortByPage();
     });
