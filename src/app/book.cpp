@@ -80,7 +80,7 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
     CSplashWnd::EnableSplashScreen(!parser.isSet(noSplashOpt));
     m_pMainWnd = std::make_unique<CMainFrame>(m_strDataDir, this);
     if (m_pMainWnd->UseSettings(OpenUserSettings())) {
-        m_pMainWnd->show();  // as it was left, maximised or not
+        m_pMainWnd->show();  // the size and place it was left at
     } else {
         // Without a window manager "maximised" means nothing; start with the
         // screen's whole work area so the window fills it either way.

@@ -2,10 +2,11 @@
 // (koten [--data DIR] [--no-splash], --help, --version), builds the main
 // window over the data directory (the executable's folder unless --data
 // names another) and shows it with the size and place it had last time
-// (maximised the first time); ExitInstance deletes it. Qt's own dialogs
-// speak the reader's language (qt_translations.h); the window reads and
-// writes the user's settings (reading_settings.h). The application is the
-// last target of the command chain: About and Exit.
+// (maximised the first time and when it was left maximised); ExitInstance
+// deletes it. Qt's own dialogs speak the reader's language
+// (qt_translations.h); the window reads and writes the user's settings
+// (reading_settings.h). The application is the last target of the command
+// chain: About and Exit.
 //
 // CAboutDlg: the about box: the program's picture, then its version, the
 // data set's header text (what it is, its source and variant tables) and

@@ -60,13 +60,16 @@ QString PageStyleSheet() {
 }
 
 // Runs at document creation in the application world: adds the style
-// sheet as soon as the document has its root element.
+// sheet as soon as the document has its root element, and gives a page that
+// declares no language (result pages, books built before pages declared
+// theirs) the book's, so that its glyphs and punctuation are the
+// traditional-Chinese ones whatever the desktop's language.
 QString PageStyleScript(bool vertical) {
     QString css = PageStyleSheet();
     css.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
     return QStringLiteral(
                "(function(){var css=\"%1\";var vertical=%2;"
-               "function apply(){var root=document.documentElement;"
+               "function apply(){var root=document.documentElement;if(!root.lang)root.lang='zh-Hant';"
                "if(!document.getElementById('%3')){var s=document.createElement('style');s.id='%3';"
                "s.textContent=css;root.appendChild(s);}"
                "root.classList.toggle('%4',vertical);}"

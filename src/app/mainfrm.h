@@ -102,8 +102,8 @@ public:
 
     // Settings: reads them (window, panel, search options, text size,
     // writing direction, bars, the page last read) and keeps them to write
-    // when the window closes. Returns whether a window geometry was
-    // restored.
+    // when the window closes. Returns whether the window's size and place
+    // were restored (false: the window should fill the screen).
     bool UseSettings(std::unique_ptr<QSettings> settings);
     void SaveSettings();
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
@@ -212,7 +213,16 @@ bool CMainFrame::UseSettings(std::unique_ptr<QSettings> settings) {
     m_pSettings = std::move(settings);
     if (!m_pSettings) return false;
     const ReadingSettings r = ReadReadingSettings(*m_pSettings);
-    const bool placed = !r.geometry.isEmpty() && restoreGeometry(r.geometry);
+    // The size and place of last time, unless the window filled the screen
+    // then (the caller maximises it again) or the place is on no screen now.
+    bool placed = false;
+    if (!r.maximized && !r.window.isNull()) {
+        if (QGuiApplication::screenAt(r.window.center()))
+            setGeometry(r.window);
+        else
+            resize(r.window.size());
+        placed = true;
+    }
     if (r.panelWidth > 0) m_pSplitter->setSizes({r.panelWidth, std::max(100, width() - r.panelWidth)});
     if (r.panelHidden && m_pSplitter->GetHiddenColumn() == -1) m_pSplitter->TogglePane(0);
     m_pToolBar->setVisible(r.toolBar);
@@ -256,7 +266,8 @@ void CMainFrame::SaveSettings() {
         m_pSettings = std::make_unique<QSettings>(file, QSettings::IniFormat);
     }
     ReadingSettings r;
-    r.geometry = saveGeometry();
+    r.maximized = isMaximized() || isFullScreen();
+    r.window = r.maximized ? normalGeometry() : geometry();
     r.panelHidden = m_pSplitter->GetHiddenColumn() == 0;
     if (!r.panelHidden && !m_pSplitter->sizes().isEmpty()) r.panelWidth = m_pSplitter->sizes().first();
     r.toolBar = !m_pToolBar->isHidden();

@@ -38,8 +38,12 @@ ReadingSettings ReadReadingSettings(QSettings& settings) {
     ReadingSettings r;
     // A file that cannot be parsed is not looked into at all.
     if (settings.status() != QSettings::NoError) return r;
-    const QVariant geometry = settings.value(QStringLiteral("window/geometry"));
-    if (geometry.canConvert<QByteArray>()) r.geometry = geometry.toByteArray();
+    int x = 0, y = 0, w = 0, h = 0;
+    if (ReadInt(settings, "window/x", -100000, 100000, x) && ReadInt(settings, "window/y", -100000, 100000, y) &&
+        ReadInt(settings, "window/width", 200, 100000, w) && ReadInt(settings, "window/height", 150, 100000, h)) {
+        r.window = QRect(x, y, w, h);
+        ReadBool(settings, "window/maximized", r.maximized);
+    }
     ReadInt(settings, "window/panelWidth", 40, 5000, r.panelWidth);
     ReadBool(settings, "window/panelHidden", r.panelHidden);
     ReadBool(settings, "window/toolBar", r.toolBar);
@@ -71,7 +75,14 @@ ReadingSettings ReadReadingSettings(QSettings& settings) {
 }
 
 void WriteReadingSettings(QSettings& settings, const ReadingSettings& values) {
-    settings.setValue(QStringLiteral("window/geometry"), values.geometry);
+    settings.remove(QStringLiteral("window/geometry"));
+    if (!values.window.isNull()) {
+        settings.setValue(QStringLiteral("window/x"), values.window.x());
+        settings.setValue(QStringLiteral("window/y"), values.window.y());
+        settings.setValue(QStringLiteral("window/width"), values.window.width());
+        settings.setValue(QStringLiteral("window/height"), values.window.height());
+        settings.setValue(QStringLiteral("window/maximized"), values.maximized);
+    }
     settings.setValue(QStringLiteral("window/panelWidth"), values.panelWidth);
     settings.setValue(QStringLiteral("window/panelHidden"), values.panelHidden);
     settings.setValue(QStringLiteral("window/toolBar"), values.toolBar);

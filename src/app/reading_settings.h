@@ -6,7 +6,7 @@
 // cannot be parsed at all) reads as "not remembered", never as an error.
 #pragma once
 
-#include <QByteArray>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -16,7 +16,8 @@ class QSettings;
 namespace koten {
 
 struct ReadingSettings {
-    QByteArray geometry;       // QWidget::saveGeometry; empty: not remembered
+    QRect window;              // the window's normal place and size; null: not remembered
+    bool maximized = true;     // the first start fills the screen
     int panelWidth = 0;        // 0: not remembered
     bool panelHidden = false;
     bool haveSearchOptions = false;

@@ -701,8 +701,19 @@ void ReadingTest::pagesUseTheSerifFace() {
     const QString family = RunScript(QStringLiteral("getComputedStyle(document.body).fontFamily")).toString();
     QVERIFY2(family.startsWith(QStringLiteral("\"Noto Serif CJK TC\", HanaMinA, HanaMinB")), qPrintable(family));
     QCOMPARE(PageFontFamilies().first(), QStringLiteral("Noto Serif CJK TC"));
-    // The page's own scripts stay off; the viewer's run apart from them.
     QCOMPARE(RunScript(QStringLiteral("document.documentElement.lang")).toString(), QStringLiteral("zh-Hant"));
+    // A result page's fixed skeleton declares no language: the viewer gives
+    // it the book's, whatever the desktop's language.
+    Search(QStringLiteral("宇"));
+    ShowResultRow(0);
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    QFile resultPage(Form()->m_strPagePath);
+    QVERIFY(resultPage.open(QIODevice::ReadOnly));
+    QVERIFY(!resultPage.readAll().contains("lang="));
+    QCOMPARE(RunScript(QStringLiteral("document.documentElement.lang")).toString(), QStringLiteral("zh-Hant"));
+    QVERIFY(RunScript(QStringLiteral("getComputedStyle(document.body).fontFamily"))
+                .toString()
+                .startsWith(QStringLiteral("\"Noto Serif CJK TC\"")));
 }
 
 void ReadingTest::settingsAreWrittenAndReadBack() {
@@ -744,7 +755,8 @@ void ReadingTest::settingsAreWrittenAndReadBack() {
     QCOMPARE(r.panelWidth, 333);
     QVERIFY(!r.toolBar);
     QVERIFY(r.statusBar);
-    QVERIFY(!r.geometry.isEmpty());
+    QVERIFY(!r.maximized);
+    QCOMPARE(r.window.size(), QSize(1111, 777));
 
     // A new window comes back as it was left, at the page last read.
     auto frame = MakeFrame();
@@ -809,7 +821,7 @@ void ReadingTest::damagedOrStaleSettingsAreIgnored() {
     // Values of the wrong kind or out of range, and a page that is not
     // (or no longer) one of this book.
     const QString dataDir = QDir(DataDir()).absolutePath();
-    fresh(QStringLiteral("[window]\ngeometry=garbage\npanelWidth=-5\ntoolBar=maybe\n"
+    fresh(QStringLiteral("[window]\nx=1\ny=2\nwidth=10\nheight=x\npanelWidth=-5\ntoolBar=maybe\n"
                          "[search]\nmethod=7\ntarget=2\nvariants=false\n"
                          "[view]\ntextSize=nan\nvertical=2\n"
                          "[reading]\ndataDir=%1\nrecord=4\npage=9\nvolume=巻二\n")
