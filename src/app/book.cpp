@@ -1,20 +1,28 @@
 #include "app/book.h"
 
 #include <QCommandLineParser>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
 #include "app/app_messages.h"
 #include "app/command_ids.h"
 #include "app/mainfrm.h"
+#include "app/qt_translations.h"
+#include "app/reading_settings.h"
 #include "app/resource_ids.h"
 #include "app/splash.h"
 #include "core/common/paths.h"
+#include "panel/leftform.h"
 
 namespace koten {
 
@@ -23,6 +31,8 @@ CBookApp::CBookApp(int& argc, char** argv) : QApplication(argc, argv) {
     // No display name: the platform would append it to every caption, and
     // message boxes must read "Koten" alone.
     setApplicationVersion(QStringLiteral(KOTEN_VERSION));
+    // Print dialog, preview and page setup in the reader's language.
+    InstallQtTranslations(*this, QLocale::system());
 }
 
 CBookApp::~CBookApp() { ExitInstance(); }
@@ -69,10 +79,14 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
 
     CSplashWnd::EnableSplashScreen(!parser.isSet(noSplashOpt));
     m_pMainWnd = std::make_unique<CMainFrame>(m_strDataDir, this);
-    // Without a window manager "maximised" means nothing; start with the
-    // screen's whole work area so the window fills it either way.
-    if (QScreen* screen = m_pMainWnd->screen()) m_pMainWnd->setGeometry(screen->availableGeometry());
-    m_pMainWnd->showMaximized();
+    if (m_pMainWnd->UseSettings(OpenUserSettings())) {
+        m_pMainWnd->show();  // the size and place it was left at
+    } else {
+        // Without a window manager "maximised" means nothing; start with the
+        // screen's whole work area so the window fills it either way.
+        if (QScreen* screen = m_pMainWnd->screen()) m_pMainWnd->setGeometry(screen->availableGeometry());
+        m_pMainWnd->showMaximized();
+    }
     if (CSplashWnd* splash = CSplashWnd::Current()) splash->raise();
     exitCode = 0;
     return true;
@@ -86,7 +100,9 @@ void CBookApp::ExitInstance() {
 bool CBookApp::OnCmdMsg(int id) {
     switch (id) {
     case ID_APP_ABOUT: {
-        CAboutDlg dlg(m_pMainWnd.get());
+        QString dataText;
+        if (m_pMainWnd) dataText = DataSetHeaderText(m_pMainWnd->GetLeftForm()->Index().FileList().GetHeaderText());
+        CAboutDlg dlg(m_pMainWnd.get(), dataText);
         dlg.exec();
         return true;
     }
@@ -104,27 +120,59 @@ bool CBookApp::OnUpdateCmdUI(CCmdUI& ui) {
     return true;
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
-      m_Picture(QString::fromLatin1(ResourcePath(IDB_ABOUT))) {
-    setWindowTitle(QString::fromUtf8(kProductTitle));
-    setFixedSize(m_Picture.isNull() ? QSize(kAboutWidth, kAboutHeight) : m_Picture.size());
+QString DataSetHeaderText(const std::array<char, 260>& header) {
+    std::size_t n = 0;
+    while (n < header.size() && header[n] != '\0') ++n;
+    return QString::fromUtf8(header.data(), static_cast<qsizetype>(n)).trimmed();
 }
 
-void CAboutDlg::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    if (!m_Picture.isNull()) {
-        p.drawPixmap(0, 0, m_Picture);
-        return;
-    }
-    // Without its picture the box still says what the program is.
-    p.fillRect(rect(), palette().window());
-    p.drawText(rect(), Qt::AlignCenter,
-               QString::fromUtf8(kProductTitle) + QLatin1Char('\n') + QCoreApplication::applicationVersion());
+QString CAboutDlg::MakeInfoText(const QString& dataText) {
+    QString html = QStringLiteral("<p><b>%1</b>　版 %2<br>Qt %3</p>")
+                       .arg(QString::fromUtf8(kProductTitle).toHtmlEscaped(),
+                            QCoreApplication::applicationVersion().toHtmlEscaped(), QString::fromLatin1(qVersion()));
+    html += QStringLiteral("<p><b>データ</b><br>");
+    html += dataText.isEmpty() ? QStringLiteral("（データの説明がありません）")
+                               : dataText.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    html += QStringLiteral("</p><p><b>データの出典と使用許諾</b><br>"
+                           "chinese-poetry（詩文）: MIT License, Copyright (c) 2016 JackeyGao<br>"
+                           "OpenCC（異体字の表）: Apache License 2.0, Copyright (c) 2010-2022 BYVoid<br>"
+                           "自作の本は、その本文の使用許諾に従います。</p>"
+                           "<p><b>書体</b><br>Noto Serif CJK: SIL Open Font License 1.1<br>"
+                           "花園明朝 HanaMinA / HanaMinB: 花園フォントライセンス または SIL Open Font License</p>");
+    return html;
+}
+
+CAboutDlg::CAboutDlg(QWidget* parent, const QString& dataText)
+    : QDialog(parent), m_Picture(QString::fromLatin1(ResourcePath(IDB_ABOUT))), m_strInfo(MakeInfoText(dataText)) {
+    setWindowTitle(QStringLiteral("バージョン情報 - ") + QString::fromUtf8(kProductTitle));
+    auto* layout = new QVBoxLayout(this);
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("aboutPicture"));
+    if (!m_Picture.isNull())
+        picture->setPixmap(m_Picture);
+    else
+        picture->setText(QString::fromUtf8(kProductTitle));  // the box still says what the program is
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setMinimumSize(m_Picture.isNull() ? QSize(kAboutWidth, 80) : m_Picture.size());
+    // A click on the picture closes the box, as the picture says.
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* info = new QLabel(m_strInfo, this);
+    info->setObjectName(QStringLiteral("aboutInfo"));
+    info->setTextFormat(Qt::RichText);
+    info->setWordWrap(true);
+    info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    info->setMaximumWidth(std::max(kAboutWidth, m_Picture.width()));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(picture);
+    layout->addWidget(info);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void CAboutDlg::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton)
+    const QWidget* picture = findChild<QWidget*>(QStringLiteral("aboutPicture"));
+    if (e->button() == Qt::LeftButton && picture && picture->geometry().contains(e->position().toPoint()))
         accept();
     else
         QDialog::mouseReleaseEvent(e);

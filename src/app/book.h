@@ -1,17 +1,24 @@
 // CBookApp: the application object. InitInstance reads the command line
 // (koten [--data DIR] [--no-splash], --help, --version), builds the main
 // window over the data directory (the executable's folder unless --data
-// names another) and shows it maximised; ExitInstance deletes it. The
-// application is the last target of the command chain: About and Exit.
+// names another) and shows it with the size and place it had last time
+// (maximised the first time and when it was left maximised); ExitInstance
+// deletes it. Qt's own dialogs speak the reader's language
+// (qt_translations.h); the window reads and writes the user's settings
+// (reading_settings.h). The application is the last target of the command
+// chain: About and Exit.
 //
-// CAboutDlg: the about box, a caption-less picture; a left-button release
-// on it closes it as confirmed, Esc as cancelled.
+// CAboutDlg: the about box: the program's picture, then its version, the
+// data set's header text (what it is, its source and variant tables) and
+// the licences of the data sources. A left-button release on the picture
+// or OK closes it as confirmed, Esc as cancelled.
 #pragma once
 
 #include <QApplication>
 #include <QDialog>
 #include <QPixmap>
 
+#include <array>
 #include <memory>
 
 #include "app/cmdtarget.h"
@@ -46,14 +53,22 @@ private:
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // dataText: the data set's header text (may be empty).
+    explicit CAboutDlg(QWidget* parent = nullptr, const QString& dataText = QString());
+
+    // The text under the picture (rich text).
+    QString InfoText() const { return m_strInfo; }
+    static QString MakeInfoText(const QString& dataText);
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     QPixmap m_Picture;
+    QString m_strInfo;
 };
+
+// The header text of the data set's file list, up to its first NUL.
+QString DataSetHeaderText(const std::array<char, 260>& header);
 
 }  // namespace koten

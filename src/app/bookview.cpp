@@ -1,20 +1,103 @@
 #include "app/bookview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
+#include <QLayout>
+#include <QPainter>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/command_ids.h"
+#include "app/findbar.h"
 
 namespace koten {
+
+namespace {
+
+constexpr const char* kStyleScriptName = "koten-reading-style";
+constexpr const char* kVerticalClass = "koten-vertical";
+constexpr int kFocusFrameWidth = 2;
+// Text sizes of Ctrl++ and Ctrl+- (the engine's own zoom steps).
+constexpr qreal kTextSizes[] = {0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+
+// The viewer's style sheet. Fonts: the serif first, so that the page's
+// punctuation (also “ ”) comes from the CJK face and not from a Latin one.
+// Vertical writing: the page's table and its fixed widths become plain
+// blocks, so that the columns run the height of the window and the page
+// scrolls from right to left; the label cell is read in the same columns.
+QString PageStyleSheet() {
+    QStringList quoted;
+    for (const QString& f : PageFontFamilies()) quoted << QLatin1Char('"') + f + QLatin1Char('"');
+    const QString v = QStringLiteral("html.") + QLatin1String(kVerticalClass);
+    QString css = QStringLiteral("html{font-family:%1,serif}").arg(quoted.join(QLatin1Char(',')));
+    css += v + QStringLiteral("{writing-mode:vertical-rl;text-orientation:upright}");
+    css += v + QStringLiteral(" body{margin:12px}");
+    const QString blocks = QStringList{v + QStringLiteral(" table"), v + QStringLiteral(" tbody"),
+                                       v + QStringLiteral(" tr"), v + QStringLiteral(" td"),
+                                       v + QStringLiteral(" center")}
+                               .join(QLatin1Char(','));
+    css += blocks + QStringLiteral("{display:block;width:auto!important;height:auto!important;margin:0}");
+    css += v + QStringLiteral(" td{text-align:start!important;margin-block-end:10px!important}");
+    css += v + QStringLiteral(" div{width:auto!important;min-width:0!important;max-width:none!important;"
+                              "height:auto!important;min-height:0!important;max-height:none!important;"
+                              "text-align:start!important}");
+    return css;
+}
+
+// Runs at document creation in the application world: adds the style
+// sheet as soon as the document has its root element, and gives a page that
+// declares no language (result pages, books built before pages declared
+// theirs) the book's, so that its glyphs and punctuation are the
+// traditional-Chinese ones whatever the desktop's language.
+QString PageStyleScript(bool vertical) {
+    QString css = PageStyleSheet();
+    css.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QStringLiteral(
+               "(function(){var css=\"%1\";var vertical=%2;"
+               "function apply(){var root=document.documentElement;if(!root.lang)root.lang='zh-Hant';"
+               "if(!document.getElementById('%3')){var s=document.createElement('style');s.id='%3';"
+               "s.textContent=css;root.appendChild(s);}"
+               "root.classList.toggle('%4',vertical);}"
+               "if(document.documentElement)apply();"
+               "else new MutationObserver(function(m,o){if(document.documentElement){o.disconnect();apply();}})"
+               ".observe(document,{childList:true});})();")
+        .arg(css, vertical ? QStringLiteral("true") : QStringLiteral("false"), QLatin1String(kStyleScriptName),
+             QLatin1String(kVerticalClass));
+}
+
+// Scrolls by 90% of the window along the page's block direction (down in
+// horizontal writing, to the left in vertical); true when it moved.
+QString ScrollScript(int step) {
+    return QStringLiteral(
+               "(function(step){var se=document.scrollingElement||document.documentElement;if(!se)return false;"
+               "var vertical=getComputedStyle(document.documentElement).writingMode.indexOf('vertical')==0;"
+               "var before=vertical?se.scrollLeft:se.scrollTop;"
+               "var d=Math.max(40,0.9*(vertical?window.innerWidth:window.innerHeight))*step;"
+               "if(vertical)se.scrollLeft=before-d;else se.scrollTop=before+d;"
+               "var after=vertical?se.scrollLeft:se.scrollTop;return Math.abs(after-before)>=1;})(%1)")
+        .arg(step);
+}
+
+}  // namespace
+
+QStringList PageFontFamilies() {
+    return {QStringLiteral("Noto Serif CJK TC"), QStringLiteral("HanaMinA"), QStringLiteral("HanaMinB")};
+}
 
 CBookView::CBookView(QWidget* parent) : QWebEngineView(parent), m_Printer(QPrinter::HighResolution) {
     connect(this, &QWebEngineView::urlChanged, this, &CBookView::StateChanged);
@@ -23,11 +106,39 @@ CBookView::CBookView(QWidget* parent) : QWebEngineView(parent), m_Printer(QPrint
         m_bPrinting = false;
         emit PrintDone(ok);
     });
+    connect(this, &QWebEngineView::pdfPrintingFinished, this, [this](const QString&, bool ok) {
+        m_bPrinting = false;
+        emit PrintDone(ok);
+    });
+    // The text size holds from page to page and after Ctrl+wheel.
+    connect(this, &QWebEngineView::loadFinished, this, [this] {
+        if (!IsBlank() && std::abs(zoomFactor() - m_dTextSize) > 0.001) setZoomFactor(m_dTextSize);
+    });
     // Pages are static text from the data set: no script runs in them (a
     // damaged or hostile data set cannot act through the viewer), and they
     // reach nothing on the network.
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // A Song/Mincho serif by default; the style sheet adds HanaMin for the
+    // characters Noto lacks (Extension B).
+    settings()->setFontFamily(QWebEngineSettings::StandardFont, PageFontFamilies().first());
+    settings()->setFontFamily(QWebEngineSettings::SerifFont, PageFontFamilies().first());
+    InstallPageStyle();
+
+    // Room for the focus frame around the page.
+    if (layout())
+        layout()->setContentsMargins(kFocusFrameWidth, kFocusFrameWidth, kFocusFrameWidth, kFocusFrameWidth);
+    m_pFindBar = new CFindBar(this);
+    connect(m_pFindBar, &CFindBar::FindRequested, this, &CBookView::FindInPage);
+    connect(m_pFindBar, &CFindBar::Closed, this, [this] { setFocus(Qt::OtherFocusReason); });
+    connect(page(), &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult& r) {
+        m_pFindBar->SetResult(r.activeMatch(), r.numberOfMatches());
+    });
+    // A new page keeps the bar's text; its matches are counted anew.
+    connect(this, &QWebEngineView::loadFinished, this, [this] {
+        if (m_pFindBar->isVisible() && !m_pFindBar->Text().isEmpty()) FindInPage(m_pFindBar->Text(), false);
+    });
+
     installEventFilter(this);
     for (QObject* child : children()) WatchChild(child);
     Navigate(QString::fromLatin1(kBlankLocation));
@@ -40,25 +151,162 @@ void CBookView::Navigate(const QString& path, const QString& fragment) {
         setUrl(QUrl(QString::fromLatin1(kBlankLocation)));
         return;
     }
+    // Ctrl+wheel changes the zoom of the page on show; keep it.
+    if (!IsBlank()) m_dTextSize = std::clamp(zoomFactor(), kMinTextSize, kMaxTextSize);
     QUrl url = QUrl::fromLocalFile(path);
-    if (!fragment.isEmpty()) url.setFragment(fragment);
+    if (!fragment.isEmpty()) {
+        url.setFragment(fragment);
+    } else {
+        // The same file again (the next page is written over the last)
+        // would count as a reload and come back at the old scroll position.
+        // A load number makes it a new document, opening at its top.
+        url.setQuery(QStringLiteral("load=%1").arg(++m_nLoadNumber));
+    }
     setUrl(url);
 }
 
 QString CBookView::Location() const {
-    const QUrl u = url();
+    QUrl u = url();
     // A view that has loaded nothing yet shows a blank page.
     if (u.isEmpty()) return QString::fromLatin1(kBlankLocation);
+    if (u.isLocalFile()) u.setQuery(QString());
     return u.toString(QUrl::FullyEncoded);
+}
+
+void CBookView::InstallPageStyle() {
+    QWebEngineScriptCollection& scripts = page()->scripts();
+    for (const QWebEngineScript& old : scripts.find(QLatin1String(kStyleScriptName))) scripts.remove(old);
+    QWebEngineScript script;
+    script.setName(QLatin1String(kStyleScriptName));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(PageStyleScript(m_bVertical));
+    scripts.insert(script);
+}
+
+void CBookView::SetVertical(bool vertical) {
+    if (vertical == m_bVertical) return;
+    m_bVertical = vertical;
+    InstallPageStyle();
+    // The page on show changes at once and starts again at its beginning.
+    if (!IsBlank())
+        page()->runJavaScript(QStringLiteral("(function(){var r=document.documentElement;if(!r)return;"
+                                             "r.classList.toggle('%1',%2);var se=document.scrollingElement;"
+                                             "if(se){se.scrollLeft=0;se.scrollTop=0;}})()")
+                                  .arg(QLatin1String(kVerticalClass), vertical ? QStringLiteral("true")
+                                                                               : QStringLiteral("false")),
+                              QWebEngineScript::ApplicationWorld);
+    emit ReadingStyleChanged();
+}
+
+qreal CBookView::TextSize() const {
+    return IsBlank() ? m_dTextSize : std::clamp(zoomFactor(), kMinTextSize, kMaxTextSize);
+}
+
+void CBookView::SetTextSize(qreal factor) {
+    if (!std::isfinite(factor)) factor = 1.0;
+    m_dTextSize = std::clamp(factor, kMinTextSize, kMaxTextSize);
+    setZoomFactor(m_dTextSize);
+    emit ReadingStyleChanged();
+}
+
+void CBookView::StepTextSize(int step) {
+    const qreal now = TextSize();
+    qreal next = now;
+    if (step > 0) {
+        for (qreal s : kTextSizes)
+            if (s > now + 0.001) {
+                next = s;
+                break;
+            }
+    } else {
+        for (qreal s : kTextSizes)
+            if (s < now - 0.001) next = s;
+    }
+    SetTextSize(next);
+}
+
+void CBookView::ScrollOrTurn(int step) {
+    if (IsBlank()) return;
+    page()->runJavaScript(ScrollScript(step), QWebEngineScript::ApplicationWorld, [this, step](const QVariant& moved) {
+        if (!moved.toBool()) emit PageTurnRequested(step);
+    });
+}
+
+void CBookView::FetchSelection(const std::function<void(const QString&)>& done) {
+    if (IsBlank()) {
+        done(QString());
+        return;
+    }
+    QPointer<CBookView> self(this);
+    page()->runJavaScript(QStringLiteral("String(window.getSelection())"), QWebEngineScript::ApplicationWorld,
+                          [self, done](const QVariant& text) {
+                              if (!self) return;
+                              done(text.isValid() ? text.toString() : self->selectedText());
+                          });
+}
+
+void CBookView::ShowFindBar() {
+    PlaceFindBar();
+    m_pFindBar->Open();
+}
+
+void CBookView::FindInPage(const QString& text, bool backward) {
+    if (text.isEmpty()) {
+        findText(QString());
+        m_pFindBar->SetResult(0, 0);
+        return;
+    }
+    findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+}
+
+void CBookView::PlaceFindBar() {
+    const QSize hint = m_pFindBar->sizeHint();
+    const int w = std::min(std::max(hint.width(), 420), std::max(0, width() - 24));
+    m_pFindBar->setGeometry(width() - w - 16, kFocusFrameWidth + 4, w, hint.height());
+    m_pFindBar->raise();
+}
+
+void CBookView::resizeEvent(QResizeEvent* e) {
+    QWebEngineView::resizeEvent(e);
+    PlaceFindBar();
+}
+
+bool CBookView::HasFocusWithin() const {
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == this || (isAncestorOf(f) && !m_pFindBar->isAncestorOf(f)));
+}
+
+void CBookView::paintEvent(QPaintEvent* e) {
+    QWebEngineView::paintEvent(e);
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    p.setPen(QPen(m_bFocusFrame ? palette().color(QPalette::Highlight) : palette().color(QPalette::Window),
+                  kFocusFrameWidth));
+    p.drawRect(r.adjusted(kFocusFrameWidth / 2, kFocusFrameWidth / 2, -kFocusFrameWidth / 2 + 1,
+                          -kFocusFrameWidth / 2 + 1));
 }
 
 void CBookView::Copy() { triggerPageAction(QWebEnginePage::Copy); }
 
-void CBookView::SelectAll() { triggerPageAction(QWebEnginePage::SelectAll); }
+void CBookView::SelectAll() {
+    // The engine selects in the page that has the focus: without it (the
+    // toolbar button or the menu while the panel has the focus) nothing
+    // would be selected.
+    if (!HasFocusWithin()) setFocus(Qt::OtherFocusReason);
+    triggerPageAction(QWebEnginePage::SelectAll);
+}
 
 void CBookView::PrintTo(QPrinter* printer) {
     if (m_bPrinting) return;  // the engine prints one job at a time
     m_bPrinting = true;
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        // The engine's PDF keeps the text as text (searchable, copyable);
+        // print() would give one picture per page.
+        printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
+        return;
+    }
     print(printer);
 }
 
@@ -164,6 +412,32 @@ bool CBookView::event(QEvent* e) {
 
 bool CBookView::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+        if (watched == focusProxy() && ke->key() == Qt::Key_Space &&
+            (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+            ScrollOrTurn(mods == Qt::ShiftModifier ? -1 : 1);
+            return true;
+        }
+        // The pages hold nothing to tab to: Tab goes on to the next control
+        // (the toolbar's slider), as it does everywhere else in the window.
+        if (watched == focusProxy() && (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) &&
+            !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(ke->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        const bool on = HasFocusWithin();
+        if (on != m_bFocusFrame) {
+            m_bFocusFrame = on;
+            update();
+        }
+        break;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(e);

@@ -4,10 +4,23 @@
 // the location is not "about:blank". A right-button press never reaches the
 // page: it opens the viewer's own two-item menu when a page is shown and
 // does nothing on a blank viewer. Scripts are off: pages are static.
+//
+// Reading: a page loaded without an anchor opens at its top (each such load
+// is a new document, so the engine restores no scroll position); the text
+// is set in a Song/Mincho serif (Noto Serif CJK TC, then HanaMinA/HanaMinB
+// for the characters it lacks), at the text size (zoom) the reader chose,
+// in horizontal or vertical writing. Space and Shift+Space scroll by a
+// screen and, at the end or the start of the page, ask for the next or
+// previous page (PageTurnRequested). The viewer's own style sheet and
+// scrolling run in the engine's application world, apart from the page,
+// whose own scripts stay off. A frame marks the viewer while it has the
+// keyboard focus; the find bar (ShowFindBar) searches the page on show.
 #pragma once
 
 #include <QPointer>
 #include <QPrinter>
+
+#include <functional>
 #include <QWebEngineView>
 
 #include "app/cmdtarget.h"
@@ -17,6 +30,11 @@
 namespace koten {
 
 inline constexpr const char* kBlankLocation = "about:blank";
+
+class CFindBar;
+
+// Font families of the page text, first choice first.
+QStringList PageFontFamilies();
 
 class CBookView : public QWebEngineView, public CCmdTarget {
     Q_OBJECT
@@ -28,15 +46,23 @@ public:
     // "#"), or "about:blank". Returns at once; loading is asynchronous.
     void Navigate(const QString& path, const QString& fragment = QString());
     // The browser's location: "about:blank" or the page's URL
-    // ("file:///…/windows.html#0001").
+    // ("file:///…/windows.html#0001"), without the load number that makes
+    // each anchorless load a new document.
     QString Location() const;
     bool IsBlank() const { return Location() == QLatin1String(kBlankLocation); }
 
     void Copy();
     void SelectAll();
+    // The selected text of the page ("" when none), as the engine last
+    // reported it; FetchSelection asks the page itself (also while the
+    // viewer has no focus) and calls done with the text.
+    QString SelectionText() const { return selectedText(); }
+    void FetchSelection(const std::function<void(const QString&)>& done);
     // Prints at once, without a dialog, on the printer settings of this
     // view (the default printer unless changed). Without any printer and
-    // without an output file it asks with the print dialog instead.
+    // without an output file it asks with the print dialog instead. A PDF
+    // file as the output is written by the engine's own PDF printing, so
+    // its text stays text; a printer gets the engine's printed pages.
     void PrintDirect();
     void PrintWithDialog();
     void PageSetup();
@@ -44,6 +70,28 @@ public:
     bool IsPrinting() const { return m_bPrinting; }
     // The printer settings that printing and page setup use.
     QPrinter& Printer() { return m_Printer; }
+
+    // Text size: the zoom factor of the pages (also changed by Ctrl+wheel),
+    // kept from page to page. Steps go through kTextSizes.
+    qreal TextSize() const;
+    void SetTextSize(qreal factor);
+    void StepTextSize(int step);  // +1 larger, -1 smaller
+    static constexpr qreal kMinTextSize = 0.5;
+    static constexpr qreal kMaxTextSize = 3.0;
+    // Vertical writing (right-to-left columns) for this and later pages.
+    bool IsVertical() const { return m_bVertical; }
+    void SetVertical(bool vertical);
+    // Space (step 1) or Shift+Space (step -1): scrolls a screen; at the end
+    // (start) of the page emits PageTurnRequested(step) instead.
+    void ScrollOrTurn(int step);
+    // Whether the focus frame shows (the viewer has the keyboard focus).
+    bool HasFocusFrame() const { return m_bFocusFrame; }
+    // The find bar over the viewer.
+    CFindBar* FindBar() const { return m_pFindBar; }
+    void ShowFindBar();
+    // Searches the page (backward: the previous match); the bar shows the
+    // match count when the engine reports it.
+    void FindInPage(const QString& text, bool backward);
 
     // Opens the context menu at a screen position when a page is shown;
     // returns whether it opened.
@@ -60,19 +108,33 @@ signals:
     // The reader pressed a mouse button inside the viewer.
     void Activated();
     void PrintDone(bool success);
+    // Space at the end of the page (1) or Shift+Space at its start (-1).
+    void PageTurnRequested(int step);
+    // The text size or the writing direction changed.
+    void ReadingStyleChanged();
 
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void WatchChild(QObject* child);
     void PrintTo(QPrinter* printer);
+    void InstallPageStyle();
+    void PlaceFindBar();
+    bool HasFocusWithin() const;
 
     QPrinter m_Printer;
     bool m_bPrinting = false;
     QPointer<QMenu> m_pContextMenu;
+    CFindBar* m_pFindBar = nullptr;
+    quint64 m_nLoadNumber = 0;
+    qreal m_dTextSize = 1.0;
+    bool m_bVertical = false;
+    bool m_bFocusFrame = false;
 };
 
 }  // namespace koten

@@ -24,6 +24,15 @@ constexpr int ID_OPEN_HELP = 32798;
 constexpr int ID_HIT_PREV = 32805;
 constexpr int ID_HIT_NEXT = 32806;
 constexpr int ID_SAVE_RESULTS = 32810;        // write the last search's rows to a file
+// Reading commands.
+constexpr int ID_GOTO_PAGE = 32820;           // Ctrl+G: page number or citation
+constexpr int ID_READ_FROM_HERE = 32821;      // result page becomes the reading position
+constexpr int ID_COPY_CITATION = 32822;       // Ctrl+Shift+C: selection and citation line
+constexpr int ID_FIND_IN_PAGE = 32823;        // Ctrl+F: the find bar over the viewer
+constexpr int ID_TEXT_LARGER = 32824;         // Ctrl++
+constexpr int ID_TEXT_SMALLER = 32825;        // Ctrl+-
+constexpr int ID_TEXT_NORMAL = 32826;         // Ctrl+0
+constexpr int ID_VERTICAL_TEXT = 32827;       // 縦書き, checkable
 
 // Commands whose numbers are the usual framework ones.
 constexpr int ID_FILE_NEW = 57600;

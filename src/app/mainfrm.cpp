@@ -16,6 +16,7 @@
 #include "app/bookview.h"
 #include "app/command_ids.h"
 #include "app/desktop_open.h"
+#include "app/helpwnd.h"
 #include "app/resource_ids.h"
 #include "app/scrolltoolbar.h"
 #include "app/splash.h"
@@ -43,6 +44,7 @@ CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
     CreateMenus();
     CreateClientArea(dataDir);
     CreateToolBar();
+    CreateReadingParts();
 
     connect(m_pLeftForm, &CLeftForm::StateChanged, this, &CMainFrame::UpdateCmdUI);
     connect(m_pBookView, &CBookView::StateChanged, this, &CMainFrame::UpdateCmdUI);
@@ -94,6 +96,7 @@ void CMainFrame::CreateActions() {
     AddAction(ID_NEXT_PANE, QString())->setShortcut(QKeySequence(Qt::Key_F6));
     AddAction(ID_PREV_PANE, QString())->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
     AddAction(ID_FILE_PRINT, QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    CreateReadingActions();
     // Menu shortcuts stay with the window, not with whichever widget has
     // the focus.
     for (QAction* a : std::as_const(m_Actions)) a->setShortcutContext(Qt::WindowShortcut);
@@ -110,13 +113,19 @@ void CMainFrame::CreateMenus() {
         }
         // Rules are applied just before a menu shows.
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCmdUI);
+        return menu;
     };
     addMenu(QStringLiteral("ファイル(&F)"), {ID_SAVE_RESULTS, 0, ID_PRINT_SETUP, ID_PRINT, ID_APP_EXIT});
     addMenu(QStringLiteral("編集(&E)"), {ID_EDIT_COPY, ID_SELECT_ALL});
-    addMenu(QStringLiteral("表示(&V)"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_SHOW_ALL});
-    addMenu(QStringLiteral("一覧"),
-            {ID_PAGE_PREV, ID_PAGE_NEXT, 0, ID_VOLUME_PREV, ID_VOLUME_NEXT, 0, ID_HIT_PREV, ID_HIT_NEXT});
-    addMenu(QStringLiteral("ヘルプ(&H)"), {ID_APP_ABOUT, ID_OPEN_HELP});
+    QMenu* view = addMenu(QStringLiteral("表示(&V)"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_SHOW_ALL, 0});
+    QMenu* textSize = view->addMenu(QStringLiteral("文字サイズ(&Z)"));
+    for (int id : {ID_TEXT_LARGER, ID_TEXT_SMALLER, ID_TEXT_NORMAL}) textSize->addAction(m_Actions.value(id));
+    view->addAction(m_Actions.value(ID_VERTICAL_TEXT));
+    addMenu(QStringLiteral("一覧(&L)"), {ID_PAGE_PREV, ID_PAGE_NEXT, 0, ID_VOLUME_PREV, ID_VOLUME_NEXT, 0, ID_GOTO_PAGE,
+                                        ID_READ_FROM_HERE, 0, ID_HIT_PREV, ID_HIT_NEXT});
+    addMenu(QStringLiteral("ヘルプ(&H)"), {ID_OPEN_HELP, 0, ID_APP_ABOUT});
+    // Reading commands in the edit menu, after its own items.
+    AddToMenu(ID_SELECT_ALL, {0, ID_COPY_CITATION, 0, ID_FIND_IN_PAGE});
 }
 
 void CMainFrame::CreateToolBar() {
@@ -149,6 +158,13 @@ CCmdTarget* CMainFrame::ActiveView() const {
 }
 
 void CMainFrame::ShowPageFile(const QString& path, const QString& anchor) {
+    // Any file but the contents page is a result page; its page is kept
+    // for the status bar, the citation and "この頁から読む".
+    m_bResultOnShow = m_pLeftForm && path != m_pLeftForm->m_strPageFile;
+    m_ResultAt = m_bResultOnShow && m_pLeftForm->m_nResultDoc >= 0
+                     ? LocationOfDoc(m_pLeftForm->Contents(), &m_pLeftForm->Index().FileList(),
+                                     static_cast<std::uint32_t>(m_pLeftForm->m_nResultDoc))
+                     : PageLocation();
     if (m_pBookView) m_pBookView->Navigate(path, anchor);
 }
 
@@ -195,6 +211,7 @@ void CMainFrame::UpdateCmdUI() {
         a->setEnabled(ui.m_bEnabled);
         if (a->isCheckable()) a->setChecked(ui.m_bCheckable && ui.m_bChecked);
     }
+    UpdateStatusBar();
     m_bUpdating = false;
 }
 
@@ -240,12 +257,8 @@ bool CMainFrame::OnUpdateCmdUI(CCmdUI& ui) {
         ui.Enable(m_pToolBar != nullptr);
         ui.SetCheck(m_pToolBar && m_pToolBar->isVisible());
         return true;
-    case ID_VIEW_STATUS_BAR:
-        ui.Enable(false);  // the window has no status bar
-        ui.SetCheck(false);
-        return true;
     default:
-        return false;
+        return OnUpdateReadingCmdUI(ui);
     }
 }
 
@@ -269,7 +282,7 @@ bool CMainFrame::OnCmdMsg(int id) {
     case ID_NEXT_PANE: m_pSplitter->ActivateNext(false); return true;
     case ID_PREV_PANE: m_pSplitter->ActivateNext(true); return true;
     case ID_VIEW_TOOLBAR: m_pToolBar->setVisible(!m_pToolBar->isVisible()); return true;
-    default: return false;
+    default: return OnReadingCmdMsg(id);
     }
 }
 
@@ -378,9 +391,15 @@ QString CMainFrame::HelpGuideFile() const {
 }
 
 void CMainFrame::OnOpenHelp() {
-    // A missing guide, like a handler that fails, shows nothing.
+    // The guide in the program's own window; the desktop's browser is only
+    // a button there.
     const QString file = HelpGuideFile();
-    if (!file.isEmpty()) OpenWithDesktop(QUrl::fromLocalFile(file));
+    if (file.isEmpty()) {
+        ShowAppMessage(QStringLiteral("ヘルプ（使い方の手引き）が見つかりません。"));
+        return;
+    }
+    if (!m_pHelpWnd) m_pHelpWnd = new CHelpWnd(this);
+    m_pHelpWnd->ShowGuide(file);
 }
 
 }  // namespace koten

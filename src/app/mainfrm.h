@@ -13,20 +13,35 @@
 // The page and volume commands keep no state: they read and change the
 // panel's reading position (m_nCurNode, m_nCurPage) and ask it to show
 // pages; the hit commands use the panel's hit state.
+//
+// Reading (mainfrm_reading.cpp): keys for pages and volumes, go to page or
+// citation, the status bar (place and page of the page on show, the hit
+// "k / n" of a result page), reading on from a result page, copy with
+// citation, the find bar, text size, vertical writing, the help window and
+// the settings remembered between sessions.
 #pragma once
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QSettings>
+
+#include <initializer_list>
+#include <memory>
 
 #include "app/cmdtarget.h"
+#include "app/page_location.h"
 #include "panel/panel_host.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace koten {
 
 class CBookView;
+class CGoToPageDlg;
+class CHelpWnd;
 class CLeftForm;
 class CSCrollToolBar;
 class ST_SplitterWnd;
@@ -67,6 +82,33 @@ public:
     void OnSaveResults();
     // Page slider: the reader let go of the slider at position.
     void OnPageSliderReleased(int position);
+    // Reading commands.
+    void OnGoToPage();  // opens the go-to-page dialog (GoToPageDialog)
+    void OnReadFromHere();
+    void OnCopyWithCitation();
+    void OnFindInPage();
+    // Shows a page and makes it the reading position; false when it cannot
+    // be shown.
+    bool GoToPage(const PageLocation& at);
+    CGoToPageDlg* GoToPageDialog() const;
+    CHelpWnd* HelpWindow() const;
+
+    // The page on show: the result page's own page while a result page is
+    // shown, else the reading position; invalid on a blank viewer.
+    PageLocation PageOnShow() const;
+    bool IsResultOnShow() const { return m_bResultOnShow; }
+    // Status bar texts: place (part › book › volume), page ("第 P 頁／全 N
+    // 頁"), hit ("検索結果 k / n", empty unless a result page is on show).
+    QString StatusPlaceText() const;
+    QString StatusPageText() const;
+    QString StatusHitText() const;
+
+    // Settings: reads them (window, panel, search options, text size,
+    // writing direction, bars, the page last read) and keeps them to write
+    // when the window closes. Returns whether the window's size and place
+    // were restored (false: the window should fill the screen).
+    bool UseSettings(std::unique_ptr<QSettings> settings);
+    void SaveSettings();
 
     // The help guide's file: an installed copy beside the program, or the
     // built-in one copied into the panel's private directory.
@@ -83,8 +125,17 @@ public:
     void SetPageIndicator(std::uint32_t headerWord, int firstPage, int pageCount, int page) override;
     void ShowMessage(const QString& text) override;
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void CreateActions();
+    void CreateReadingActions();
+    void CreateReadingParts();  // status bar, viewer signals
+    void AddToMenu(int memberId, std::initializer_list<int> ids);
+    bool OnReadingCmdMsg(int id);
+    bool OnUpdateReadingCmdUI(CCmdUI& ui);
+    void UpdateStatusBar();
     void CreateMenus();
     void CreateToolBar();
     void CreateClientArea(const QString& dataDir);
@@ -103,6 +154,15 @@ private:
     CCmdTarget* m_pApp = nullptr;
     QHash<int, QAction*> m_Actions;
     bool m_bUpdating = false;
+    // Reading.
+    bool m_bResultOnShow = false;
+    PageLocation m_ResultAt;  // page of the result page on show
+    QLabel* m_pStatusPlace = nullptr;
+    QLabel* m_pStatusPage = nullptr;
+    QLabel* m_pStatusHit = nullptr;
+    QPointer<CGoToPageDlg> m_pGoToDlg;
+    QPointer<CHelpWnd> m_pHelpWnd;
+    std::unique_ptr<QSettings> m_pSettings;
 };
 
 }  // namespace koten

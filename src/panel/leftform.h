@@ -74,6 +74,13 @@ public:
     // is, when the record is not a loaded one, the page is not in the
     // corpus store or the file cannot be written.
     bool ShowPage(std::int32_t r, int firstPage, std::int32_t p);
+    // Makes page p of the volume of record r the reading position (the
+    // toolbar's slider and page text, the tree selection and with it the
+    // search range) without running the tree's selection handling; shows
+    // the page first when show is set. Returns false, changing nothing,
+    // when r is no record or the page cannot be shown. In
+    // leftform_reading.cpp.
+    bool ReadFrom(std::int32_t r, std::int32_t p, bool show);
 
     // Tree selection: sets the search range and its label; a childless item
     // also becomes the reading position and shows its first page.
@@ -173,6 +180,7 @@ public:
     std::int32_t m_nHitCount = 0;
     std::int32_t m_nCurHit = 0;
     QString m_strPagePath;
+    std::int32_t m_nResultDoc = -1;  // document of the result page last shown
     QString m_strResultFile1;
     QString m_strResultFile2;
 

@@ -407,6 +407,7 @@ void CLeftForm::ShowResult() {
     if (written != static_cast<qint64>(page.size())) return;
     m_nHitCount = hits;
     m_nCurHit = 0;
+    m_nResultDoc = doc;
     if (m_pHost) m_pHost->ShowPageFile(path, QStringLiteral("0000"));
     m_bUseFile1 = !m_bUseFile1;
     m_strPagePath = path;

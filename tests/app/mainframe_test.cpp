@@ -23,6 +23,7 @@
 #include "app/bookview.h"
 #include "app/command_ids.h"
 #include "app/desktop_open.h"
+#include "app/helpwnd.h"
 #include "app/mainfrm.h"
 #include "app/scrolltoolbar.h"
 #include "app/st_splitterwnd.h"
@@ -479,8 +480,14 @@ void MainFrameTest::toolbarAndStatusBarItems() {
     QVERIFY(m_pFrame->RouteCommand(ID_VIEW_TOOLBAR));
     QVERIFY(Bar()->isVisible());
     QVERIFY(toolbar->isChecked());
-    QVERIFY(!m_pFrame->Action(ID_VIEW_STATUS_BAR)->isChecked());
-    QVERIFY(m_pFrame->findChild<QStatusBar*>() == nullptr);  // the window has none
+    // The status bar shows where the reader is (reading_test.cpp).
+    QAction* status = m_pFrame->Action(ID_VIEW_STATUS_BAR);
+    QVERIFY(status->isEnabled());
+    QVERIFY(status->isChecked());
+    QVERIFY(m_pFrame->statusBar()->isVisible());
+    QVERIFY(m_pFrame->RouteCommand(ID_VIEW_STATUS_BAR));
+    QVERIFY(!m_pFrame->statusBar()->isVisible());
+    QVERIFY(!status->isChecked());
 }
 
 void MainFrameTest::titleIsTheProductTitle() {
@@ -490,10 +497,13 @@ void MainFrameTest::titleIsTheProductTitle() {
 }
 
 void MainFrameTest::helpOpensTheGuide() {
+    // In the program's own window, without the desktop's handler.
     QVERIFY(m_pFrame->RouteCommand(ID_OPEN_HELP));
-    QCOMPARE(m_Opened.size(), 1);
-    QVERIFY(m_Opened.first().isLocalFile());
-    QFile guide(m_Opened.first().toLocalFile());
+    QVERIFY(m_Opened.isEmpty());
+    CHelpWnd* help = m_pFrame->HelpWindow();
+    QVERIFY(help && help->isVisible());
+    QVERIFY(help->GuideUrl().isLocalFile());
+    QFile guide(help->GuideUrl().toLocalFile());
     QVERIFY(guide.open(QIODevice::ReadOnly));
     QVERIFY(guide.readAll().contains("<html"));
 }

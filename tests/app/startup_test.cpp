@@ -1,5 +1,5 @@
 // Start-up of the program: the command line, the splash screen and its
-// dismissal rules, the about box.
+// dismissal rules, the settings of the last session, the about box.
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
@@ -14,6 +14,7 @@
 #include "app/bookview.h"
 #include "app/command_ids.h"
 #include "app/mainfrm.h"
+#include "app/reading_settings.h"
 #include "app/splash.h"
 #include "book_fixture.h"
 #include "panel/leftform.h"
@@ -36,6 +37,7 @@ private slots:
     void firstClickOnlyDismissesSplash();
     void otherInputKeepsSplash();
     void splashGoesAfterItsTimeout();
+    void reopensTheLastPageAndWindow();
     void aboutBoxClosesOnClickOrEsc();
 
 private:
@@ -54,7 +56,10 @@ private:
 };
 
 void StartupTest::initTestCase() {
+    // The user's settings live in the test-mode folder, and every test
+    // starts without any.
     QStandardPaths::setTestModeEnabled(true);
+    OpenUserSettings()->clear();
     m_pData = std::make_unique<koten::test::TempDir>();
     std::string error;
     QVERIFY2(koten::test::WriteBook(m_pData->path(), &error), error.c_str());
@@ -66,6 +71,7 @@ void StartupTest::cleanup() {
     if (CSplashWnd* s = CSplashWnd::Current()) s->HideSplashWindow();
     CSplashWnd::EnableSplashScreen(false);
     CSplashWnd::SetTimeoutForTesting(0);
+    OpenUserSettings()->clear();
     QVERIFY2(m_Sink.messages.isEmpty(), qPrintable(m_Sink.messages.join(QLatin1Char('|'))));
 }
 
@@ -182,6 +188,27 @@ void StartupTest::splashGoesAfterItsTimeout() {
     QCOMPARE(splash->TimeoutMs(), 300);
     QTRY_VERIFY_WITH_TIMEOUT(CSplashWnd::Current() == nullptr, 5000);
     QTRY_VERIFY(splash.isNull());  // the window is gone, not only hidden
+}
+
+void StartupTest::reopensTheLastPageAndWindow() {
+    const QStringList args = Args({QStringLiteral("--no-splash"), QStringLiteral("--data"), DataDir()});
+    int code = -1;
+    QVERIFY(m_pApp->InitInstance(args, code));
+    CMainFrame* frame = m_pApp->MainFrame();
+    frame->GetLeftForm()->Tree()->setCurrentItem(frame->GetLeftForm()->ItemOfRecord(4));
+    QVERIFY(frame->RouteCommand(ID_PAGE_NEXT));
+    frame->showNormal();
+    frame->setGeometry(40, 30, 900, 600);
+    QTest::qWait(100);
+    QVERIFY(frame->RouteCommand(ID_APP_EXIT));  // closing writes the settings
+    m_pApp->ExitInstance();
+
+    QVERIFY(m_pApp->InitInstance(args, code));
+    frame = m_pApp->MainFrame();
+    QCOMPARE(frame->GetLeftForm()->m_nCurNode, 4);
+    QCOMPARE(frame->GetLeftForm()->m_nCurPage, 2);
+    QTRY_COMPARE(frame->GetBookView()->title(), QStringLiteral("v2-2"));
+    QCOMPARE(frame->size(), QSize(900, 600));
 }
 
 void StartupTest::aboutBoxClosesOnClickOrEsc() {

@@ -111,6 +111,9 @@ TEST(BuildText, WritesRecordsPagesAndIndexesOfATextTree) {
     EXPECT_EQ(doc, 1);
     ASSERT_TRUE(files.ReadText(0, text));
     EXPECT_NE(text.find("<title>論語　學而　第1頁</title>"), std::string::npos) << text;
+    // The page declares its language: browsers pick traditional-Chinese
+    // glyphs and punctuation.
+    EXPECT_EQ(text.rfind("<html lang=\"zh-Hant\"><head>", 0), 0u) << text.substr(0, 80);
     const std::size_t firstCell = text.find("<TD"), secondCell = text.find("<TD", firstCell + 3);
     ASSERT_NE(secondCell, std::string::npos);
     EXPECT_LT(text.find("第1頁</div></TD>", firstCell), secondCell) << "label in the first cell";

@@ -4,8 +4,10 @@ namespace koten::build {
 
 namespace {
 
+// The page declares its language, so that the viewer and other browsers
+// choose traditional-Chinese glyphs and punctuation.
 constexpr const char* kHead =
-    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><title>";
+    "<html lang=\"zh-Hant\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><title>";
 constexpr const char* kTableStart =
     "</title></head>\n<body style=\"margin:12px\">\n"
     "<table border=1 cellPadding=8 cellSpacing=1 bordercolor=\"#FFCC66\" style=\"margin:auto\"><tr>";

@@ -1,7 +1,8 @@
 // Writes one stored page of the book and numbers its characters for the
 // indexes.
 //
-// The page is a complete UTF-8 HTML page: a <title> (book, volume, page) and
+// The page is a complete UTF-8 HTML page in traditional Chinese
+// (<html lang="zh-Hant">): a <title> (book, volume, page) and
 // a table of one row and two cells opened by "<TD" and closed by "</TD>".
 // The text goes into the cell that result pages mark, the first on even
 // pages and the second on odd ones; the other cell carries the page label.

@@ -1,0 +1,88 @@
+#include "app/gotopage_dlg.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/contents/contents.h"
+
+namespace koten {
+
+CGoToPageDlg::CGoToPageDlg(const CContents& contents, const CVariantTable* variants, const PageLocation& current,
+                           QWidget* parent)
+    : QDialog(parent), m_Contents(contents), m_pVariants(variants), m_Current(current) {
+    setObjectName(QStringLiteral("goToPageDialog"));
+    setWindowTitle(QStringLiteral("頁へ移動"));
+    m_pPage = new QLineEdit(this);
+    m_pPage->setObjectName(QStringLiteral("pageField"));
+    m_pCitation = new QLineEdit(this);
+    m_pCitation->setObjectName(QStringLiteral("citationField"));
+    m_pCitation->setPlaceholderText(QStringLiteral("例：唐詩三百首 五言絕句 3"));
+    m_pCitation->setMinimumWidth(320);
+    m_pMessage = new QLabel(this);
+    m_pMessage->setObjectName(QStringLiteral("messageLabel"));
+    m_pMessage->setWordWrap(true);
+    QPalette red = m_pMessage->palette();
+    red.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
+    m_pMessage->setPalette(red);
+
+    auto* form = new QFormLayout;
+    QString pageLabel = QStringLiteral("頁(&P)：");
+    if (current.IsValid()) {
+        const NodeItem& vol = contents.Item(current.record);
+        const int last = vol.curFileName + vol.docNo - 1;
+        m_pPage->setText(QString::number(current.page));
+        m_pPage->setPlaceholderText(vol.curFileName == last ? QStringLiteral("%1").arg(last)
+                                                            : QStringLiteral("%1～%2").arg(vol.curFileName).arg(last));
+        pageLabel = QStringLiteral("この巻の頁(&P)：");
+        m_pPage->setToolTip(PlaceText(contents, current));
+    } else {
+        m_pPage->setEnabled(false);
+        m_pPage->setPlaceholderText(QStringLiteral("頁を表示していません"));
+    }
+    form->addRow(pageLabel, m_pPage);
+    form->addRow(QStringLiteral("出典(&C)："), m_pCitation);
+    auto* hint = new QLabel(QStringLiteral("出典は「書名 巻 頁」（《書名》巻 第P頁 も可）。出典を入れるとそちらへ移ります。"), this);
+    hint->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("移動"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CGoToPageDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CGoToPageDlg::reject);
+    // The field typed into last is the one that counts.
+    connect(m_pCitation, &QLineEdit::textEdited, this, [this] { m_pMessage->clear(); });
+    connect(m_pPage, &QLineEdit::textEdited, this, [this] {
+        m_pCitation->clear();
+        m_pMessage->clear();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(hint);
+    layout->addWidget(m_pMessage);
+    layout->addWidget(buttons);
+    (current.IsValid() ? m_pPage : m_pCitation)->setFocus();
+    if (current.IsValid()) m_pPage->selectAll();
+}
+
+bool CGoToPageDlg::LookUp() {
+    const PageLookup found = !m_pCitation->text().trimmed().isEmpty() || !m_Current.IsValid()
+                                 ? LookUpCitation(m_Contents, m_pVariants, m_pCitation->text())
+                                 : LookUpPageInVolume(m_Contents, m_Current.record, m_pPage->text());
+    if (!found.ok()) {
+        m_pMessage->setText(found.error);
+        return false;
+    }
+    m_pMessage->clear();
+    m_Result = found.at;
+    return true;
+}
+
+void CGoToPageDlg::accept() {
+    if (LookUp()) QDialog::accept();
+}
+
+}  // namespace koten

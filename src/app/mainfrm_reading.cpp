@@ -1,0 +1,301 @@
+// CMainFrame's reading commands: keys for pages and volumes, go to page or
+// citation, read on from a result page, copy with citation, the find bar,
+// text size, vertical writing, the status bar and the remembered settings.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QStatusBar>
+
+#include "app/bookview.h"
+#include "app/command_ids.h"
+#include "app/gotopage_dlg.h"
+#include "app/helpwnd.h"
+#include "app/mainfrm.h"
+#include "app/reading_settings.h"
+#include "app/scrolltoolbar.h"
+#include "app/st_splitterwnd.h"
+#include "panel/leftform.h"
+#include "panel/panel_ids.h"
+
+namespace koten {
+
+void CMainFrame::CreateReadingActions() {
+    AddAction(ID_GOTO_PAGE, QStringLiteral("頁へ移動(&G)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    AddAction(ID_READ_FROM_HERE, QStringLiteral("この頁から読む(&R)"));
+    AddAction(ID_COPY_CITATION, QStringLiteral("出典付きでコピー(&T)"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    AddAction(ID_FIND_IN_PAGE, QStringLiteral("頁内検索(&F)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    AddAction(ID_TEXT_LARGER, QStringLiteral("大きく(&L)"))
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
+    AddAction(ID_TEXT_SMALLER, QStringLiteral("小さく(&S)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    AddAction(ID_TEXT_NORMAL, QStringLiteral("標準(&N)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    AddAction(ID_VERTICAL_TEXT, QStringLiteral("縦書き(&W)"))->setCheckable(true);
+    // Keys a reader of Okular or of an e-book reader tries first; Space and
+    // Shift+Space scroll the viewer and turn the page at its end or start.
+    m_Actions.value(ID_PAGE_NEXT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    m_Actions.value(ID_PAGE_PREV)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    m_Actions.value(ID_VOLUME_NEXT)->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown));
+    m_Actions.value(ID_VOLUME_PREV)->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp));
+    m_Actions.value(ID_OPEN_HELP)->setShortcut(QKeySequence(Qt::Key_F1));
+    m_Actions.value(ID_OPEN_HELP)->setText(QStringLiteral("ヘルプ(&H)"));
+    m_Actions.value(ID_VIEW_STATUS_BAR)->setCheckable(true);
+}
+
+void CMainFrame::AddToMenu(int memberId, std::initializer_list<int> ids) {
+    QAction* member = m_Actions.value(memberId);
+    QMenu* menu = nullptr;
+    for (QObject* o : member ? member->associatedObjects() : QList<QObject*>())
+        if ((menu = qobject_cast<QMenu*>(o))) break;
+    if (!menu) return;
+    for (int id : ids) {
+        if (id == 0)
+            menu->addSeparator();
+        else
+            menu->addAction(m_Actions.value(id));
+    }
+}
+
+void CMainFrame::CreateReadingParts() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    m_pStatusPlace = new QLabel(bar);
+    m_pStatusPlace->setObjectName(QStringLiteral("statusPlace"));
+    m_pStatusHit = new QLabel(bar);
+    m_pStatusHit->setObjectName(QStringLiteral("statusHit"));
+    m_pStatusPage = new QLabel(bar);
+    m_pStatusPage->setObjectName(QStringLiteral("statusPage"));
+    bar->addWidget(m_pStatusPlace, 1);
+    bar->addPermanentWidget(m_pStatusHit);
+    bar->addPermanentWidget(m_pStatusPage);
+    m_pStatusHit->hide();
+
+    connect(m_pBookView, &CBookView::PageTurnRequested, this,
+            [this](int step) { RouteCommand(step > 0 ? ID_PAGE_NEXT : ID_PAGE_PREV); });
+    connect(m_pBookView, &CBookView::ReadingStyleChanged, this, &CMainFrame::UpdateCmdUI);
+}
+
+PageLocation CMainFrame::PageOnShow() const {
+    if (!m_pBookView || m_pBookView->IsBlank() || !m_pLeftForm) return {};
+    if (m_bResultOnShow) return m_ResultAt;
+    if (m_pLeftForm->m_nCurNode <= 0) return {};
+    return {m_pLeftForm->m_nCurNode, m_pLeftForm->m_nCurPage};
+}
+
+QString CMainFrame::StatusPlaceText() const { return PlaceText(m_pLeftForm->Contents(), PageOnShow()); }
+
+QString CMainFrame::StatusPageText() const { return PageCountText(m_pLeftForm->Contents(), PageOnShow()); }
+
+QString CMainFrame::StatusHitText() const {
+    const CLeftForm* f = m_pLeftForm;
+    if (!m_bResultOnShow || !f || f->m_nHitCount <= 0 || m_pBookView->IsBlank()) return QString();
+    return QStringLiteral("検索結果 %1 / %2").arg(f->m_nCurHit + 1).arg(f->m_nHitCount);
+}
+
+void CMainFrame::UpdateStatusBar() {
+    if (!m_pStatusPlace || !m_pLeftForm) return;
+    m_pStatusPlace->setText(StatusPlaceText());
+    m_pStatusPage->setText(StatusPageText());
+    const QString hit = StatusHitText();
+    m_pStatusHit->setText(hit);
+    m_pStatusHit->setVisible(!hit.isEmpty());
+}
+
+bool CMainFrame::OnUpdateReadingCmdUI(CCmdUI& ui) {
+    const bool page = m_pBookView && !m_pBookView->IsBlank();
+    switch (ui.m_nID) {
+    case ID_GOTO_PAGE:
+        ui.Enable(m_pLeftForm && m_pLeftForm->NodeCount() > 1);
+        return true;
+    case ID_READ_FROM_HERE:
+        ui.Enable(page && m_bResultOnShow && m_ResultAt.IsValid());
+        return true;
+    case ID_COPY_CITATION:
+        ui.Enable(page && PageOnShow().IsValid());
+        return true;
+    case ID_FIND_IN_PAGE:
+        ui.Enable(page);
+        return true;
+    case ID_TEXT_LARGER:
+        ui.Enable(m_pBookView && m_pBookView->TextSize() < CBookView::kMaxTextSize - 0.001);
+        return true;
+    case ID_TEXT_SMALLER:
+        ui.Enable(m_pBookView && m_pBookView->TextSize() > CBookView::kMinTextSize + 0.001);
+        return true;
+    case ID_TEXT_NORMAL:
+        ui.Enable(m_pBookView != nullptr);
+        return true;
+    case ID_VERTICAL_TEXT:
+        ui.Enable(m_pBookView != nullptr);
+        ui.SetCheck(m_pBookView && m_pBookView->IsVertical());
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        ui.Enable(true);
+        ui.SetCheck(!statusBar()->isHidden());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::OnReadingCmdMsg(int id) {
+    switch (id) {
+    case ID_GOTO_PAGE: OnGoToPage(); return true;
+    case ID_READ_FROM_HERE: OnReadFromHere(); return true;
+    case ID_COPY_CITATION: OnCopyWithCitation(); return true;
+    case ID_FIND_IN_PAGE: OnFindInPage(); return true;
+    case ID_TEXT_LARGER: m_pBookView->StepTextSize(1); return true;
+    case ID_TEXT_SMALLER: m_pBookView->StepTextSize(-1); return true;
+    case ID_TEXT_NORMAL: m_pBookView->SetTextSize(1.0); return true;
+    case ID_VERTICAL_TEXT: m_pBookView->SetVertical(!m_pBookView->IsVertical()); return true;
+    case ID_VIEW_STATUS_BAR: statusBar()->setVisible(statusBar()->isHidden()); return true;
+    default: return false;
+    }
+}
+
+CGoToPageDlg* CMainFrame::GoToPageDialog() const { return m_pGoToDlg.data(); }
+
+CHelpWnd* CMainFrame::HelpWindow() const { return m_pHelpWnd.data(); }
+
+void CMainFrame::OnGoToPage() {
+    if (m_pGoToDlg) {
+        m_pGoToDlg->raise();
+        m_pGoToDlg->activateWindow();
+        return;
+    }
+    CLeftForm* f = m_pLeftForm;
+    auto* dlg = new CGoToPageDlg(f->Contents(), &f->Index().Variants(), PageOnShow(), this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dlg, &QDialog::accepted, this, [this, dlg] { GoToPage(dlg->Result()); });
+    m_pGoToDlg = dlg;
+    dlg->open();
+}
+
+bool CMainFrame::GoToPage(const PageLocation& at) {
+    if (!at.IsValid() || !m_pLeftForm->ReadFrom(at.record, at.page, true)) return false;
+    UpdateCmdUI();
+    return true;
+}
+
+void CMainFrame::OnReadFromHere() {
+    // The result page stays on show (its hits marked); the page commands go
+    // on from it.
+    if (!m_ResultAt.IsValid()) return;
+    m_pLeftForm->ReadFrom(m_ResultAt.record, m_ResultAt.page, false);
+    UpdateCmdUI();
+}
+
+void CMainFrame::OnCopyWithCitation() {
+    const QString citation = CitationLine(m_pLeftForm->Contents(), PageOnShow());
+    if (citation.isEmpty()) return;
+    // The selection comes from the page a moment later; the citation is
+    // the one of the page on show now.
+    m_pBookView->FetchSelection([citation](const QString& selection) {
+        QString text = selection;
+        while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        QApplication::clipboard()->setText(text + citation);
+    });
+}
+
+void CMainFrame::OnFindInPage() { m_pBookView->ShowFindBar(); }
+
+bool CMainFrame::UseSettings(std::unique_ptr<QSettings> settings) {
+    m_pSettings = std::move(settings);
+    if (!m_pSettings) return false;
+    const ReadingSettings r = ReadReadingSettings(*m_pSettings);
+    // The size and place of last time, unless the window filled the screen
+    // then (the caller maximises it again) or the place is on no screen now.
+    bool placed = false;
+    if (!r.maximized && !r.window.isNull()) {
+        if (QGuiApplication::screenAt(r.window.center()))
+            setGeometry(r.window);
+        else
+            resize(r.window.size());
+        placed = true;
+    }
+    if (r.panelWidth > 0) m_pSplitter->setSizes({r.panelWidth, std::max(100, width() - r.panelWidth)});
+    if (r.panelHidden && m_pSplitter->GetHiddenColumn() == -1) m_pSplitter->TogglePane(0);
+    m_pToolBar->setVisible(r.toolBar);
+    statusBar()->setVisible(r.statusBar);
+
+    CLeftForm* f = m_pLeftForm;
+    if (r.haveSearchOptions) {
+        if (auto* b = qobject_cast<QAbstractButton*>(f->GetDlgItem(r.method == 1 ? IDC_METHOD_OR : IDC_METHOD_AND)))
+            b->setChecked(true);
+        if (auto* b = qobject_cast<QAbstractButton*>(f->GetDlgItem(IDC_VARIANT))) b->setChecked(r.variants);
+        f->m_nMethod = r.method;
+        f->m_bVariant = r.variants ? 1 : 0;
+        const int targetRadios[3] = {IDC_TARGET_ALL, IDC_TARGET_MAIN, IDC_TARGET_NOTES};
+        if (r.target != f->m_nTarget) f->SelectTarget(targetRadios[r.target]);
+    }
+    m_pBookView->SetTextSize(r.textSize);
+    m_pBookView->SetVertical(r.vertical);
+
+    // The page last read, when it is a page of this book still.
+    const std::int32_t rec = r.lastRecord;
+    if (rec > 0 && rec < f->NodeCount() && !r.dataDir.isEmpty() && QDir(r.dataDir) == QDir(f->DataDir())) {
+        const NodeItem& vol = f->Item(rec);
+        const std::u16string name = vol.Name();
+        const bool sameVolume =
+            vol.level == 3 && QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())) == r.lastVolume;
+        if (sameVolume && r.lastPage >= vol.curFileName && r.lastPage < vol.curFileName + vol.docNo)
+            GoToPage({rec, r.lastPage});
+    }
+    UpdateCmdUI();
+    return placed;
+}
+
+void CMainFrame::SaveSettings() {
+    if (!m_pSettings) return;
+    if (m_pSettings->status() == QSettings::FormatError) {
+        // A damaged file is put aside, and the settings start afresh.
+        const QString file = m_pSettings->fileName();
+        m_pSettings.reset();
+        QFile::remove(file + QStringLiteral(".damaged"));
+        QFile::rename(file, file + QStringLiteral(".damaged"));
+        m_pSettings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    }
+    ReadingSettings r;
+    r.maximized = isMaximized() || isFullScreen();
+    r.window = r.maximized ? normalGeometry() : geometry();
+    r.panelHidden = m_pSplitter->GetHiddenColumn() == 0;
+    if (!r.panelHidden && !m_pSplitter->sizes().isEmpty()) r.panelWidth = m_pSplitter->sizes().first();
+    r.toolBar = !m_pToolBar->isHidden();
+    r.statusBar = !statusBar()->isHidden();
+    CLeftForm* f = m_pLeftForm;
+    const auto checked = [f](int id) {
+        auto* b = qobject_cast<QAbstractButton*>(f->GetDlgItem(id));
+        return b && b->isChecked();
+    };
+    r.haveSearchOptions = true;
+    r.method = checked(IDC_METHOD_OR) ? 1 : 0;
+    r.variants = checked(IDC_VARIANT);
+    r.target = f->m_nTarget >= 0 && f->m_nTarget <= 2 ? f->m_nTarget : 0;
+    r.textSize = m_pBookView->TextSize();
+    r.vertical = m_pBookView->IsVertical();
+    if (f->m_nCurNode > 0 && f->m_nCurNode < f->NodeCount()) {
+        const std::u16string name = f->Item(f->m_nCurNode).Name();
+        r.dataDir = QDir(f->DataDir()).absolutePath();
+        r.lastRecord = f->m_nCurNode;
+        r.lastPage = f->m_nCurPage;
+        r.lastVolume = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    WriteReadingSettings(*m_pSettings, r);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    SaveSettings();
+    QMainWindow::closeEvent(e);
+}
+
+}  // namespace koten

@@ -1,0 +1,928 @@
+// Reading comfort on a small book with long pages: pages open at their top,
+// keys and menus, go to page and citations, the status bar, reading on from
+// a result page, copy with citation, the find bar, text size, vertical
+// writing, the page face, remembered settings, the PDF's text, Qt's own
+// translations, the help window and the about box.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTranslator>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+#include <memory>
+#include <string>
+
+#include "app/app_messages.h"
+#include "app/book.h"
+#include "app/bookview.h"
+#include "app/command_ids.h"
+#include "app/desktop_open.h"
+#include "app/findbar.h"
+#include "app/gotopage_dlg.h"
+#include "app/helpwnd.h"
+#include "app/mainfrm.h"
+#include "app/page_location.h"
+#include "app/qt_translations.h"
+#include "app/reading_settings.h"
+#include "app/scrolltoolbar.h"
+#include "app/st_splitterwnd.h"
+#include "app/xedit.h"
+#include "app/xsliderctrl.h"
+#include "book_fixture.h"
+#include "panel/keyword_edit.h"
+#include "panel/leftform.h"
+#include "panel/panel_ids.h"
+#include "panel/sortlistctrl.h"
+#include "support/dataset_builder.h"
+#include "support/temp_dir.h"
+
+using namespace koten;
+
+namespace {
+
+constexpr int kLoadTimeout = 20000;
+constexpr int kLines = 80;  // lines per page: several screens
+
+// Records: 1 甲 (docs 1-7), 2 甲一 (docs 1-5), 3 巻一 (docs 1-3, pages
+// 1-3), 4 巻二 (docs 4-5, pages 1-2), 5 甲二 (docs 6-7), 6 巻三 (docs 6-7,
+// pages 4-5; the only volume of its book). Every page has 80 lines of
+// "天地玄黃 <folder> page <p> line <i>"; 巻二 page 2 has 宇 on lines 5, 40
+// and 75 (three hits far apart). Pages are laid out as the producer lays
+// them out: the label in one cell, the text in the other (the second on odd
+// pages, the first on even ones).
+struct Vol {
+    int record;
+    const char* folder;
+    int firstPage;
+    int pages;
+};
+const Vol kVols[] = {{3, "v1", 1, 3}, {4, "v2", 1, 2}, {6, "v3", 4, 2}};
+
+std::string PageText(const std::string& folder, int page) {
+    std::string text;
+    for (int i = 1; i <= kLines; ++i) {
+        text += "<p>天地玄黃 " + folder + " page " + std::to_string(page) + " line " + std::to_string(i);
+        if (folder == "v2" && page == 2 && (i == 5 || i == 40 || i == 75)) text += " 宇";
+        text += "</p>";
+    }
+    return text;
+}
+
+std::string StoredPage(const std::string& folder, int page) {
+    const std::string label = "<TD width=80>" + folder + "<br>第" + std::to_string(page) + "頁</TD>";
+    const std::string body = "<TD width=450>" + PageText(folder, page) + "</TD>";
+    return "<html lang=\"zh-Hant\"><head><meta charset=\"utf-8\"><title>" + folder + "-" + std::to_string(page) +
+           "</title></head><body><table><tr>" + (page % 2 ? label + body : body + label) +
+           "</tr></table></body></html>";
+}
+
+bool WriteReadingBook(const std::string& dir, std::string* error) {
+    test::TinyDataSet ds;
+    ds.headerWord = 5;
+    for (const Vol& v : kVols)
+        for (int p = v.firstPage; p < v.firstPage + v.pages; ++p) {
+            const std::string text = PageText(v.folder, p);
+            ds.docs.push_back({test::PageName(v.folder, p), StoredPage(v.folder, p), {text, std::string(), text}});
+        }
+    ds.records = {test::MakeRecord(u"甲", 1, 1, 7, 1),   test::MakeRecord(u"甲一", 2, 1, 5, 1),
+                  test::MakeRecord(u"巻一", 3, 1, 3, 1), test::MakeRecord(u"巻二", 3, 4, 2, 1),
+                  test::MakeRecord(u"甲二", 2, 6, 2, 4), test::MakeRecord(u"巻三", 3, 6, 2, 4)};
+    return test::WriteTinyDataSet(dir, ds, error);
+}
+
+QString Title(const char* folder, int page) { return QStringLiteral("%1-%2").arg(QLatin1String(folder)).arg(page); }
+
+}  // namespace
+
+class ReadingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void newPagesOpenAtTheirTop();
+    void resultPagesStillOpenAtTheirAnchor();
+    void readingKeysAreInTheMenus();
+    void readingKeysReachTheirCommands();
+    void spaceScrollsAndTurnsThePage();
+    void tabReachesTheSliderAndTheViewerShowsFocus();
+    void citationsAndPageNumbersAreLookedUp();
+    void goToPageDialogTakesGoodAndRefusesBadInput();
+    void statusBarShowsWhereTheReaderIs();
+    void readingOnFromAResult();
+    void copyWithCitation();
+    void findBarFindsAndCounts();
+    void textSizeStepsAndHoldsAcrossPages();
+    void verticalTextKeepsHitsAndHolds();
+    void pagesUseTheSerifFace();
+    void settingsAreWrittenAndReadBack();
+    void damagedOrStaleSettingsAreIgnored();
+    void pdfFromThePrintPathHoldsText();
+    void helpOpensInsideTheProgram();
+    void aboutBoxNamesDataAndLicences();
+    void qtTranslationsForTheReadersLanguage();
+
+private:
+    CLeftForm* Form() const { return m_pFrame->GetLeftForm(); }
+    CBookView* View() const { return m_pFrame->GetBookView(); }
+    CSCrollToolBar* Bar() const { return m_pFrame->GetToolBar(); }
+    bool Enabled(int id) const { return m_pFrame->Action(id)->isEnabled(); }
+    QString DataDir() const { return QString::fromStdString(m_pData->path()); }
+    std::unique_ptr<CMainFrame> MakeFrame() {
+        auto frame = std::make_unique<CMainFrame>(DataDir());
+        frame->resize(1200, 800);
+        return frame;
+    }
+    bool WaitTitle(const QString& title) {
+        return QTest::qWaitFor([&] { return View()->title() == title; }, kLoadTimeout);
+    }
+    bool OpenVolume(int record) {
+        Form()->Tree()->setCurrentItem(Form()->ItemOfRecord(record));
+        for (const Vol& v : kVols)
+            if (v.record == record) return WaitTitle(Title(v.folder, v.firstPage));
+        return false;
+    }
+    QVariant RunScript(const QString& script) {
+        QVariant result;
+        bool done = false;
+        View()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& r) {
+            result = r;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, kLoadTimeout)) return QVariant();
+        return result;
+    }
+    double ScrollY() { return RunScript(QStringLiteral("window.scrollY")).toDouble(); }
+    double ScrollX() { return RunScript(QStringLiteral("window.scrollX")).toDouble(); }
+    bool ScrollDown() {
+        RunScript(QStringLiteral("window.scrollTo(0, 100000)"));
+        return QTest::qWaitFor([&] { return ScrollY() > 500; }, kLoadTimeout);
+    }
+    // Waits until the page is title, then lets the engine settle and checks
+    // it stands at its top.
+    void CheckOpensAtTop(const QString& title) {
+        QVERIFY2(WaitTitle(title), qPrintable(View()->title()));
+        QTest::qWait(400);
+        QCOMPARE(ScrollY(), 0.0);
+    }
+    // Searches the whole book (selecting a part leaves the page on show).
+    void Search(const QString& keywords) {
+        Form()->Tree()->setCurrentItem(Form()->ItemOfRecord(1));
+        Form()->KeywordEdit()->setText(keywords);
+        Form()->OnSearch();
+    }
+    void ShowResultRow(int row) {
+        Form()->ResultList()->setCurrentItem(Form()->ResultList()->topLevelItem(row));
+    }
+    QString StatusText(const char* name) const {
+        auto* label = m_pFrame->findChild<QLabel*>(QLatin1String(name));
+        return label && !label->isHidden() ? label->text() : QString();
+    }
+
+    std::unique_ptr<test::TempDir> m_pData;
+    std::unique_ptr<CMainFrame> m_pFrame;
+    test::RecordingSink m_Sink;
+    QList<QUrl> m_Opened;
+};
+
+void ReadingTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    m_pData = std::make_unique<test::TempDir>();
+    std::string error;
+    QVERIFY2(WriteReadingBook(m_pData->path(), &error), error.c_str());
+    SetAppMessages(&m_Sink);
+    SetUrlOpener([this](const QUrl& u) {
+        m_Opened << u;
+        return true;
+    });
+}
+
+void ReadingTest::init() {
+    m_Sink.messages.clear();
+    m_Opened.clear();
+    m_pFrame = MakeFrame();
+    m_pFrame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pFrame.get()));
+}
+
+void ReadingTest::cleanup() {
+    m_pFrame.reset();
+    QVERIFY2(m_Sink.messages.isEmpty(), qPrintable(m_Sink.messages.join(QLatin1Char('|'))));
+}
+
+void ReadingTest::newPagesOpenAtTheirTop() {
+    QVERIFY(OpenVolume(3));
+    QVERIFY(ScrollDown());
+    // The next page is written over the same file: it still opens at its
+    // top, not where the last page was left.
+    QVERIFY(m_pFrame->RouteCommand(ID_PAGE_NEXT));
+    CheckOpensAtTop(Title("v1", 2));
+    QVERIFY(ScrollDown());
+    QVERIFY(m_pFrame->RouteCommand(ID_PAGE_PREV));
+    CheckOpensAtTop(Title("v1", 1));
+    // Volume steps, the slider and the tree.
+    QVERIFY(ScrollDown());
+    QVERIFY(m_pFrame->RouteCommand(ID_VOLUME_NEXT));
+    CheckOpensAtTop(Title("v2", 1));
+    QVERIFY(ScrollDown());
+    Bar()->GetSlider()->setValue(2);
+    emit Bar()->pageSliderReleased(2);
+    CheckOpensAtTop(Title("v2", 2));
+    QVERIFY(ScrollDown());
+    Form()->Tree()->setCurrentItem(Form()->ItemOfRecord(3));
+    CheckOpensAtTop(Title("v1", 1));
+    // Go to page.
+    QVERIFY(ScrollDown());
+    QVERIFY(m_pFrame->GoToPage({3, 3}));
+    CheckOpensAtTop(Title("v1", 3));
+    // The location the rest of the program sees is the page file itself.
+    QCOMPARE(View()->Location(),
+             QUrl::fromLocalFile(Form()->PrivateDir() + QStringLiteral("/windows.html")).toString(QUrl::FullyEncoded));
+}
+
+void ReadingTest::resultPagesStillOpenAtTheirAnchor() {
+    Search(QStringLiteral("宇"));
+    ShowResultRow(0);
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    QCOMPARE(Form()->m_nHitCount, 3);
+    // The first hit is on line 5, near the top; the third far down.
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QTRY_VERIFY_WITH_TIMEOUT(ScrollY() > 1000, kLoadTimeout);
+    QVERIFY(View()->Location().endsWith(QStringLiteral("#0002")));
+}
+
+void ReadingTest::readingKeysAreInTheMenus() {
+    const struct {
+        int id;
+        QKeySequence key;
+    } keys[] = {
+        {ID_PAGE_NEXT, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+        {ID_PAGE_PREV, QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+        {ID_VOLUME_NEXT, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown)},
+        {ID_VOLUME_PREV, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp)},
+        {ID_GOTO_PAGE, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {ID_COPY_CITATION, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+        {ID_FIND_IN_PAGE, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {ID_TEXT_LARGER, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+        {ID_TEXT_SMALLER, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+        {ID_TEXT_NORMAL, QKeySequence(Qt::CTRL | Qt::Key_0)},
+        {ID_OPEN_HELP, QKeySequence(Qt::Key_F1)},
+        {ID_HIT_NEXT, QKeySequence(Qt::Key_F3)},
+    };
+    for (const auto& k : keys) {
+        QAction* a = m_pFrame->Action(k.id);
+        QVERIFY2(a, qPrintable(QString::number(k.id)));
+        QCOMPARE(a->shortcut(), k.key);
+        // Every one of them is a menu item, where its key is shown.
+        bool inMenu = false;
+        for (QObject* o : a->associatedObjects()) inMenu = inMenu || qobject_cast<QMenu*>(o);
+        QVERIFY2(inMenu, qPrintable(a->text()));
+    }
+    for (int id : {ID_READ_FROM_HERE, ID_VERTICAL_TEXT, ID_VIEW_STATUS_BAR}) {
+        bool inMenu = false;
+        for (QObject* o : m_pFrame->Action(id)->associatedObjects()) inMenu = inMenu || qobject_cast<QMenu*>(o);
+        QVERIFY(inMenu);
+    }
+    // Every menu has a mnemonic; 文字サイズ is a submenu of 表示.
+    QStringList titles;
+    for (QAction* a : m_pFrame->menuBar()->actions()) titles << a->text();
+    QCOMPARE(titles, QStringList({QStringLiteral("ファイル(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("表示(&V)"),
+                                  QStringLiteral("一覧(&L)"), QStringLiteral("ヘルプ(&H)")}));
+    QMenu* textSize = nullptr;
+    for (QObject* o : m_pFrame->Action(ID_TEXT_LARGER)->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o)) textSize = m;
+    QVERIFY(textSize);
+    QCOMPARE(textSize->title(), QStringLiteral("文字サイズ(&Z)"));
+}
+
+void ReadingTest::readingKeysReachTheirCommands() {
+    m_pFrame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_pFrame.get()));
+    QVERIFY(OpenVolume(3));
+    // From the tree and from the viewer alike.
+    for (QWidget* focus : {static_cast<QWidget*>(Form()->Tree()), static_cast<QWidget*>(View())}) {
+        QVERIFY(OpenVolume(3));
+        focus->setFocus();
+        QTest::keyClick(m_pFrame.get(), Qt::Key_PageDown, Qt::ControlModifier);
+        QVERIFY(WaitTitle(Title("v1", 2)));
+        QTest::keyClick(m_pFrame.get(), Qt::Key_PageUp, Qt::ControlModifier);
+        QVERIFY(WaitTitle(Title("v1", 1)));
+        QTest::keyClick(m_pFrame.get(), Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(WaitTitle(Title("v2", 1)));
+        QCOMPARE(Form()->m_nCurNode, 4);
+        QTest::keyClick(m_pFrame.get(), Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(WaitTitle(Title("v1", 1)));
+        QCOMPARE(Form()->m_nCurNode, 3);
+    }
+    QTest::keyClick(m_pFrame.get(), Qt::Key_Plus, Qt::ControlModifier);
+    QTRY_COMPARE(View()->TextSize(), 1.1);
+    QTest::keyClick(m_pFrame.get(), Qt::Key_Minus, Qt::ControlModifier);
+    QTRY_COMPARE(View()->TextSize(), 1.0);
+    QTest::keyClick(m_pFrame.get(), Qt::Key_Minus, Qt::ControlModifier);
+    QTRY_COMPARE(View()->TextSize(), 0.9);
+    QTest::keyClick(m_pFrame.get(), Qt::Key_0, Qt::ControlModifier);
+    QTRY_COMPARE(View()->TextSize(), 1.0);
+    QTest::keyClick(m_pFrame.get(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(View()->FindBar()->isVisible());
+    QTest::keyClick(View()->FindBar()->Field(), Qt::Key_Escape);
+    QTRY_VERIFY(!View()->FindBar()->isVisible());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(m_pFrame.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), QStringLiteral("《甲一》巻一 第1頁"), kLoadTimeout);
+    QTest::keyClick(m_pFrame.get(), Qt::Key_G, Qt::ControlModifier);
+    QTRY_VERIFY(m_pFrame->GoToPageDialog() && m_pFrame->GoToPageDialog()->isVisible());
+    m_pFrame->GoToPageDialog()->reject();
+    QTest::keyClick(m_pFrame.get(), Qt::Key_F1);
+    QTRY_VERIFY(m_pFrame->HelpWindow() && m_pFrame->HelpWindow()->isVisible());
+    QVERIFY(m_Opened.isEmpty());
+}
+
+void ReadingTest::spaceScrollsAndTurnsThePage() {
+    QVERIFY(OpenVolume(3));
+    QTRY_VERIFY(View()->focusProxy() != nullptr);
+    QWidget* page = View()->focusProxy();
+    QTest::keyClick(page, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(ScrollY() > 100, kLoadTimeout);
+    QCOMPARE(View()->title(), Title("v1", 1));
+    QVERIFY(ScrollDown());
+    QTest::keyClick(page, Qt::Key_Space);  // at the end: the next page, at its top
+    CheckOpensAtTop(Title("v1", 2));
+    QTest::keyClick(page, Qt::Key_Space, Qt::ShiftModifier);  // at the start: back
+    CheckOpensAtTop(Title("v1", 1));
+    QTest::keyClick(page, Qt::Key_Space, Qt::ShiftModifier);  // the first page: nothing
+    QTest::qWait(300);
+    QCOMPARE(View()->title(), Title("v1", 1));
+    QCOMPARE(Form()->m_nCurPage, 1);
+}
+
+void ReadingTest::tabReachesTheSliderAndTheViewerShowsFocus() {
+    m_pFrame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_pFrame.get()));
+    QVERIFY(OpenVolume(3));
+    QVERIFY(!View()->HasFocusFrame());
+    Form()->Tree()->setFocus();
+    bool slider = false;
+    bool viewer = false;
+    for (int i = 0; i < 40 && !slider; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(20);
+        slider = QApplication::focusWidget() == Bar()->GetSlider();
+        if (View()->isAncestorOf(QApplication::focusWidget())) {
+            viewer = true;
+            QVERIFY(View()->HasFocusFrame());
+        }
+    }
+    QVERIFY2(slider, "Tab never reached the page slider");
+    QVERIFY(viewer);
+    QVERIFY(!View()->HasFocusFrame());
+    // The slider takes the arrow keys and shows that page.
+    QTest::keyClick(Bar()->GetSlider(), Qt::Key_Right);
+    QVERIFY(WaitTitle(Title("v1", 2)));
+}
+
+void ReadingTest::citationsAndPageNumbersAreLookedUp() {
+    const CContents& c = Form()->Contents();
+    const auto found = [&](const QString& text) { return LookUpCitation(c, nullptr, text); };
+    struct Good {
+        const char* text;
+        int record, page;
+    } goods[] = {{"甲一 巻二 2", 4, 2},       {"甲一　巻二　第2頁", 4, 2}, {"《甲一》巻二 第1頁", 4, 1},
+                 {" 甲一 巻一 ３ ", 3, 3},   {"甲一 巻二", 4, 1},        {"甲二 5", 6, 5},
+                 {"甲二", 6, 4},             {"《甲二》巻三 第4頁", 6, 4}};
+    for (const Good& g : goods) {
+        const PageLookup r = found(QString::fromUtf8(g.text));
+        QVERIFY2(r.ok(), qPrintable(QString::fromUtf8(g.text) + QLatin1Char(' ') + r.error));
+        QCOMPARE(r.at.record, g.record);
+        QCOMPARE(r.at.page, g.page);
+    }
+    struct Bad {
+        const char* text;
+        const char* message;
+    } bads[] = {
+        {"", "書名・巻・頁を入力して下さい（例：唐詩三百首 五言絕句 3）。"},
+        {"丙 巻一 1", "「丙」という書名はありません。"},
+        {"甲一 巻九 1", "《甲一》に「巻九」という巻はありません。"},
+        {"甲一 巻二 3", "《甲一》巻二に第3頁はありません（第1頁～第2頁）。"},
+        {"甲二 9", "《甲二》巻三に第9頁はありません（第4頁～第5頁）。"},
+        {"甲一 2", "《甲一》には 2 の巻があります。巻の名も入力して下さい（例：甲一 巻一 1）。"},
+        {"《甲一 巻一 1", "《 に対応する 》がありません。"},
+        {"巻一 1", "「巻一」という書名はありません。"},
+    };
+    for (const Bad& b : bads) {
+        const PageLookup r = found(QString::fromUtf8(b.text));
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error, QString::fromUtf8(b.message));
+    }
+    // Page numbers of the volume on show.
+    QCOMPARE(LookUpPageInVolume(c, 6, QStringLiteral("5")).at.page, 5);
+    QCOMPARE(LookUpPageInVolume(c, 6, QStringLiteral("第４頁")).at.page, 4);
+    QCOMPARE(LookUpPageInVolume(c, 6, QStringLiteral("3")).error, QStringLiteral("この巻に第3頁はありません（第4頁～第5頁）。"));
+    QCOMPARE(LookUpPageInVolume(c, 6, QStringLiteral("x")).error, QStringLiteral("「x」は頁の番号ではありません。"));
+    QCOMPARE(LookUpPageInVolume(c, 2, QStringLiteral("1")).error, QStringLiteral("頁を表示している巻がありません。"));
+    // The citation line reads back as its page.
+    const PageLocation at{4, 2};
+    QCOMPARE(CitationLine(c, at), QStringLiteral("《甲一》巻二 第2頁"));
+    QCOMPARE(found(CitationLine(c, at)).at.page, 2);
+    QCOMPARE(PlaceText(c, at), QStringLiteral("甲 › 甲一 › 巻二"));
+    QCOMPARE(PageCountText(c, at), QStringLiteral("第 2 頁／全 2 頁"));
+}
+
+void ReadingTest::goToPageDialogTakesGoodAndRefusesBadInput() {
+    // Before any page only the citation can be given.
+    QVERIFY(m_pFrame->RouteCommand(ID_GOTO_PAGE));
+    CGoToPageDlg* dlg = m_pFrame->GoToPageDialog();
+    QVERIFY(dlg);
+    QTRY_VERIFY(dlg->isVisible());
+    QVERIFY(!dlg->PageField()->isEnabled());
+    dlg->CitationField()->setText(QStringLiteral("丙 1"));
+    dlg->accept();
+    QVERIFY(dlg->isVisible());  // stays open, says why
+    QCOMPARE(dlg->MessageLabel()->text(), QStringLiteral("「丙」という書名はありません。"));
+    dlg->CitationField()->setText(QStringLiteral("甲一 巻二 3"));
+    dlg->accept();
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(dlg->MessageLabel()->text(), QStringLiteral("《甲一》巻二に第3頁はありません（第1頁～第2頁）。"));
+    dlg->CitationField()->setText(QStringLiteral("甲一 巻二 2"));
+    dlg->accept();
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    QTRY_VERIFY(m_pFrame->GoToPageDialog() == nullptr);  // closed and gone
+    QCOMPARE(Form()->m_nCurNode, 4);
+    QCOMPARE(Form()->m_nCurPage, 2);
+    QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(4));
+    QCOMPARE(Bar()->GetSlider()->value(), 2);
+    QCOMPARE(Bar()->GetPageEdit()->text(), QStringLiteral("5/2"));
+    // The page commands go on from there.
+    QVERIFY(!Enabled(ID_PAGE_NEXT));
+    QVERIFY(m_pFrame->RouteCommand(ID_PAGE_PREV));
+    QVERIFY(WaitTitle(Title("v2", 1)));
+
+    // A page number of the volume on show.
+    QVERIFY(m_pFrame->RouteCommand(ID_GOTO_PAGE));
+    dlg = m_pFrame->GoToPageDialog();
+    QVERIFY(dlg && dlg->PageField()->isEnabled());
+    QCOMPARE(dlg->PageField()->text(), QStringLiteral("1"));
+    dlg->PageField()->setText(QStringLiteral("7"));
+    dlg->accept();
+    QCOMPARE(dlg->MessageLabel()->text(), QStringLiteral("この巻に第7頁はありません（第1頁～第2頁）。"));
+    dlg->PageField()->setText(QStringLiteral("2"));
+    dlg->accept();
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    // Typed with the keyboard: Enter in the field.
+    QVERIFY(m_pFrame->RouteCommand(ID_GOTO_PAGE));
+    dlg = m_pFrame->GoToPageDialog();
+    QTRY_VERIFY(dlg->isVisible());
+    dlg->CitationField()->setFocus();
+    dlg->CitationField()->setText(QStringLiteral("甲二"));
+    QTest::keyClicks(dlg->CitationField(), QStringLiteral(" 5"));
+    QTest::keyClick(dlg->CitationField(), Qt::Key_Return);
+    QVERIFY(WaitTitle(Title("v3", 5)));
+    QCOMPARE(Form()->m_nCurNode, 6);
+}
+
+void ReadingTest::statusBarShowsWhereTheReaderIs() {
+    QStatusBar* bar = m_pFrame->statusBar();
+    QVERIFY(bar->isVisibleTo(m_pFrame.get()));
+    QVERIFY(Enabled(ID_VIEW_STATUS_BAR));
+    QVERIFY(m_pFrame->Action(ID_VIEW_STATUS_BAR)->isChecked());
+    QCOMPARE(StatusText("statusPlace"), QString());
+    QCOMPARE(StatusText("statusPage"), QString());
+    QVERIFY(OpenVolume(4));
+    QTRY_COMPARE(StatusText("statusPlace"), QStringLiteral("甲 › 甲一 › 巻二"));
+    QCOMPARE(StatusText("statusPage"), QStringLiteral("第 1 頁／全 2 頁"));
+    QCOMPARE(StatusText("statusHit"), QString());
+    QVERIFY(m_pFrame->RouteCommand(ID_VOLUME_NEXT));
+    QVERIFY(WaitTitle(Title("v3", 4)));
+    QCOMPARE(StatusText("statusPlace"), QStringLiteral("甲 › 甲二 › 巻三"));
+    QCOMPARE(StatusText("statusPage"), QStringLiteral("第 4 頁／全 2 頁"));
+
+    // A result page: its own page and the hit on show.
+    Search(QStringLiteral("宇"));
+    ShowResultRow(0);
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    QCOMPARE(StatusText("statusPlace"), QStringLiteral("甲 › 甲一 › 巻二"));
+    QCOMPARE(StatusText("statusPage"), QStringLiteral("第 2 頁／全 2 頁"));
+    QCOMPARE(StatusText("statusHit"), QStringLiteral("検索結果 1 / 3"));
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QCOMPARE(StatusText("statusHit"), QStringLiteral("検索結果 2 / 3"));
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QCOMPARE(StatusText("statusHit"), QStringLiteral("検索結果 3 / 3"));
+    // The page text of the toolbar stays the spec's "%d/%d".
+    QCOMPARE(Bar()->GetPageEdit()->text(), QStringLiteral("5/4"));
+    // Browsing again: the reading position, no hit.
+    QVERIFY(m_pFrame->RouteCommand(ID_PAGE_NEXT));
+    QVERIFY(WaitTitle(Title("v3", 5)));
+    QCOMPARE(StatusText("statusPlace"), QStringLiteral("甲 › 甲二 › 巻三"));
+    QCOMPARE(StatusText("statusPage"), QStringLiteral("第 5 頁／全 2 頁"));
+    QCOMPARE(StatusText("statusHit"), QString());
+    // 状態バー hides and shows it.
+    QVERIFY(m_pFrame->RouteCommand(ID_VIEW_STATUS_BAR));
+    QVERIFY(!bar->isVisible());
+    QVERIFY(!m_pFrame->Action(ID_VIEW_STATUS_BAR)->isChecked());
+    QVERIFY(m_pFrame->RouteCommand(ID_VIEW_STATUS_BAR));
+    QVERIFY(bar->isVisible());
+    QVERIFY(m_pFrame->Action(ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+void ReadingTest::readingOnFromAResult() {
+    QVERIFY(OpenVolume(3));
+    QVERIFY(!Enabled(ID_READ_FROM_HERE));
+    Search(QStringLiteral("宇"));
+    ShowResultRow(0);
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    QVERIFY(Enabled(ID_READ_FROM_HERE));
+    // Without it the page commands go on from the page last browsed.
+    QVERIFY(Enabled(ID_PAGE_NEXT));
+    QCOMPARE(Form()->m_nCurNode, 3);
+    QVERIFY(m_pFrame->RouteCommand(ID_READ_FROM_HERE));
+    QCOMPARE(Form()->m_nCurNode, 4);
+    QCOMPARE(Form()->m_nCurPage, 2);
+    QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(4));
+    QCOMPARE(Form()->m_nRange, 4);
+    QCOMPARE(Bar()->GetSlider()->minimum(), 1);
+    QCOMPARE(Bar()->GetSlider()->maximum(), 2);
+    QCOMPARE(Bar()->GetSlider()->value(), 2);
+    QCOMPARE(Bar()->GetPageEdit()->text(), QStringLiteral("5/2"));
+    QVERIFY(View()->Location().endsWith(QStringLiteral("#0000")));  // the result page stays
+    QVERIFY(!Enabled(ID_PAGE_NEXT));
+    QVERIFY(m_pFrame->RouteCommand(ID_PAGE_PREV));
+    CheckOpensAtTop(Title("v2", 1));
+    QVERIFY(!Enabled(ID_READ_FROM_HERE));
+}
+
+void ReadingTest::copyWithCitation() {
+    QVERIFY(!Enabled(ID_COPY_CITATION));
+    QVERIFY(OpenVolume(6));
+    QVERIFY(Enabled(ID_COPY_CITATION));
+    const auto copied = [] { return QApplication::clipboard()->text(); };
+    // Nothing selected: the citation alone.
+    QApplication::clipboard()->clear();
+    QVERIFY(m_pFrame->RouteCommand(ID_COPY_CITATION));
+    QTRY_COMPARE_WITH_TIMEOUT(copied(), QStringLiteral("《甲二》巻三 第4頁"), kLoadTimeout);
+    // The selection, then the citation line (also while the keyboard focus
+    // is elsewhere: the selection is taken from the page itself).
+    Form()->Tree()->setFocus();
+    QVERIFY(m_pFrame->RouteCommand(ID_SELECT_ALL));
+    QVERIFY(View()->HasFocusFrame());  // select all takes the focus to the page
+    Form()->Tree()->setFocus();
+    QApplication::clipboard()->clear();
+    QVERIFY(m_pFrame->RouteCommand(ID_COPY_CITATION));
+    QTRY_VERIFY_WITH_TIMEOUT(copied().endsWith(QStringLiteral("\n《甲二》巻三 第4頁")) && copied().size() > 20, kLoadTimeout);
+    QVERIFY2(copied().endsWith(QStringLiteral("第4頁\n《甲二》巻三 第4頁")), qPrintable(copied().right(100).toUtf8().toPercentEncoding()));
+    QVERIFY2(copied().startsWith(QStringLiteral("天地玄黃 v3 page 4 line 1\n")), qPrintable(copied().left(100)));
+    QVERIFY(copied().contains(QStringLiteral("天地玄黃 v3 page 4 line 80")));
+    // A result page is cited as its own page.
+    Search(QStringLiteral("宇"));
+    ShowResultRow(0);
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    QApplication::clipboard()->clear();
+    QVERIFY(m_pFrame->RouteCommand(ID_COPY_CITATION));
+    QTRY_VERIFY_WITH_TIMEOUT(copied().endsWith(QStringLiteral("《甲一》巻二 第2頁")), kLoadTimeout);
+}
+
+void ReadingTest::findBarFindsAndCounts() {
+    QVERIFY(!Enabled(ID_FIND_IN_PAGE));
+    QVERIFY(OpenVolume(3));
+    QVERIFY(m_pFrame->RouteCommand(ID_FIND_IN_PAGE));
+    CFindBar* bar = View()->FindBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(bar->geometry().intersects(View()->rect()));  // over the viewer
+    QTRY_VERIFY(bar->Field()->hasFocus());
+    QTest::keyClicks(bar->Field(), QStringLiteral("line 7"));
+    // "line 7" and "line 70" .. "line 79".
+    QTRY_COMPARE_WITH_TIMEOUT(bar->CountLabel()->text(), QStringLiteral("1 / 11 件"), kLoadTimeout);
+    QTest::keyClick(bar->Field(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->CountLabel()->text(), QStringLiteral("2 / 11 件"), kLoadTimeout);
+    QTest::mouseClick(bar->NextButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->CountLabel()->text(), QStringLiteral("3 / 11 件"), kLoadTimeout);
+    QTest::keyClick(bar->Field(), Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->CountLabel()->text(), QStringLiteral("2 / 11 件"), kLoadTimeout);
+    QTest::mouseClick(bar->PrevButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->CountLabel()->text(), QStringLiteral("1 / 11 件"), kLoadTimeout);
+    // The matches are far down the page: finding scrolls.
+    QTest::keyClick(bar->Field(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(ScrollY() > 500, kLoadTimeout);
+    QTest::keyClicks(bar->Field(), QStringLiteral("zz"));
+    QTRY_COMPARE_WITH_TIMEOUT(bar->CountLabel()->text(), QStringLiteral("見つかりません"), kLoadTimeout);
+    QTest::keyClick(bar->Field(), Qt::Key_Escape);
+    QVERIFY(!bar->isVisible());
+}
+
+void ReadingTest::textSizeStepsAndHoldsAcrossPages() {
+    QVERIFY(OpenVolume(3));
+    QCOMPARE(View()->TextSize(), 1.0);
+    QVERIFY(m_pFrame->RouteCommand(ID_TEXT_LARGER));
+    QVERIFY(m_pFrame->RouteCommand(ID_TEXT_LARGER));
+    QCOMPARE(View()->TextSize(), 1.25);
+    QVERIFY(m_pFrame->RouteCommand(ID_PAGE_NEXT));
+    QVERIFY(WaitTitle(Title("v1", 2)));
+    QTest::qWait(200);
+    QCOMPARE(View()->zoomFactor(), 1.25);
+    // Ctrl+wheel zooms the page on show; the next page keeps that size.
+    View()->setZoomFactor(1.5);
+    QVERIFY(m_pFrame->RouteCommand(ID_PAGE_NEXT));
+    QVERIFY(WaitTitle(Title("v1", 3)));
+    QTest::qWait(200);
+    QCOMPARE(View()->TextSize(), 1.5);
+    QVERIFY(m_pFrame->RouteCommand(ID_TEXT_NORMAL));
+    QCOMPARE(View()->TextSize(), 1.0);
+    for (int i = 0; i < 20; ++i) m_pFrame->RouteCommand(ID_TEXT_SMALLER);
+    QCOMPARE(View()->TextSize(), CBookView::kMinTextSize);
+    QVERIFY(!Enabled(ID_TEXT_SMALLER));
+    for (int i = 0; i < 20; ++i) m_pFrame->RouteCommand(ID_TEXT_LARGER);
+    QCOMPARE(View()->TextSize(), CBookView::kMaxTextSize);
+    QVERIFY(!Enabled(ID_TEXT_LARGER));
+}
+
+void ReadingTest::verticalTextKeepsHitsAndHolds() {
+    const auto writingMode = [this] {
+        return RunScript(QStringLiteral("getComputedStyle(document.documentElement).writingMode")).toString();
+    };
+    QVERIFY(OpenVolume(3));
+    QCOMPARE(writingMode(), QStringLiteral("horizontal-tb"));
+    QVERIFY(!m_pFrame->Action(ID_VERTICAL_TEXT)->isChecked());
+    QVERIFY(m_pFrame->RouteCommand(ID_VERTICAL_TEXT));
+    QVERIFY(View()->IsVertical());
+    QVERIFY(m_pFrame->Action(ID_VERTICAL_TEXT)->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(writingMode(), QStringLiteral("vertical-rl"), kLoadTimeout);
+    // The page now runs from right to left, wider than the window.
+    QTRY_VERIFY_WITH_TIMEOUT(RunScript(QStringLiteral("document.scrollingElement.scrollWidth > window.innerWidth"))
+                                 .toBool(),
+                             kLoadTimeout);
+    QVERIFY(m_pFrame->RouteCommand(ID_PAGE_NEXT));
+    QVERIFY(WaitTitle(Title("v1", 2)));
+    QCOMPARE(writingMode(), QStringLiteral("vertical-rl"));
+    // Space moves to the left, then turns the page.
+    QTest::keyClick(View()->focusProxy(), Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(ScrollX() < -100, kLoadTimeout);
+    RunScript(QStringLiteral("window.scrollTo(-100000, 0)"));
+    QTest::keyClick(View()->focusProxy(), Qt::Key_Space);
+    QVERIFY(WaitTitle(Title("v1", 3)));
+    // Hits stay marked and F3 moves to them: the third hit lies far to the
+    // left.
+    Search(QStringLiteral("宇"));
+    ShowResultRow(0);
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    QCOMPARE(writingMode(), QStringLiteral("vertical-rl"));
+    QCOMPARE(RunScript(QStringLiteral("document.getElementsByName('0002').length")).toInt(), 1);
+    const double start = ScrollX();
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QTRY_VERIFY_WITH_TIMEOUT(ScrollX() < start - 300, kLoadTimeout);
+    // Back to horizontal, at once.
+    QVERIFY(m_pFrame->RouteCommand(ID_VERTICAL_TEXT));
+    QTRY_COMPARE_WITH_TIMEOUT(writingMode(), QStringLiteral("horizontal-tb"), kLoadTimeout);
+}
+
+void ReadingTest::pagesUseTheSerifFace() {
+    QVERIFY(OpenVolume(3));
+    const QString family = RunScript(QStringLiteral("getComputedStyle(document.body).fontFamily")).toString();
+    QVERIFY2(family.startsWith(QStringLiteral("\"Noto Serif CJK TC\", HanaMinA, HanaMinB")), qPrintable(family));
+    QCOMPARE(PageFontFamilies().first(), QStringLiteral("Noto Serif CJK TC"));
+    QCOMPARE(RunScript(QStringLiteral("document.documentElement.lang")).toString(), QStringLiteral("zh-Hant"));
+    // A result page's fixed skeleton declares no language: the viewer gives
+    // it the book's, whatever the desktop's language.
+    Search(QStringLiteral("宇"));
+    ShowResultRow(0);
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    QFile resultPage(Form()->m_strPagePath);
+    QVERIFY(resultPage.open(QIODevice::ReadOnly));
+    QVERIFY(!resultPage.readAll().contains("lang="));
+    QCOMPARE(RunScript(QStringLiteral("document.documentElement.lang")).toString(), QStringLiteral("zh-Hant"));
+    QVERIFY(RunScript(QStringLiteral("getComputedStyle(document.body).fontFamily"))
+                .toString()
+                .startsWith(QStringLiteral("\"Noto Serif CJK TC\"")));
+}
+
+void ReadingTest::settingsAreWrittenAndReadBack() {
+    test::TempDir dir;
+    const QString file = QString::fromStdString(dir.File("koten.ini"));
+    {
+        auto frame = MakeFrame();
+        m_pFrame.swap(frame);
+        QVERIFY(!m_pFrame->UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat)));
+        m_pFrame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pFrame.get()));
+        QVERIFY(OpenVolume(4));
+        QVERIFY(m_pFrame->RouteCommand(ID_PAGE_NEXT));
+        QVERIFY(WaitTitle(Title("v2", 2)));
+        View()->SetTextSize(1.25);
+        View()->SetVertical(true);
+        qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_METHOD_OR))->setChecked(true);
+        qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_VARIANT))->setChecked(false);
+        Form()->SelectTarget(IDC_TARGET_NOTES);
+        m_pFrame->GetSplitter()->setSizes({333, 700});
+        m_pFrame->resize(1111, 777);
+        m_pFrame->RouteCommand(ID_VIEW_TOOLBAR);
+        QTest::qWait(100);
+        m_pFrame->close();  // writes the settings
+        m_pFrame.swap(frame);
+    }
+    QSettings written(file, QSettings::IniFormat);
+    const ReadingSettings r = ReadReadingSettings(written);
+    QCOMPARE(r.lastRecord, 4);
+    QCOMPARE(r.lastPage, 2);
+    QCOMPARE(r.lastVolume, QStringLiteral("巻二"));
+    QCOMPARE(QDir(r.dataDir), QDir(DataDir()));
+    QCOMPARE(r.textSize, 1.25);
+    QVERIFY(r.vertical);
+    QVERIFY(r.haveSearchOptions);
+    QCOMPARE(r.method, 1);
+    QVERIFY(!r.variants);
+    QCOMPARE(r.target, 2);
+    QCOMPARE(r.panelWidth, 333);
+    QVERIFY(!r.toolBar);
+    QVERIFY(r.statusBar);
+    QVERIFY(!r.maximized);
+    QCOMPARE(r.window.size(), QSize(1111, 777));
+
+    // A new window comes back as it was left, at the page last read.
+    auto frame = MakeFrame();
+    m_pFrame.swap(frame);
+    frame.reset();
+    QVERIFY(m_pFrame->UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat)));
+    m_pFrame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pFrame.get()));
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    QCOMPARE(Form()->m_nCurNode, 4);
+    QCOMPARE(Form()->m_nCurPage, 2);
+    QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(4));
+    QCOMPARE(m_pFrame->size(), QSize(1111, 777));
+    QCOMPARE(View()->TextSize(), 1.25);
+    QVERIFY(View()->IsVertical());
+    QVERIFY(qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_METHOD_OR))->isChecked());
+    QVERIFY(!qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_VARIANT))->isChecked());
+    QVERIFY(qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_TARGET_NOTES))->isChecked());
+    QCOMPARE(Form()->m_nTarget, 2);
+    QTRY_COMPARE(m_pFrame->GetSplitter()->sizes().first(), 333);
+    QVERIFY(Bar()->isHidden());
+}
+
+void ReadingTest::damagedOrStaleSettingsAreIgnored() {
+    test::TempDir dir;
+    const QString file = QString::fromStdString(dir.File("koten.ini"));
+    const auto fresh = [&](const QByteArray& content) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    };
+    const auto start = [&]() -> bool {
+        auto frame = MakeFrame();
+        m_pFrame.swap(frame);
+        frame.reset();
+        const bool placed = m_pFrame->UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat));
+        m_pFrame->show();
+        return placed;
+    };
+    const auto atDefaults = [&] {
+        QCOMPARE(Form()->m_nCurNode, 0);
+        QCOMPARE(View()->Location(), QStringLiteral("about:blank"));
+        QCOMPARE(View()->TextSize(), 1.0);
+        QVERIFY(!View()->IsVertical());
+        QVERIFY(qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_METHOD_AND))->isChecked());
+        QVERIFY(qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_VARIANT))->isChecked());
+        QCOMPARE(Form()->m_nTarget, 0);
+        QVERIFY(!Bar()->isHidden());
+    };
+    // Not an INI file at all.
+    fresh(QByteArray("\x00\xff[window\ngeometry=@ByteArray(\x01\x02\n[search\nmethod=1\n", 42));
+    QVERIFY(!start());
+    atDefaults();
+    // Writing puts the damaged file aside and starts a good one.
+    QVERIFY(OpenVolume(3));
+    m_pFrame->close();
+    {
+        QSettings again(file, QSettings::IniFormat);
+        QCOMPARE(again.status(), QSettings::NoError);
+        QCOMPARE(ReadReadingSettings(again).lastRecord, 3);
+    }
+    // Values of the wrong kind or out of range, and a page that is not
+    // (or no longer) one of this book.
+    const QString dataDir = QDir(DataDir()).absolutePath();
+    fresh(QStringLiteral("[window]\nx=1\ny=2\nwidth=10\nheight=x\npanelWidth=-5\ntoolBar=maybe\n"
+                         "[search]\nmethod=7\ntarget=2\nvariants=false\n"
+                         "[view]\ntextSize=nan\nvertical=2\n"
+                         "[reading]\ndataDir=%1\nrecord=4\npage=9\nvolume=巻二\n")
+              .arg(dataDir)
+              .toUtf8());
+    QVERIFY(!start());
+    atDefaults();
+    fresh(QStringLiteral("[view]\ntextSize=99\n[reading]\ndataDir=%1\nrecord=3\npage=1\nvolume=巻二\n")
+              .arg(dataDir)
+              .toUtf8());
+    start();
+    atDefaults();  // record 3 is not 巻二: another book
+    fresh(QStringLiteral("[reading]\ndataDir=/nonexistent/book\nrecord=4\npage=1\nvolume=巻二\n").toUtf8());
+    start();
+    atDefaults();
+    fresh(QStringLiteral("[reading]\ndataDir=%1\nrecord=77\npage=1\nvolume=巻二\n").arg(dataDir).toUtf8());
+    start();
+    atDefaults();
+    // The same page, still in the book, does come back.
+    fresh(QStringLiteral("[reading]\ndataDir=%1\nrecord=4\npage=2\nvolume=巻二\n").arg(dataDir).toUtf8());
+    start();
+    QVERIFY(WaitTitle(Title("v2", 2)));
+}
+
+void ReadingTest::pdfFromThePrintPathHoldsText() {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY(OpenVolume(6));
+    test::TempDir out;
+    const QString pdf = QString::fromStdString(out.File("page.pdf"));
+    View()->Printer().setOutputFormat(QPrinter::PdfFormat);
+    View()->Printer().setOutputFileName(pdf);
+    QSignalSpy done(View(), &CBookView::PrintDone);
+    QVERIFY(m_pFrame->RouteCommand(ID_PRINT));
+    QVERIFY(done.wait(60000));
+    QCOMPARE(done.first().first().toBool(), true);
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("v3 page 4 line 1")), qPrintable(text.left(300)));
+    QVERIFY(text.contains(QStringLiteral("天地玄黃")));
+    // Text, not one picture per page: a small file.
+    QVERIFY(QFileInfo(pdf).size() < 1024 * 1024);
+}
+
+void ReadingTest::helpOpensInsideTheProgram() {
+    QVERIFY(m_pFrame->RouteCommand(ID_OPEN_HELP));
+    CHelpWnd* help = m_pFrame->HelpWindow();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QVERIFY(help->GuideUrl().isLocalFile());
+    QTRY_COMPARE_WITH_TIMEOUT(help->View()->url(), help->GuideUrl(), kLoadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(help->View()->title().contains(QStringLiteral("使い方")), kLoadTimeout);
+    QVERIFY(m_Opened.isEmpty());  // no desktop handler needed
+    // A link of its table of contents moves within the guide.
+    QSignalSpy url(help->View(), &QWebEngineView::urlChanged);
+    help->View()->setUrl(QUrl(help->GuideUrl().toString() + QStringLiteral("#keys")));
+    QTRY_COMPARE_WITH_TIMEOUT(help->View()->url().fragment(), QStringLiteral("keys"), kLoadTimeout);
+    // Again: the same window.
+    QVERIFY(m_pFrame->RouteCommand(ID_OPEN_HELP));
+    QCOMPARE(m_pFrame->HelpWindow(), help);
+    // The desktop's browser only on request.
+    help->OpenInBrowser();
+    QCOMPARE(m_Opened, QList<QUrl>{help->GuideUrl()});
+}
+
+void ReadingTest::aboutBoxNamesDataAndLicences() {
+    std::array<char, 260> header{};
+    const char text[] = "Koten data set, page layout edition 1\nsource: chinese-poetry 2.0.1 (MIT)\n";
+    std::copy(std::begin(text), std::end(text), header.begin());
+    const QString data = DataSetHeaderText(header);
+    QCOMPARE(data, QStringLiteral("Koten data set, page layout edition 1\nsource: chinese-poetry 2.0.1 (MIT)"));
+    CAboutDlg dlg(nullptr, data);
+    const QString info = dlg.InfoText();
+    QVERIFY(info.contains(QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral("版")
+                                                                           : QCoreApplication::applicationVersion()));
+    QVERIFY(info.contains(QStringLiteral("source: chinese-poetry 2.0.1 (MIT)")));
+    QVERIFY(info.contains(QStringLiteral("MIT License")));
+    QVERIFY(info.contains(QStringLiteral("Apache License 2.0")));
+    dlg.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+}
+
+void ReadingTest::qtTranslationsForTheReadersLanguage() {
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(dir + QStringLiteral("/qtbase_ja.qm"))) QSKIP("qt6-translations-l10n is not installed");
+    const QString english = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
+    // English needs none: the texts stay as they are.
+    InstallQtTranslations(*qApp, QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(QCoreApplication::translate("QPrintPreviewDialog", "Page setup"), english);
+    const QStringList installed = InstallQtTranslations(*qApp, QLocale(QLocale::Japanese, QLocale::Japan));
+    QVERIFY(installed.contains(QStringLiteral("qtbase")));
+    const QString japanese = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
+    QVERIFY2(japanese != english, qPrintable(japanese));
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("印刷"));
+    for (QTranslator* t : qApp->findChildren<QTranslator*>()) QCoreApplication::removeTranslator(t);
+}
+
+QTEST_MAIN(ReadingTest)
+#include "reading_test.moc"
