@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "tools/command_registry.h"
+#include "tools/tool_common.h"
 
 namespace koten::tool {
 std::vector<CommandRegistration>& Commands() {
@@ -15,6 +16,8 @@ std::vector<CommandRegistration>& Commands() {
 
 int main(int argc, char** argv) {
     CLI::App app{"koten-tool: build, search and read a Koten data set"};
+    app.set_version_flag("--version", std::string("koten-tool ") + KOTEN_VERSION);
+    app.footer(koten::tool::kDataLookupHelp);
     app.require_subcommand(1);
     auto& commands = koten::tool::Commands();
     std::sort(commands.begin(), commands.end(),
@@ -32,7 +35,12 @@ int main(int argc, char** argv) {
         return app.exit(e);
     }
     for (auto& [sub, run] : runners) {
-        if (sub->parsed()) return run();
+        if (!sub->parsed()) continue;
+        try {
+            return run();
+        } catch (const koten::tool::NoDataSet&) {
+            return 1;
+        }
     }
     return 1;
 }
