@@ -6,34 +6,56 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 
 #include "app/app_messages.h"
 #include "app/command_ids.h"
 #include "app/mainfrm.h"
+#include "app/no_data_message.h"
 #include "app/resource_ids.h"
 #include "app/splash.h"
-#include "core/common/paths.h"
+#include "core/common/data_lookup.h"
 
 namespace koten {
+
+namespace {
+
+// Where the book is looked for, in --help.
+const char* const kDataLookupHelp =
+    "The book (data set) is looked for in this order: --data DIR; $KOTEN_DATA; the folder of this program "
+    "when it holds a data set; $XDG_DATA_HOME/koten/book (default ~/.local/share/koten/book); each folder of "
+    "$XDG_DATA_DIRS (default /usr/local/share:/usr/share) + /koten/book.";
+
+// Holds back every message while installed: the panel's complaints about a
+// book that is not there, which the lookup message already explains.
+class CSilentSink : public CMessageSink {
+public:
+    void ShowMessage(const std::string&) override {}
+};
+
+}  // namespace
 
 CBookApp::CBookApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(kAppName));
     // No display name: the platform would append it to every caption, and
     // message boxes must read "Koten" alone.
     setApplicationVersion(QStringLiteral(KOTEN_VERSION));
+    // Ties the windows to the installed desktop entry (task bars show its icon).
+    setDesktopFileName(QStringLiteral("org.koten.Koten"));
 }
 
 CBookApp::~CBookApp() { ExitInstance(); }
 
 bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kProductTitle));
+    parser.setApplicationDescription(QString::fromUtf8(kProductTitle) + QLatin1Char('\n') +
+                                     QString::fromLatin1(kDataLookupHelp));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption dataOpt(QStringLiteral("data"),
-                                     QStringLiteral("Folder of the data set (default: the program's folder)."),
+                                     QStringLiteral("Folder of the data set (default: looked for as said above)."),
                                      QStringLiteral("DIR"));
     const QCommandLineOption noSplashOpt(QStringLiteral("no-splash"), QStringLiteral("Start without the splash screen."));
     parser.addOption(dataOpt);
@@ -59,16 +81,31 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
         exitCode = 2;
         return false;
     }
-    m_strDataDir = parser.isSet(dataOpt) ? parser.value(dataOpt) : QString::fromStdString(ExecutableDir());
-    if (!QFileInfo(m_strDataDir).isDir()) {
+    const DataLookupEnv env = m_LookupEnv ? *m_LookupEnv : DataLookupEnv::FromProcess();
+    const DataLookup lookup = LookUpDataDir(parser.value(dataOpt).toStdString(), env);
+    m_strDataDir = QString::fromStdString(lookup.dir);
+    if (lookup.named && !QFileInfo(m_strDataDir).isDir()) {
         std::fprintf(stderr, "koten: data folder '%s' does not exist\n", qPrintable(m_strDataDir));
         exitCode = 2;
         return false;
     }
     m_strDataDir = QDir(m_strDataDir).absolutePath();
 
-    CSplashWnd::EnableSplashScreen(!parser.isSet(noSplashOpt));
-    m_pMainWnd = std::make_unique<CMainFrame>(m_strDataDir, this);
+    // Without a book there is nothing to wait for behind a splash screen.
+    CSplashWnd::EnableSplashScreen(!parser.isSet(noSplashOpt) && lookup.found);
+    if (lookup.found) {
+        m_pMainWnd = std::make_unique<CMainFrame>(m_strDataDir, this);
+    } else {
+        CMessageSink& previous = AppMessages();
+        CSilentSink silent;
+        SetAppMessages(&silent);
+        m_pMainWnd = std::make_unique<CMainFrame>(m_strDataDir, this);
+        SetAppMessages(&previous);
+        const QString message =
+            NoDataSetMessage(lookup, QString::fromStdString(UserDataHome(env)) + QStringLiteral("/koten/book"));
+        // Shown once the window is up, over it.
+        QTimer::singleShot(0, m_pMainWnd.get(), [message] { ShowAppMessage(message); });
+    }
     // Without a window manager "maximised" means nothing; start with the
     // screen's whole work area so the window fills it either way.
     if (QScreen* screen = m_pMainWnd->screen()) m_pMainWnd->setGeometry(screen->availableGeometry());

@@ -1,7 +1,9 @@
 // CBookApp: the application object. InitInstance reads the command line
-// (koten [--data DIR] [--no-splash], --help, --version), builds the main
-// window over the data directory (the executable's folder unless --data
-// names another) and shows it maximised; ExitInstance deletes it. The
+// (koten [--data DIR] [--no-splash], --help, --version), finds the book
+// (core/common/data_lookup.h: --data, $KOTEN_DATA, the executable's folder,
+// the XDG data folders), builds the main window over it and shows it
+// maximised; without a book it starts all the same, without the splash,
+// and says where it looked. ExitInstance deletes the window. The
 // application is the last target of the command chain: About and Exit.
 //
 // CAboutDlg: the about box, a caption-less picture; a left-button release
@@ -13,8 +15,10 @@
 #include <QPixmap>
 
 #include <memory>
+#include <optional>
 
 #include "app/cmdtarget.h"
+#include "core/common/data_lookup.h"
 
 namespace koten {
 
@@ -32,6 +36,10 @@ public:
     bool InitInstance(const QStringList& args, int& exitCode);
     void ExitInstance();
 
+    // The environment the data lookup reads; tests replace the process's
+    // (std::nullopt restores it).
+    void SetDataLookupEnv(std::optional<DataLookupEnv> env) { m_LookupEnv = std::move(env); }
+
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
     const QString& DataDir() const { return m_strDataDir; }
 
@@ -41,6 +49,7 @@ public:
 private:
     std::unique_ptr<CMainFrame> m_pMainWnd;
     QString m_strDataDir;
+    std::optional<DataLookupEnv> m_LookupEnv;
 };
 
 class CAboutDlg : public QDialog {

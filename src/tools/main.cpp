@@ -17,7 +17,6 @@ std::vector<CommandRegistration>& Commands() {
 int main(int argc, char** argv) {
     CLI::App app{"koten-tool: build, search and read a Koten data set"};
     app.set_version_flag("--version", std::string("koten-tool ") + KOTEN_VERSION);
-    app.footer(koten::tool::kDataLookupHelp);
     app.require_subcommand(1);
     auto& commands = koten::tool::Commands();
     std::sort(commands.begin(), commands.end(),
@@ -29,6 +28,8 @@ int main(int argc, char** argv) {
         auto subs = app.get_subcommands({});
         if (subs.size() > before) runners.emplace_back(subs.back(), std::move(run));
     }
+    // After the subcommands, which would otherwise inherit it.
+    app.footer(koten::tool::kDataLookupHelp);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
