@@ -16,6 +16,7 @@
 #include "app/no_data_message.h"
 #include "app/resource_ids.h"
 #include "app/splash.h"
+#include "app/translations.h"
 #include "core/common/data_lookup.h"
 
 namespace koten {
@@ -58,8 +59,14 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
                                      QStringLiteral("Folder of the data set (default: looked for as said above)."),
                                      QStringLiteral("DIR"));
     const QCommandLineOption noSplashOpt(QStringLiteral("no-splash"), QStringLiteral("Start without the splash screen."));
+    const QCommandLineOption langOpt(
+        QStringLiteral("lang"),
+        QStringLiteral("Language of the menus and messages: ja (also C), en, zh_TW (also zh_HK) or zh_CN "
+                       "(default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG; Japanese unless English or Chinese)."),
+        QStringLiteral("LANG"));
     parser.addOption(dataOpt);
     parser.addOption(noSplashOpt);
+    parser.addOption(langOpt);
     if (!parser.parse(args)) {
         std::fprintf(stderr, "koten: %s\n", qPrintable(parser.errorText()));
         exitCode = 2;
@@ -81,6 +88,15 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
         exitCode = 2;
         return false;
     }
+    QString language = InterfaceLanguage(LocaleEnv::FromProcess());
+    if (parser.isSet(langOpt) && !LanguageOfOption(parser.value(langOpt), &language)) {
+        std::fprintf(stderr, "koten: unknown language '%s' (ja, en, zh_TW, zh_HK, zh_CN)\n",
+                     qPrintable(parser.value(langOpt)));
+        exitCode = 2;
+        return false;
+    }
+    if (!InstallTranslations(language))
+        std::fprintf(stderr, "koten: the %s translation is missing; the texts stay Japanese\n", qPrintable(language));
     const DataLookupEnv env = m_LookupEnv ? *m_LookupEnv : DataLookupEnv::FromProcess();
     const DataLookup lookup = LookUpDataDir(parser.value(dataOpt).toStdString(), env);
     m_strDataDir = QString::fromStdString(lookup.dir);
@@ -144,7 +160,7 @@ bool CBookApp::OnUpdateCmdUI(CCmdUI& ui) {
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       m_Picture(QString::fromLatin1(ResourcePath(IDB_ABOUT))) {
-    setWindowTitle(QString::fromUtf8(kProductTitle));
+    setWindowTitle(ProductTitle());
     setFixedSize(m_Picture.isNull() ? QSize(kAboutWidth, kAboutHeight) : m_Picture.size());
 }
 
@@ -157,7 +173,7 @@ void CAboutDlg::paintEvent(QPaintEvent*) {
     // Without its picture the box still says what the program is.
     p.fillRect(rect(), palette().window());
     p.drawText(rect(), Qt::AlignCenter,
-               QString::fromUtf8(kProductTitle) + QLatin1Char('\n') + QCoreApplication::applicationVersion());
+               ProductTitle() + QLatin1Char('\n') + QCoreApplication::applicationVersion());
 }
 
 void CAboutDlg::mouseReleaseEvent(QMouseEvent* e) {
