@@ -68,6 +68,7 @@ TEST_F(DebianPackage, ControlFields) {
     EXPECT_EQ(Field("Version"), KOTEN_VERSION);
     EXPECT_EQ(Field("Architecture"), s_strArch);
     EXPECT_NE(Field("Maintainer"), "");
+    EXPECT_EQ(Field("Recommends"), "qt6-translations-l10n");
     const std::string depends = ", " + Field("Depends") + ",";
     // Found by dpkg-shlibdeps in the executables, and named by hand.
     for (const char* package : {"libc6", "libstdc++6", "libqt6core6", "libqt6widgets6", "libqt6webenginewidgets6",
