@@ -1,9 +1,12 @@
 // Draws every picture of the program into resources/images/ and the still
-// splash into resources/splash/. Run it again after changing a drawing:
+// splash into resources/splash/; given a second folder, also the desktop
+// icons into it (hicolor/NxN/apps/koten.png at the theme's usual sizes and
+// hicolor/scalable/apps/koten.svg). Run it again after changing a drawing:
 //
 //   g++ -std=c++17 -O1 -fPIC resources/tools/make_pictures.cpp -o /tmp/make_pictures
-//       $(pkg-config --cflags --libs Qt6Gui)   (one command line)
-//   QT_QPA_PLATFORM=offscreen /tmp/make_pictures resources
+//       $(pkg-config --cflags --libs Qt6Gui Qt6Svg)   (one command line;
+//       Debian qt6-svg-dev)
+//   QT_QPA_PLATFORM=offscreen /tmp/make_pictures resources desktop/icons
 //
 // The toolbar strips are drawn anti-aliased over the very piece of the
 // toolbar background that lies behind each button (same geometry as the
@@ -19,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -434,32 +438,50 @@ QImage SmallPicture(int size, const std::function<void(QPainter&, qreal)>& draw)
     return image;
 }
 
+// The program's icon on a 48-unit square: the thread-bound book with a
+// vermilion seal bearing 古. outlines: the character as a filled outline
+// instead of text, so that the scalable icon needs no font where it is shown.
+void DrawAppIcon(QPainter& p, bool outlines) {
+    ThreadBoundBook(p, QRectF(6, 3, 30, 40));
+    const QRectF seal(25, 25, 20, 20);
+    p.setPen(QPen(QColor(0x8e, 0x22, 0x12), 1.2));
+    p.setBrush(kVermilion);
+    p.drawRoundedRect(seal, 2.5, 2.5);
+    QFont f(kSerif);
+    f.setPixelSize(16);
+    f.setWeight(QFont::Black);
+    const QColor ink(0xff, 0xf4, 0xe8);
+    if (!outlines) {
+        p.setFont(f);
+        p.setPen(ink);
+        p.drawText(seal.translated(0, -0.5), Qt::AlignCenter, QStringLiteral("古"));
+        return;
+    }
+    QPainterPath glyph;
+    glyph.addText(QPointF(0, 0), f, QStringLiteral("古"));
+    glyph.translate(seal.center() - glyph.boundingRect().center());
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(glyph);
+}
+
 QImage AppIcon(int size) {
     QImage image = NewCanvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(size / 48.0, size / 48.0);
-    ThreadBoundBook(p, QRectF(6, 3, 30, 40));
-    // Vermilion seal with the character 古.
-    p.setPen(QPen(QColor(0x8e, 0x22, 0x12), 1.2));
-    p.setBrush(kVermilion);
-    p.drawRoundedRect(QRectF(25, 25, 20, 20), 2.5, 2.5);
-    QFont f(kSerif);
-    f.setPixelSize(16);
-    f.setWeight(QFont::Black);
-    p.setFont(f);
-    p.setPen(QColor(0xff, 0xf4, 0xe8));
-    p.drawText(QRectF(25, 24.5, 20, 20), Qt::AlignCenter, QStringLiteral("古"));
+    DrawAppIcon(p, false);
     return image;
 }
 
-QImage SmallAppIcon() {
-    // At 16 pixels only the seal reads well.
-    QImage image = NewCanvas(16, 16);
+// Small sizes: only the seal reads well.
+QImage SmallAppIcon(int size = 16) {
+    QImage image = NewCanvas(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(size / 16.0, size / 16.0);
     p.setPen(QPen(QColor(0x8e, 0x22, 0x12), 1));
     p.setBrush(kVermilion);
     p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 2, 2);
@@ -470,6 +492,35 @@ QImage SmallAppIcon() {
     p.setPen(QColor(0xff, 0xf4, 0xe8));
     p.drawText(QRectF(0, -0.5, 16, 16), Qt::AlignCenter, QStringLiteral("古"));
     return image;
+}
+
+bool SaveScalableIcon(const QString& path) {
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(48, 48));
+    svg.setViewBox(QRect(0, 0, 48, 48));
+    svg.setTitle(QStringLiteral("Koten"));
+    QPainter p;
+    if (!p.begin(&svg)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    DrawAppIcon(p, true);
+    p.end();
+    std::printf("%s 48x48 (scalable)\n", qPrintable(path));
+    return true;
+}
+
+// The hicolor theme's icons of the desktop entry.
+bool SaveDesktopIcons(const QString& dir) {
+    bool ok = true;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = dir + QStringLiteral("/hicolor/%1x%1/apps").arg(size);
+        QDir().mkpath(folder);
+        ok &= Save(size < 32 ? SmallAppIcon(size) : AppIcon(size), folder + QStringLiteral("/koten.png"));
+    }
+    QDir().mkpath(dir + QStringLiteral("/hicolor/scalable/apps"));
+    return ok && SaveScalableIcon(dir + QStringLiteral("/hicolor/scalable/apps/koten.svg"));
 }
 
 QImage SliderCursor() {
@@ -687,7 +738,7 @@ QImage SplashPicture() {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: make_pictures RESOURCES_DIR\n");
+        std::fprintf(stderr, "usage: make_pictures RESOURCES_DIR [ICONS_DIR]\n");
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
@@ -709,5 +760,6 @@ int main(int argc, char** argv) {
     ok &= Save(PagerStrip(-1), images + QStringLiteral("bmp184.png"));
     ok &= Save(PagerStrip(1), images + QStringLiteral("bmp185.png"));
     ok &= Save(SplashPicture(), root + QStringLiteral("/splash/splash.png"));
+    if (argc > 2) ok &= SaveDesktopIcons(QString::fromLocal8Bit(argv[2]));
     return ok ? 0 : 1;
 }

@@ -23,6 +23,8 @@ CMessageSink& AppMessages() {
 
 void SetAppMessages(CMessageSink* sink) { g_pSink = sink; }
 
+QString ProductTitle() { return QCoreApplication::translate("Koten", kProductTitle); }
+
 void ShowAppMessage(const QString& text) { AppMessages().ShowMessage(text.toStdString()); }
 
 }  // namespace koten

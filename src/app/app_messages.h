@@ -12,7 +12,9 @@ class QWidget;
 namespace koten {
 
 inline constexpr const char* kAppName = "Koten";
-inline constexpr const char* kProductTitle = "Koten 古典籍全文検索";
+inline constexpr const char* kProductTitle = QT_TRANSLATE_NOOP("Koten", "Koten 古典籍全文検索");
+// kProductTitle in the reader's language: the window title.
+QString ProductTitle();
 
 // Message box sink; parent may be null.
 class CMessageBoxSink : public CMessageSink {

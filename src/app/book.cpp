@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -17,14 +18,34 @@
 #include "app/app_messages.h"
 #include "app/command_ids.h"
 #include "app/mainfrm.h"
+#include "app/no_data_message.h"
 #include "app/qt_translations.h"
 #include "app/reading_settings.h"
 #include "app/resource_ids.h"
 #include "app/splash.h"
+#include "app/translations.h"
+#include "core/common/data_lookup.h"
 #include "core/common/paths.h"
 #include "panel/leftform.h"
 
 namespace koten {
+
+namespace {
+
+// Where the book is looked for, in --help.
+const char* const kDataLookupHelp =
+    "The book (data set) is looked for in this order: --data DIR; $KOTEN_DATA; the folder of this program "
+    "when it holds a data set; $XDG_DATA_HOME/koten/book (default ~/.local/share/koten/book); each folder of "
+    "$XDG_DATA_DIRS (default /usr/local/share:/usr/share) + /koten/book.";
+
+// Holds back every message while installed: the panel's complaints about a
+// book that is not there, which the lookup message already explains.
+class CSilentSink : public CMessageSink {
+public:
+    void ShowMessage(const std::string&) override {}
+};
+
+}  // namespace
 
 CBookApp::CBookApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromLatin1(kAppName));
@@ -33,21 +54,30 @@ CBookApp::CBookApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationVersion(QStringLiteral(KOTEN_VERSION));
     // Print dialog, preview and page setup in the reader's language.
     InstallQtTranslations(*this, QLocale::system());
+    // Ties the windows to the installed desktop entry (task bars show its icon).
+    setDesktopFileName(QStringLiteral("org.koten.Koten"));
 }
 
 CBookApp::~CBookApp() { ExitInstance(); }
 
 bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kProductTitle));
+    parser.setApplicationDescription(QString::fromUtf8(kProductTitle) + QLatin1Char('\n') +
+                                     QString::fromLatin1(kDataLookupHelp));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption dataOpt(QStringLiteral("data"),
-                                     QStringLiteral("Folder of the data set (default: the program's folder)."),
+                                     QStringLiteral("Folder of the data set (default: looked for as said above)."),
                                      QStringLiteral("DIR"));
     const QCommandLineOption noSplashOpt(QStringLiteral("no-splash"), QStringLiteral("Start without the splash screen."));
+    const QCommandLineOption langOpt(
+        QStringLiteral("lang"),
+        QStringLiteral("Language of the menus and messages: ja (also C), en, zh_TW (also zh_HK) or zh_CN "
+                       "(default: from LANGUAGE, LC_ALL, LC_MESSAGES, LANG; Japanese unless English or Chinese)."),
+        QStringLiteral("LANG"));
     parser.addOption(dataOpt);
     parser.addOption(noSplashOpt);
+    parser.addOption(langOpt);
     if (!parser.parse(args)) {
         std::fprintf(stderr, "koten: %s\n", qPrintable(parser.errorText()));
         exitCode = 2;
@@ -69,16 +99,40 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
         exitCode = 2;
         return false;
     }
-    m_strDataDir = parser.isSet(dataOpt) ? parser.value(dataOpt) : QString::fromStdString(ExecutableDir());
-    if (!QFileInfo(m_strDataDir).isDir()) {
+    QString language = InterfaceLanguage(LocaleEnv::FromProcess());
+    if (parser.isSet(langOpt) && !LanguageOfOption(parser.value(langOpt), &language)) {
+        std::fprintf(stderr, "koten: unknown language '%s' (ja, en, zh_TW, zh_HK, zh_CN)\n",
+                     qPrintable(parser.value(langOpt)));
+        exitCode = 2;
+        return false;
+    }
+    if (!InstallTranslations(language))
+        std::fprintf(stderr, "koten: the %s translation is missing; the texts stay Japanese\n", qPrintable(language));
+    const DataLookupEnv env = m_LookupEnv ? *m_LookupEnv : DataLookupEnv::FromProcess();
+    const DataLookup lookup = LookUpDataDir(parser.value(dataOpt).toStdString(), env);
+    m_strDataDir = QString::fromStdString(lookup.dir);
+    if (lookup.named && !QFileInfo(m_strDataDir).isDir()) {
         std::fprintf(stderr, "koten: data folder '%s' does not exist\n", qPrintable(m_strDataDir));
         exitCode = 2;
         return false;
     }
     m_strDataDir = QDir(m_strDataDir).absolutePath();
 
-    CSplashWnd::EnableSplashScreen(!parser.isSet(noSplashOpt));
-    m_pMainWnd = std::make_unique<CMainFrame>(m_strDataDir, this);
+    // Without a book there is nothing to wait for behind a splash screen.
+    CSplashWnd::EnableSplashScreen(!parser.isSet(noSplashOpt) && lookup.found);
+    if (lookup.found) {
+        m_pMainWnd = std::make_unique<CMainFrame>(m_strDataDir, this);
+    } else {
+        CMessageSink& previous = AppMessages();
+        CSilentSink silent;
+        SetAppMessages(&silent);
+        m_pMainWnd = std::make_unique<CMainFrame>(m_strDataDir, this);
+        SetAppMessages(&previous);
+        const QString message =
+            NoDataSetMessage(lookup, QString::fromStdString(UserDataHome(env)) + QStringLiteral("/koten/book"));
+        // Shown once the window is up, over it.
+        QTimer::singleShot(0, m_pMainWnd.get(), [message] { ShowAppMessage(message); });
+    }
     if (m_pMainWnd->UseSettings(OpenUserSettings())) {
         m_pMainWnd->show();  // the size and place it was left at
     } else {

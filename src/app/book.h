@@ -1,12 +1,13 @@
 // CBookApp: the application object. InitInstance reads the command line
-// (koten [--data DIR] [--no-splash], --help, --version), builds the main
-// window over the data directory (the executable's folder unless --data
-// names another) and shows it with the size and place it had last time
-// (maximised the first time and when it was left maximised); ExitInstance
-// deletes it. Qt's own dialogs speak the reader's language
-// (qt_translations.h); the window reads and writes the user's settings
-// (reading_settings.h). The application is the last target of the command
-// chain: About and Exit.
+// (koten [--data DIR] [--no-splash], --help, --version), finds the book
+// (core/common/data_lookup.h: --data, $KOTEN_DATA, the executable's folder,
+// the XDG data folders), builds the main window over it and shows it with
+// the size and place it had last time (maximised the first time and when it
+// was left maximised); without a book it starts all the same, without the
+// splash, and says where it looked. ExitInstance deletes the window. The
+// user interface and Qt's own dialogs speak the reader's language; the
+// window reads and writes the user's settings (reading_settings.h). The
+// application is the last target of the command chain: About and Exit.
 //
 // CAboutDlg: the about box: the program's picture, then its version, the
 // data set's header text (what it is, its source and variant tables) and
@@ -20,8 +21,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "app/cmdtarget.h"
+#include "core/common/data_lookup.h"
 
 namespace koten {
 
@@ -39,6 +42,10 @@ public:
     bool InitInstance(const QStringList& args, int& exitCode);
     void ExitInstance();
 
+    // The environment the data lookup reads; tests replace the process's
+    // (std::nullopt restores it).
+    void SetDataLookupEnv(std::optional<DataLookupEnv> env) { m_LookupEnv = std::move(env); }
+
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
     const QString& DataDir() const { return m_strDataDir; }
 
@@ -48,6 +55,7 @@ public:
 private:
     std::unique_ptr<CMainFrame> m_pMainWnd;
     QString m_strDataDir;
+    std::optional<DataLookupEnv> m_LookupEnv;
 };
 
 class CAboutDlg : public QDialog {

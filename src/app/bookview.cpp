@@ -352,9 +352,9 @@ bool CBookView::ShowContextMenu(const QPoint& globalPos) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("RightClick"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* copy = menu->addAction(QStringLiteral("コピー(&C)"));
+    QAction* copy = menu->addAction(tr("コピー(&C)"));
     copy->setData(ID_CONTEXT_COPY);
-    QAction* all = menu->addAction(QStringLiteral("すべて選択。"));
+    QAction* all = menu->addAction(tr("すべて選択。"));
     all->setData(ID_CONTEXT_SELECT_ALL);
     for (QAction* a : menu->actions()) {
         CCmdUI ui;

@@ -27,14 +27,15 @@ namespace koten {
 
 namespace {
 
-constexpr const char* kMsgLastVolume = "もう最後の巻まで至りました。";
-constexpr const char* kMsgFirstVolume = "これ以上戻れません。もう巻一に至っています。";
+constexpr const char* kMsgLastVolume = QT_TRANSLATE_NOOP("koten::CMainFrame", "もう最後の巻まで至りました。");
+constexpr const char* kMsgFirstVolume =
+    QT_TRANSLATE_NOOP("koten::CMainFrame", "これ以上戻れません。もう巻一に至っています。");
 
 }  // namespace
 
 CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
     : QMainWindow(parent), m_pApp(app) {
-    setWindowTitle(QString::fromUtf8(kProductTitle));
+    setWindowTitle(ProductTitle());
     CSplashWnd::ShowSplashScreen(this);
     QIcon icon(QString::fromLatin1(ResourcePath(IDR_MAINFRAME)));
     icon.addFile(QString::fromLatin1(ResourcePath(IDI_SMALL_ICON)));
@@ -74,24 +75,24 @@ QAction* CMainFrame::AddAction(int id, const QString& text) {
 }
 
 void CMainFrame::CreateActions() {
-    AddAction(ID_SAVE_RESULTS, QStringLiteral("検索結果を保存…"));
-    AddAction(ID_PRINT_SETUP, QStringLiteral("印刷設定(&S)"));
-    AddAction(ID_PRINT, QStringLiteral("印刷(&P)"));
-    AddAction(ID_APP_EXIT, QStringLiteral("終了(&X)"));
-    AddAction(ID_EDIT_COPY, QStringLiteral("コピー(&C)"))
+    AddAction(ID_SAVE_RESULTS, tr("検索結果を保存…"));
+    AddAction(ID_PRINT_SETUP, tr("印刷設定(&S)"));
+    AddAction(ID_PRINT, tr("印刷(&P)"));
+    AddAction(ID_APP_EXIT, tr("終了(&X)"));
+    AddAction(ID_EDIT_COPY, tr("コピー(&C)"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
-    AddAction(ID_SELECT_ALL, QStringLiteral("すべて選択(&Q)"));
-    AddAction(ID_VIEW_TOOLBAR, QStringLiteral("ツールバー(&T)"))->setCheckable(true);
-    AddAction(ID_VIEW_STATUS_BAR, QStringLiteral("状態バー(&S)"))->setCheckable(true);
-    AddAction(ID_SHOW_ALL, QStringLiteral("全表示(&p)"));
-    AddAction(ID_PAGE_PREV, QStringLiteral("上の頁へ(&P)"));
-    AddAction(ID_PAGE_NEXT, QStringLiteral("次の頁へ(&N)"));
-    AddAction(ID_VOLUME_PREV, QStringLiteral("上の巻へ"));
-    AddAction(ID_VOLUME_NEXT, QStringLiteral("次の巻へ"));
-    AddAction(ID_HIT_PREV, QStringLiteral("上の検索結果"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F3));
-    AddAction(ID_HIT_NEXT, QStringLiteral("次の検索結果"))->setShortcut(QKeySequence(Qt::Key_F3));
-    AddAction(ID_APP_ABOUT, QStringLiteral("バージョン(&A)..."));
-    AddAction(ID_OPEN_HELP, QStringLiteral("ヘルプ"));
+    AddAction(ID_SELECT_ALL, tr("すべて選択(&Q)"));
+    AddAction(ID_VIEW_TOOLBAR, tr("ツールバー(&T)"))->setCheckable(true);
+    AddAction(ID_VIEW_STATUS_BAR, tr("状態バー(&S)"))->setCheckable(true);
+    AddAction(ID_SHOW_ALL, tr("全表示(&p)"));
+    AddAction(ID_PAGE_PREV, tr("上の頁へ(&P)"));
+    AddAction(ID_PAGE_NEXT, tr("次の頁へ(&N)"));
+    AddAction(ID_VOLUME_PREV, tr("上の巻へ"));
+    AddAction(ID_VOLUME_NEXT, tr("次の巻へ"));
+    AddAction(ID_HIT_PREV, tr("上の検索結果"))->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F3));
+    AddAction(ID_HIT_NEXT, tr("次の検索結果"))->setShortcut(QKeySequence(Qt::Key_F3));
+    AddAction(ID_APP_ABOUT, tr("バージョン(&A)..."));
+    AddAction(ID_OPEN_HELP, tr("ヘルプ"));
     // Keys without a menu item.
     AddAction(ID_NEXT_PANE, QString())->setShortcut(QKeySequence(Qt::Key_F6));
     AddAction(ID_PREV_PANE, QString())->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
@@ -115,15 +116,15 @@ void CMainFrame::CreateMenus() {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCmdUI);
         return menu;
     };
-    addMenu(QStringLiteral("ファイル(&F)"), {ID_SAVE_RESULTS, 0, ID_PRINT_SETUP, ID_PRINT, ID_APP_EXIT});
-    addMenu(QStringLiteral("編集(&E)"), {ID_EDIT_COPY, ID_SELECT_ALL});
-    QMenu* view = addMenu(QStringLiteral("表示(&V)"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_SHOW_ALL, 0});
-    QMenu* textSize = view->addMenu(QStringLiteral("文字サイズ(&Z)"));
+    addMenu(tr("ファイル(&F)"), {ID_SAVE_RESULTS, 0, ID_PRINT_SETUP, ID_PRINT, ID_APP_EXIT});
+    addMenu(tr("編集(&E)"), {ID_EDIT_COPY, ID_SELECT_ALL});
+    QMenu* view = addMenu(tr("表示(&V)"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_SHOW_ALL, 0});
+    QMenu* textSize = view->addMenu(tr("文字サイズ(&Z)"));
     for (int id : {ID_TEXT_LARGER, ID_TEXT_SMALLER, ID_TEXT_NORMAL}) textSize->addAction(m_Actions.value(id));
     view->addAction(m_Actions.value(ID_VERTICAL_TEXT));
-    addMenu(QStringLiteral("一覧(&L)"), {ID_PAGE_PREV, ID_PAGE_NEXT, 0, ID_VOLUME_PREV, ID_VOLUME_NEXT, 0, ID_GOTO_PAGE,
-                                        ID_READ_FROM_HERE, 0, ID_HIT_PREV, ID_HIT_NEXT});
-    addMenu(QStringLiteral("ヘルプ(&H)"), {ID_OPEN_HELP, 0, ID_APP_ABOUT});
+    addMenu(tr("一覧(&L)"), {ID_PAGE_PREV, ID_PAGE_NEXT, 0, ID_VOLUME_PREV, ID_VOLUME_NEXT, 0, ID_GOTO_PAGE,
+                            ID_READ_FROM_HERE, 0, ID_HIT_PREV, ID_HIT_NEXT});
+    addMenu(tr("ヘルプ(&H)"), {ID_APP_ABOUT, ID_OPEN_HELP});
     // Reading commands in the edit menu, after its own items.
     AddToMenu(ID_SELECT_ALL, {0, ID_COPY_CITATION, 0, ID_FIND_IN_PAGE});
 }
@@ -314,7 +315,7 @@ void CMainFrame::StepVolume(int step) {
     CLeftForm* f = m_pLeftForm;
     const std::int32_t r = FindVolume(f->m_nCurNode, step);
     if (r == 0) {
-        ShowAppMessage(QString::fromUtf8(step > 0 ? kMsgLastVolume : kMsgFirstVolume));
+        ShowAppMessage(tr(step > 0 ? kMsgLastVolume : kMsgFirstVolume));
         return;
     }
     // Selecting the volume's own tree item runs the panel's selection
@@ -354,8 +355,8 @@ void CMainFrame::OnHitPrev() {
 void CMainFrame::OnSaveResults() {
     QString selected;
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("検索結果を保存"), QDir::home().filePath(QStringLiteral("koten-results.tsv")),
-        QStringLiteral("タブ区切り (*.tsv);;CSV (*.csv)"), &selected);
+        this, tr("検索結果を保存"), QDir::home().filePath(QStringLiteral("koten-results.tsv")),
+        tr("タブ区切り (*.tsv);;CSV (*.csv)"), &selected);
     if (path.isEmpty()) return;
     const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ||
                      (!path.endsWith(QLatin1String(".tsv"), Qt::CaseInsensitive) && selected.startsWith(QLatin1String("CSV")));

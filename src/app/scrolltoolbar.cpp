@@ -37,16 +37,16 @@ const std::vector<int>& CSCrollToolBar::ButtonLayout() {
 
 QString CSCrollToolBar::ToolTipFor(int commandId) {
     switch (commandId) {
-    case ID_SELECT_ALL: return QStringLiteral("すべて選択");
-    case ID_EDIT_COPY: return QStringLiteral("コピー");
-    case ID_PRINT: return QStringLiteral("印刷");
-    case ID_VOLUME_PREV: return QStringLiteral("上の巻へ");
-    case ID_PAGE_PREV: return QStringLiteral("上の頁");
-    case ID_PAGE_NEXT: return QStringLiteral("次の頁");
-    case ID_VOLUME_NEXT: return QStringLiteral("次の巻へ");
-    case ID_HIT_PREV: return QStringLiteral("上の検索結果");
-    case ID_HIT_NEXT: return QStringLiteral("次の検索結果");
-    case ID_APP_ABOUT: return QStringLiteral("情報");
+    case ID_SELECT_ALL: return tr("すべて選択");
+    case ID_EDIT_COPY: return tr("コピー");
+    case ID_PRINT: return tr("印刷");
+    case ID_VOLUME_PREV: return tr("上の巻へ");
+    case ID_PAGE_PREV: return tr("上の頁");
+    case ID_PAGE_NEXT: return tr("次の頁");
+    case ID_VOLUME_NEXT: return tr("次の巻へ");
+    case ID_HIT_PREV: return tr("上の検索結果");
+    case ID_HIT_NEXT: return tr("次の検索結果");
+    case ID_APP_ABOUT: return tr("情報");
     default: return QString();
     }
 }

@@ -21,6 +21,7 @@
 
 #include "core/common/messages.h"
 #include "core/contents/node_counts.h"
+#include "panel/core_text.h"
 #include "panel/keyword_edit.h"
 #include "panel/panel_host.h"
 #include "panel/panel_ids.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr int kRecordRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole + 1;  // the record's name, without a count
 constexpr int kMaxTreeLevel = 19;  // levels the item table can hold
-const char* const kMsgNoContents = "you delete data file!";
+const char* const kMsgNoContents = QT_TRANSLATE_NOOP("koten::CLeftForm", "you delete data file!");
 
 QIcon BookIcon() {
     QIcon icon;
@@ -48,7 +49,7 @@ QIcon BookIcon() {
 class CLeftForm::CHostSink : public CMessageSink {
 public:
     explicit CHostSink(CLeftForm* form) : m_pForm(form) {}
-    void ShowMessage(const std::string& utf8) override { m_pForm->Report(QString::fromStdString(utf8)); }
+    void ShowMessage(const std::string& utf8) override { m_pForm->Report(CoreText(utf8)); }
 
 private:
     CLeftForm* m_pForm;
@@ -91,15 +92,15 @@ CLeftForm::CLeftForm(const QString& dataDir, CPanelHost* host, QWidget* parent)
     contentsLayout->setContentsMargins(2, 2, 2, 2);
     contentsLayout->setSpacing(2);
     contentsLayout->addWidget(m_pTree);
-    m_pHideEmpty = new QCheckBox(QStringLiteral("ヒットのない項目を隠す"), contentsPage);
+    m_pHideEmpty = new QCheckBox(tr("ヒットのない項目を隠す"), contentsPage);
     m_pHideEmpty->setObjectName(QStringLiteral("hideEmptyNodes"));
     m_pHideEmpty->setEnabled(false);
     contentsLayout->addWidget(m_pHideEmpty);
     connect(m_pHideEmpty, &QCheckBox::toggled, this, &CLeftForm::SetHideEmptyNodes);
     m_pSearchPage = new QWidget;
     m_pSearchPage->setObjectName(QStringLiteral("searchPage"));
-    m_pTab->addTab(contentsPage, QStringLiteral("目録"));
-    m_pTab->addTab(m_pSearchPage, QStringLiteral("検索"));
+    m_pTab->addTab(contentsPage, tr("目録"));
+    m_pTab->addTab(m_pSearchPage, tr("検索"));
     m_pTab->setCurrentIndex(0);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -157,7 +158,7 @@ void CLeftForm::BuildTree() {
         m_Contents.Load(QFile::encodeName(path).toStdString(), listing.is_open() ? &listing : nullptr);
     listing.close();
     if (!loaded.opened) {
-        Report(QString::fromLatin1(kMsgNoContents));
+        Report(tr(kMsgNoContents));
         return;
     }
     for (const std::string& w : loaded.warnings) qWarning("%s", w.c_str());

@@ -30,6 +30,7 @@
 #include "panel/keyword_edit.h"
 #include "panel/leftform.h"
 #include "panel/panel_host.h"
+#include "panel/core_text.h"
 #include "panel/panel_ids.h"
 #include "panel/sortlistctrl.h"
 #include "panel/tooltipresourcebutton.h"
@@ -38,9 +39,11 @@ namespace koten {
 
 namespace {
 
-constexpr const char* kMsgNoRange = "検索範囲をまた指定していません。";
-constexpr const char* kPrompt = "キーワードを入力して下さい。";
-constexpr const char* kStatisticsStart = "検索集計：";
+constexpr const char* kMsgNoRange = QT_TRANSLATE_NOOP("koten::CLeftForm", "検索範囲をまた指定していません。");
+constexpr const char* kPrompt = QT_TRANSLATE_NOOP("koten::CLeftForm", "キーワードを入力して下さい。");
+constexpr const char* kStatisticsStart = QT_TRANSLATE_NOOP("koten::CLeftForm", "検索集計：");
+constexpr const char* kPrevPage = QT_TRANSLATE_NOOP("koten::CLeftForm", "Previous Page");
+constexpr const char* kNextPage = QT_TRANSLATE_NOOP("koten::CLeftForm", "Next Page");
 
 // The target radios in order, with the target each one chooses.
 constexpr int kTargetRadioIds[3] = {IDC_TARGET_ALL, IDC_TARGET_MAIN, IDC_TARGET_NOTES};
@@ -84,21 +87,21 @@ void CLeftForm::BuildSearchTab() {
     page->setFont(font);
 
     // Frames first, so that the controls they frame lie above them.
-    m_pMethodGroup = AddControl(IDC_METHOD_GROUP, new QGroupBox(QStringLiteral("検索方法："), page));
-    m_pTargetGroup = AddControl(IDC_TARGET_GROUP, new QGroupBox(QStringLiteral("検索対象："), page));
-    m_pRangeGroup = AddControl(IDC_RANGE_GROUP, new QGroupBox(QStringLiteral("検索範囲："), page));
+    m_pMethodGroup = AddControl(IDC_METHOD_GROUP, new QGroupBox(tr("検索方法："), page));
+    m_pTargetGroup = AddControl(IDC_TARGET_GROUP, new QGroupBox(tr("検索対象："), page));
+    m_pRangeGroup = AddControl(IDC_RANGE_GROUP, new QGroupBox(tr("検索範囲："), page));
 
-    m_pPrompt = AddControl(IDC_PROMPT, new QLabel(QString::fromUtf8(kPrompt), page));
+    m_pPrompt = AddControl(IDC_PROMPT, new QLabel(tr(kPrompt), page));
     m_pKeyword = AddControl(IDC_KEYWORD_INPUT, new CKeywordEdit(page));
-    m_pKeyword->setAccessibleName(QString::fromUtf8(kPrompt));
+    m_pKeyword->setAccessibleName(tr(kPrompt));
     m_pPrompt->setBuddy(m_pKeyword);
-    m_pSearch = AddControl(IDC_SEARCH, new QPushButton(QStringLiteral("検索"), page));
+    m_pSearch = AddControl(IDC_SEARCH, new QPushButton(tr("検索"), page));
     m_pSearch->setAutoDefault(false);
     auto* line = new QFrame(page);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     m_pLine = AddControl(IDC_INPUT_LINE, line);
-    m_pVariant = AddControl(IDC_VARIANT, new QCheckBox(QStringLiteral("簡繁・中日等の異体字の関連"), page));
+    m_pVariant = AddControl(IDC_VARIANT, new QCheckBox(tr("簡繁・中日等の異体字の関連"), page));
 
     m_pAnd = AddControl(IDC_METHOD_AND, new QRadioButton(QStringLiteral("and"), page));
     m_pOr = AddControl(IDC_METHOD_OR, new QRadioButton(QStringLiteral("or"), page));
@@ -106,10 +109,10 @@ void CLeftForm::BuildSearchTab() {
     m_pMethodButtons->addButton(m_pAnd, 0);
     m_pMethodButtons->addButton(m_pOr, 1);
 
-    const char* targetTexts[3] = {"全文", "正文", "注釈"};
+    const char* targetTexts[3] = {QT_TR_NOOP("全文"), QT_TR_NOOP("正文"), QT_TR_NOOP("注釈")};
     m_pTargetButtons = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        m_pTargetRadios[i] = AddControl(kTargetRadioIds[i], new QRadioButton(QString::fromUtf8(targetTexts[i]), page));
+        m_pTargetRadios[i] = AddControl(kTargetRadioIds[i], new QRadioButton(tr(targetTexts[i]), page));
         m_pTargetButtons->addButton(m_pTargetRadios[i], i);
     }
 
@@ -117,18 +120,18 @@ void CLeftForm::BuildSearchTab() {
     QPalette red = m_pRangeLabel->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_pRangeLabel->setPalette(red);
-    m_pStatistics = AddControl(IDC_STATISTICS, new QLabel(QString::fromUtf8(kStatisticsStart), page));
+    m_pStatistics = AddControl(IDC_STATISTICS, new QLabel(tr(kStatisticsStart), page));
 
     m_pList = AddControl(IDC_RESULT_LIST, new CSortListCtrl(page));
-    m_pList->setHeaderLabels({QStringLiteral("類別"), QStringLiteral("書名"), QStringLiteral("巻"), QStringLiteral("頁"),
-                              QStringLiteral("文脈")});
+    m_pList->setHeaderLabels({tr("類別"), tr("書名"), tr("巻"), tr("頁"),
+                              tr("文脈")});
     const int widths[5] = {45, 80, 60, 60, 300};
     for (int c = 0; c < 5; ++c) m_pList->setColumnWidth(c, widths[c]);
 
     m_pPrev = AddControl(IDC_RESULT_PREV, new CToolTipResourceButton(page));
     m_pNext = AddControl(IDC_RESULT_NEXT, new CToolTipResourceButton(page));
-    m_pPrev->setAccessibleName(QStringLiteral("Previous Page"));
-    m_pNext->setAccessibleName(QStringLiteral("Next Page"));
+    m_pPrev->setAccessibleName(tr(kPrevPage));
+    m_pNext->setAccessibleName(tr(kNextPage));
     m_pPageBox = AddControl(IDC_RESULT_PAGE, new QLineEdit(page));
     m_pPageBox->setAlignment(Qt::AlignCenter);
     m_pPageBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pPageBox));
@@ -148,7 +151,7 @@ void CLeftForm::BuildSearchTab() {
     });
     QAction* history = m_pKeyword->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     history->setObjectName(QStringLiteral("historyAction"));
-    history->setToolTip(QStringLiteral("検索履歴"));
+    history->setToolTip(tr("検索履歴"));
     connect(history, &QAction::triggered, this, &CLeftForm::ShowHistoryMenu);
     m_pKeyword->installEventFilter(this);
     connect(m_pPrev, &QAbstractButton::clicked, this, &CLeftForm::OnPrevResultPage);
@@ -160,8 +163,8 @@ void CLeftForm::BuildSearchTab() {
     // until then the buttons have the frame size of the strips.
     m_pPrev->SetBitmapStrip(IDB_ARROW_PREV);
     m_pNext->SetBitmapStrip(IDB_ARROW_NEXT);
-    m_pPrev->SetToolTipText(QStringLiteral("Previous Page"), true);
-    m_pNext->SetToolTipText(QStringLiteral("Next Page"), true);
+    m_pPrev->SetToolTipText(tr(kPrevPage), true);
+    m_pNext->SetToolTipText(tr(kNextPage), true);
     page->installEventFilter(this);
 }
 
@@ -194,14 +197,14 @@ void CLeftForm::OnSearch() {
         // Nothing is searched, so the text of the last search stays the one
         // result pages mark.
         m_strKeyWords = previous;
-        Report(QString::fromUtf8(kMsgNoRange));
+        Report(tr(kMsgNoRange));
         WriteOptionControls();
         emit StateChanged();
         return;
     }
     if (m_strKeyWords.isEmpty()) {
         m_strKeyWords = previous;
-        Report(QString::fromUtf8(kMsgNoKeyword));
+        Report(CoreText(kMsgNoKeyword));
         emit StateChanged();
         return;
     }
@@ -212,7 +215,7 @@ void CLeftForm::OnSearch() {
     const QueryCheck check = CheckQuery(query);
     if (!check.ok()) {
         m_strKeyWords = previous;
-        Report(QString::fromStdString(check.Message()));
+        Report(CoreText(check.Message()));
         WriteOptionControls();
         emit StateChanged();
         return;
@@ -232,7 +235,7 @@ void CLeftForm::OnSearch() {
     UpdateNodeCounts();
     m_pHistory->Add({m_strSearchedText, m_nMethod, m_bVariant, m_nTarget, m_nRange});
     m_nResultPages = ResultPageCount(m_SearchNodes.size());
-    m_pStatistics->setText(QString::fromStdString(StatisticsLine(m_SearchNodes.size(), total)));
+    m_pStatistics->setText(CoreText(StatisticsLine(m_SearchNodes.size(), total)));
     if (m_nResultPages > 0) {
         m_nResultPage = 1;
         ArrangeResultList();
@@ -378,8 +381,8 @@ void CLeftForm::LayoutControls() {
         const int countW = std::max(30, fm.horizontalAdvance(m_pPageCount->text()) + 4);
         place(m_pPageCount, boxX + 37, py + 8, countW, 24);
         m_pPageCount->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_pPrev->SetToolTipText(QStringLiteral("Previous Page"), true);
-        m_pNext->SetToolTipText(QStringLiteral("Next Page"), true);
+        m_pPrev->SetToolTipText(tr(kPrevPage), true);
+        m_pNext->SetToolTipText(tr(kNextPage), true);
         m_pPrev->setEnabled(m_nResultPage != 1 && m_nResultPages > 1);
         m_pNext->setEnabled(m_nResultPage != m_nResultPages && m_nResultPages > 1);
     }
@@ -429,18 +432,18 @@ QMenu* CLeftForm::ShowHistoryMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("historyMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const char* targets[3] = {"全文", "正文", "注釈"};
+    const char* targets[3] = {QT_TR_NOOP("全文"), QT_TR_NOOP("正文"), QT_TR_NOOP("注釈")};
     for (const HistoryEntry& e : m_pHistory->Entries()) {
         const QString options = QStringLiteral("%1・%2・%3・%4")
                                     .arg(e.method == 1 ? QStringLiteral("or") : QStringLiteral("and"),
-                                         e.variant ? QStringLiteral("異体字") : QStringLiteral("字形どおり"),
-                                         QString::fromUtf8(targets[std::clamp(e.target, 0, 2)]), RecordPath(e.range));
+                                         e.variant ? tr("異体字") : tr("字形どおり"),
+                                         tr(targets[std::clamp(e.target, 0, 2)]), RecordPath(e.range));
         QAction* a = menu->addAction(QStringLiteral("%1　（%2）").arg(e.query, options));
         a->setData(e.query);
         const HistoryEntry entry = e;
         connect(a, &QAction::triggered, this, [this, entry] { RunHistoryEntry(entry); });
     }
-    if (m_pHistory->Entries().isEmpty()) menu->addAction(QStringLiteral("（履歴はありません）"))->setEnabled(false);
+    if (m_pHistory->Entries().isEmpty()) menu->addAction(tr("（履歴はありません）"))->setEnabled(false);
     menu->popup(m_pKeyword->mapToGlobal(QPoint(0, m_pKeyword->height())));
     return menu;
 }
@@ -462,7 +465,7 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
     const TableFormat format = csv ? TableFormat::kCsv : TableFormat::kTsv;
     QSaveFile file(path);
     const auto fail = [&](const QString& why) {
-        Report(QStringLiteral("検索結果を保存できませんでした：%1（%2）").arg(path, why));
+        Report(tr("検索結果を保存できませんでした：%1（%2）").arg(path, why));
         return false;
     };
     if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
@@ -482,7 +485,7 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
                       TableLine({"category", "book", "volume", "page", "doc", "hits", "left", "hit", "right"}, format);
     // Each row composes its page for the context: a long search takes a
     // while, so it shows its progress and can be cancelled.
-    QProgressDialog progress(QStringLiteral("検索結果を保存しています…"), QStringLiteral("キャンセル"), 0,
+    QProgressDialog progress(tr("検索結果を保存しています…"), tr("キャンセル"), 0,
                              static_cast<int>(m_SearchNodes.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);

@@ -45,7 +45,7 @@ const RegisterCommand registration(10, [](CLI::App& app) -> std::function<int()>
         "Each line reads name=NAME<TAB>docID=N<TAB>docNo=N<TAB>curFileName=N, indented by one tab for a book "
         "(level 2) and two for a volume (level 3). Problems in vesk.dir are reported on stderr as warnings.");
     sub->add_option("--data", o->data,
-                    "Data directory holding vesk.dir (default: the directory of this executable)");
+                    "Data directory holding vesk.dir (default: see koten-tool --help)");
     return [o] { return RunContents(*o); };
 });
 

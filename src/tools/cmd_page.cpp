@@ -73,7 +73,7 @@ const RegisterCommand kRegisterPage{40, [](CLI::App& app) -> std::function<int()
     auto opt = std::make_shared<PageOptions>();
     CLI::App* sub = app.add_subcommand(
         "page", "Write the hit-marked result page of a document (HTML, UTF-8) to stdout, as the viewer shows it");
-    sub->add_option("--data", opt->data, "Data directory (default: the executable's folder)");
+    sub->add_option("--data", opt->data, "Data directory (default: see koten-tool --help)");
     sub->add_option("--doc", opt->doc, "Document number, from 0 in file-list order (as `search --raw` prints it)")
         ->required();
     sub->add_option("--target", opt->target, "Page target: whole text, main text or notes")

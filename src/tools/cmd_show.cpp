@@ -69,8 +69,8 @@ const RegisterCommand registration(20, [](CLI::App& app) -> std::function<int()>
     CLI::App* sub = app.add_subcommand(
         "show", "Write the stored bytes of one page (an HTML document, UTF-8) of a contents record to stdout");
     sub->add_option("--data", o->data,
-                    "Data directory holding vesk.dir, Index-fl.h and Index-fl.cnt (default: the directory of "
-                    "this executable)");
+                    "Data directory holding vesk.dir, Index-fl.h and Index-fl.cnt (default: see "
+                    "koten-tool --help)");
     sub->add_option("--record", o->record,
                     "Contents record, numbered from 1 in the order of vesk.dir (as `contents` lists them)")
         ->required();

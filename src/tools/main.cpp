@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "tools/command_registry.h"
+#include "tools/tool_common.h"
 
 namespace koten::tool {
 std::vector<CommandRegistration>& Commands() {
@@ -15,6 +16,7 @@ std::vector<CommandRegistration>& Commands() {
 
 int main(int argc, char** argv) {
     CLI::App app{"koten-tool: build, search and read a Koten data set"};
+    app.set_version_flag("--version", std::string("koten-tool ") + KOTEN_VERSION);
     app.require_subcommand(1);
     auto& commands = koten::tool::Commands();
     std::sort(commands.begin(), commands.end(),
@@ -26,13 +28,20 @@ int main(int argc, char** argv) {
         auto subs = app.get_subcommands({});
         if (subs.size() > before) runners.emplace_back(subs.back(), std::move(run));
     }
+    // After the subcommands, which would otherwise inherit it.
+    app.footer(koten::tool::kDataLookupHelp);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
     for (auto& [sub, run] : runners) {
-        if (sub->parsed()) return run();
+        if (!sub->parsed()) continue;
+        try {
+            return run();
+        } catch (const koten::tool::NoDataSet&) {
+            return 1;
+        }
     }
     return 1;
 }

@@ -30,7 +30,7 @@ std::string RecordPath(const CContents& contents, std::int32_t record) {
 }  // namespace
 
 void AddSearchOptions(CLI::App* sub, SearchOptions& opt) {
-    sub->add_option("--data", opt.data, "Data directory (default: the executable's folder)");
+    sub->add_option("--data", opt.data, "Data directory (default: see koten-tool --help)");
     sub->add_flag("--or", opt.useOr, "Pages holding any keyword (default: all keywords)");
     sub->add_flag("--no-variants", opt.noVariants, "Do not treat variant characters as one");
     sub->add_option("--target", opt.target, "Search target: whole text, main text or notes")

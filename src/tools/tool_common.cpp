@@ -1,12 +1,26 @@
 #include "tools/tool_common.h"
 
-#include "core/common/paths.h"
+#include "core/common/data_lookup.h"
 #include "core/common/utf.h"
 
 namespace koten::tool {
 
+const char* const kDataLookupHelp =
+    "The data set (the book) is looked for in this order: --data DIR; $KOTEN_DATA; the folder of this "
+    "executable when it holds a data set; $XDG_DATA_HOME/koten/book (default ~/.local/share/koten/book); "
+    "each folder of $XDG_DATA_DIRS (default /usr/local/share:/usr/share) + /koten/book. "
+    "scripts/dataset --user of the Koten sources builds the default book into $XDG_DATA_HOME/koten/book.";
+
 std::string ResolveDataDir(const std::string& option) {
-    return option.empty() ? ExecutableDir() : option;
+    const DataLookupEnv env = DataLookupEnv::FromProcess();
+    const DataLookup lookup = LookUpDataDir(option, env);
+    if (lookup.found || lookup.named) return lookup.dir;
+    std::cerr << "koten-tool: no data set found. Looked in:\n";
+    for (const DataPlace& p : lookup.looked)
+        std::cerr << "  " << DataSourceName(p.source) << ": " << p.dir << " (no data set)\n";
+    std::cerr << "Build the default book with scripts/dataset --user from the Koten sources (it goes into "
+              << UserDataHome(env) << "/koten/book), or name a data set with --data DIR or KOTEN_DATA=DIR.\n";
+    throw NoDataSet{};
 }
 
 std::u16string JoinQuery(const std::vector<std::string>& words) {

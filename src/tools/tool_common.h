@@ -16,8 +16,16 @@ public:
     void ShowMessage(const std::string& utf8) override { std::cerr << utf8 << '\n'; }
 };
 
-// --data DIR when given, else the executable's folder.
+// Thrown by ResolveDataDir when no place holds a data set, after it has
+// said on stderr where it looked; main turns it into exit status 1.
+struct NoDataSet {};
+
+// The data folder (core/common/data_lookup.h): --data DIR when given, else
+// $KOTEN_DATA, else the first default place that holds a data set.
 std::string ResolveDataDir(const std::string& option);
+
+// The lookup order, for --help.
+extern const char* const kDataLookupHelp;
 
 // QUERY words joined with single spaces, U+3000 turned into spaces, as the
 // search panel reads its input field.

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/app_messages.h"
@@ -33,6 +34,8 @@ private slots:
     void commandLine_data();
     void commandLine();
     void startsWithDataDirAndSplash();
+    void looksForTheBook_data();
+    void looksForTheBook();
     void firstKeyOnlyDismissesSplash();
     void firstClickOnlyDismissesSplash();
     void otherInputKeepsSplash();
@@ -123,6 +126,79 @@ void StartupTest::startsWithDataDirAndSplash() {
     // Only one splash at a time.
     CSplashWnd::ShowSplashScreen(m_pApp->MainFrame());
     QCOMPARE(CSplashWnd::Current(), splash);
+}
+
+// The lookup over folders made here (none of them the test's own folder,
+// which may hold a book): where the program finds its book and, without
+// one, the message it starts with instead of the index's bare one.
+void StartupTest::looksForTheBook_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("kotenData");
+    QTest::addColumn<QString>("bookIn");  // folder under the scratch root given the book, "" none
+    QTest::addColumn<QString>("dataDir");
+    QTest::addColumn<QStringList>("looked");  // "" when a book is found: no message
+    QTest::newRow("user data folder") << QStringList{} << QString() << "home/koten/book" << "home/koten/book"
+                                      << QStringList{};
+    QTest::newRow("second system data folder") << QStringList{} << QString() << "sys2/koten/book"
+                                               << "sys2/koten/book" << QStringList{};
+    QTest::newRow("nowhere") << QStringList{} << QString() << QString() << "exe"
+                             << QStringList{"exe", "home/koten/book", "sys1/koten/book", "sys2/koten/book"};
+    QTest::newRow("KOTEN_DATA without a book") << QStringList{} << "empty" << "home/koten/book" << "empty"
+                                               << QStringList{"empty"};
+    QTest::newRow("--data without a book") << QStringList{QStringLiteral("--data"), QStringLiteral("@/empty")}
+                                           << QString() << "home/koten/book" << "empty" << QStringList{"empty"};
+}
+
+void StartupTest::looksForTheBook() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, kotenData);
+    QFETCH(QString, bookIn);
+    QFETCH(QString, dataDir);
+    QFETCH(QStringList, looked);
+    koten::test::TempDir root;
+    const auto at = [&root](const QString& rel) { return QString::fromStdString(root.File(rel.toStdString())); };
+    for (const char* d : {"exe", "empty", "home", "sys1", "sys2"}) std::filesystem::create_directories(root.File(d));
+    if (!bookIn.isEmpty()) {
+        std::filesystem::create_directories(at(bookIn).toStdString());
+        std::string error;
+        QVERIFY2(koten::test::WriteBook(at(bookIn).toStdString(), &error), error.c_str());
+    }
+    DataLookupEnv env;
+    env.exeDir = root.File("exe");
+    env.kotenData = kotenData.isEmpty() ? std::string() : at(kotenData).toStdString();
+    env.xdgDataHome = root.File("home");
+    env.xdgDataDirs = root.File("sys1") + ":" + root.File("sys2");
+    env.home = root.File("nohome");
+    m_pApp->SetDataLookupEnv(env);
+    args.replaceInStrings(QStringLiteral("@"), QString::fromStdString(root.path()));
+    int code = -1;
+    const bool started = m_pApp->InitInstance(Args(args), code);
+    m_pApp->SetDataLookupEnv(std::nullopt);
+    QVERIFY(started);
+    QCOMPARE(code, 0);
+    QCOMPARE(m_pApp->DataDir(), at(dataDir));
+    QCOMPARE(m_pApp->MainFrame()->GetLeftForm()->Tree()->topLevelItemCount(), looked.isEmpty() ? 2 : 0);
+    if (looked.isEmpty()) {
+        QTest::qWait(20);
+        QVERIFY2(m_Sink.messages.isEmpty(), qPrintable(m_Sink.messages.join(QLatin1Char('|'))));
+        return;
+    }
+    // Without a book: no splash, and one message, after the window is up.
+    QVERIFY(CSplashWnd::Current() == nullptr);
+    QTRY_COMPARE(m_Sink.messages.size(), 1);
+    const QString message = m_Sink.messages.takeFirst();
+    QVERIFY2(message.startsWith(QStringLiteral("本のデータが見つかりませんでした。")), qPrintable(message));
+    QVERIFY(!message.contains(QString::fromUtf8(kMsgOpenFailed)));
+    int from = 0;
+    for (const QString& place : looked) {
+        const int i = message.indexOf(at(place) + QStringLiteral("（データなし）"), from);
+        QVERIFY2(i > from, qPrintable(place + QStringLiteral(" in order in: ") + message));
+        from = i;
+    }
+    QCOMPARE(message.count(QStringLiteral("（データなし）")), looked.size());
+    QVERIFY2(message.contains(QStringLiteral("scripts/dataset --user")), qPrintable(message));
+    QVERIFY2(message.contains(at(QStringLiteral("home/koten/book")) + QStringLiteral(" に作られます")),
+             qPrintable(message));
 }
 
 void StartupTest::firstKeyOnlyDismissesSplash() {
