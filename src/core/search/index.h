@@ -155,7 +155,8 @@ public:
         std::vector<std::uint32_t> hits;  // per document, when hits are counted
     };
     void MatchKeyword(const std::u16string& keyword, bool countHits, bool foldVariants, KeywordMatch& out) const;
-    int ApplyKeywordMatch(const KeywordMatch& match, int mode, bool countHits);
+    // Takes the match's lists over (they are left in any state).
+    int ApplyKeywordMatch(KeywordMatch& match, int mode, bool countHits);
 
     // Result set (resultset.cpp). Modes: 0 replace, 1 union, 2 intersect.
     const std::vector<std::uint32_t>& GetResultDocs() const { return m_arrResultDocs; }
@@ -172,6 +173,10 @@ public:
 
 private:
     void Report(const char* utf8);
+    int SearchKeywords(std::u16string& query, bool countHits, bool foldVariants, bool useOr);
+    std::int32_t MergeMatch(KeywordMatch& k, int mode, bool countHits);
+    template <typename Found, typename Missing>
+    void LookUp(const std::vector<std::uint32_t>& k, std::size_t c, Found found, Missing missing);
     bool FollowChain(PostingCursor& c) const;
     bool ReadByteSlow(PostingCursor& c, std::uint8_t& b) const;
     bool SkipSlow(PostingCursor& c, std::uint32_t k) const;
@@ -192,6 +197,11 @@ private:
     std::vector<std::uint32_t> m_arrResultDocs;
     std::vector<std::uint32_t> m_arrResultHits;
     std::int32_t m_nResultCount = 0;
+    // Merge lookup table by document number: entry + 1, or 0. All zero
+    // between merges (resultset.cpp).
+    std::vector<std::uint32_t> m_arrDocEntry;
+    // Keyword outcomes of the last search, kept for their capacity.
+    std::vector<KeywordMatch> m_arrMatches;
 
     CVariantTable m_VariantGroups;
     CMessageSink* m_pSink = nullptr;

@@ -187,7 +187,7 @@ void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool fo
     }
 }
 
-int CIndex::ApplyKeywordMatch(const KeywordMatch& match, int mode, bool countHits) {
+int CIndex::ApplyKeywordMatch(KeywordMatch& match, int mode, bool countHits) {
     // Guard: hit counts that do not belong to the documents cannot be added to.
     if (countHits && mode != 1 && m_arrResultHits.size() != m_arrResultDocs.size()) {
         ClearResults();
@@ -198,7 +198,7 @@ int CIndex::ApplyKeywordMatch(const KeywordMatch& match, int mode, bool countHit
         if (mode != 1) ClearResults();
         return 0;
     }
-    return MergeResults(match.docs, match.hits, mode, countHits);
+    return MergeMatch(match, mode, countHits);
 }
 
 }  // namespace koten

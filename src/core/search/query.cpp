@@ -42,7 +42,7 @@ namespace {
 // as many more as there are other cores and keywords left.
 void MatchKeywords(const CIndex& index, const std::vector<std::u16string>& keywords, bool countHits,
                    bool foldVariants, std::vector<CIndex::KeywordMatch>& matches) {
-    matches.resize(keywords.size());
+    if (matches.size() < keywords.size()) matches.resize(keywords.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next++) < keywords.size();)
@@ -56,22 +56,23 @@ void MatchKeywords(const CIndex& index, const std::vector<std::u16string>& keywo
     for (auto& t : threads) t.join();
 }
 
+}  // namespace
+
 // The common course of SearchAnd and SearchOr: check the query, empty the
 // result set, match the keywords (cut at ASCII spaces), merge each into the
-// result set by mode(isFirst), then write the separators back as U+3000.
-template <typename Mode, typename Refuse>
-int SearchKeywords(CIndex& index, std::u16string& query, bool countHits, bool foldVariants, Mode mode,
-                   Refuse refuse) {
-    if (CIndex::CountKeywords(query) == 0) return 0;
+// result set (OR: union; AND: replace, then intersect), then write the
+// separators back as U+3000.
+int CIndex::SearchKeywords(std::u16string& query, bool countHits, bool foldVariants, bool useOr) {
+    if (CountKeywords(query) == 0) return 0;
     const QueryCheck check = CheckQuery(query);
     if (!check.ok()) {
         // A keyword too long for the pattern buffer: refused as a whole
         // rather than searched cut short.
-        refuse(check.Message());
-        index.ClearResults();
+        Report(check.Message().c_str());
+        ClearResults();
         return 0;
     }
-    index.ClearResults();
+    ClearResults();
     std::vector<std::u16string> keywords;
     std::size_t start = 0;
     while (start < query.size()) {
@@ -80,27 +81,21 @@ int SearchKeywords(CIndex& index, std::u16string& query, bool countHits, bool fo
         if (end > start) keywords.push_back(query.substr(start, end - start));
         start = end + 1;
     }
-    std::vector<CIndex::KeywordMatch> matches;
-    MatchKeywords(index, keywords, countHits, foldVariants, matches);
+    MatchKeywords(*this, keywords, countHits, foldVariants, m_arrMatches);
     int sum = 0;
-    for (std::size_t i = 0; i < matches.size(); ++i) sum += index.ApplyKeywordMatch(matches[i], mode(i == 0), countHits);
+    for (std::size_t i = 0; i < keywords.size(); ++i)
+        sum += ApplyKeywordMatch(m_arrMatches[i], useOr ? 1 : i == 0 ? 0 : 2, countHits);
     for (auto& c : query)
         if (c == u' ') c = u'\u3000';
     return sum;
 }
 
-}  // namespace
-
 int CIndex::SearchAnd(std::u16string& query, bool countHits, bool foldVariants) {
-    return SearchKeywords(
-        *this, query, countHits, foldVariants, [](bool first) { return first ? 0 : 2; },
-        [this](const std::string& message) { Report(message.c_str()); });
+    return SearchKeywords(query, countHits, foldVariants, false);
 }
 
 int CIndex::SearchOr(std::u16string& query, bool countHits, bool foldVariants) {
-    return SearchKeywords(
-        *this, query, countHits, foldVariants, [](bool) { return 1; },
-        [this](const std::string& message) { Report(message.c_str()); });
+    return SearchKeywords(query, countHits, foldVariants, true);
 }
 
 int CIndex::EvaluateKeyword(const std::u16string& keyword, int mode, bool countHits, bool foldVariants) {

@@ -45,16 +45,20 @@ struct TermCursor {
     // Reads the next document entry's delta and length; false at a read
     // failure.
     bool ReadEntryHeader(const CIndex& index) {
-        std::uint32_t delta = 0;
         std::uint32_t avail = 0;
         const std::uint8_t* p = index.Span(cursor, avail);
         if (avail >= 5 && !index.PlainDecoding()) {
+            std::uint32_t delta = 0;
             const std::uint32_t n = DecodePacked(p, delta);
             document += delta;
             remaining = static_cast<std::uint32_t>(p[n]) | (static_cast<std::uint32_t>(p[n + 1]) << 8);
             cursor.offset = static_cast<std::uint16_t>(cursor.offset + n + 2);
             return true;
         }
+        return ReadEntryHeaderChecked(index);
+    }
+    [[gnu::noinline]] bool ReadEntryHeaderChecked(const CIndex& index) {
+        std::uint32_t delta = 0;
         std::uint8_t lo = 0, hi = 0;
         if (!index.ReadPacked(cursor, delta) || !index.ReadByte(cursor, lo) || !index.ReadByte(cursor, hi))
             return false;
@@ -75,24 +79,28 @@ struct TermCursor {
     bool ReadPosition(const CIndex& index, std::uint32_t& value) {
         std::uint32_t avail = 0;
         const std::uint8_t* p = index.Span(cursor, avail);
-        std::uint32_t used = 1;
         if (avail >= 3 && !index.PlainDecoding()) {
-            used = DecodePacked(p, value);
+            const std::uint32_t used = DecodePacked(p, value);
             cursor.offset = static_cast<std::uint16_t>(cursor.offset + used);
+            remaining = remaining > used ? remaining - used : 0;
+            return true;
+        }
+        return ReadPositionChecked(index, value);
+    }
+    [[gnu::noinline]] bool ReadPositionChecked(const CIndex& index, std::uint32_t& value) {
+        std::uint8_t b0 = 0, b1 = 0, b2 = 0;
+        std::uint32_t used = 1;
+        if (!index.ReadByte(cursor, b0)) return false;
+        if (b0 < 0x80) {
+            value = b0;
+        } else if (b0 < 0xC0) {
+            if (!index.ReadByte(cursor, b1)) return false;
+            value = (static_cast<std::uint32_t>(b0 & 0x3F) << 8) | b1;
+            used = 2;
         } else {
-            std::uint8_t b0 = 0, b1 = 0, b2 = 0;
-            if (!index.ReadByte(cursor, b0)) return false;
-            if (b0 < 0x80) {
-                value = b0;
-            } else if (b0 < 0xC0) {
-                if (!index.ReadByte(cursor, b1)) return false;
-                value = (static_cast<std::uint32_t>(b0 & 0x3F) << 8) | b1;
-                used = 2;
-            } else {
-                if (!index.ReadByte(cursor, b1) || !index.ReadByte(cursor, b2)) return false;
-                value = (static_cast<std::uint32_t>(b0 & 0x3F) << 16) | (static_cast<std::uint32_t>(b1) << 8) | b2;
-                used = 3;
-            }
+            if (!index.ReadByte(cursor, b1) || !index.ReadByte(cursor, b2)) return false;
+            value = (static_cast<std::uint32_t>(b0 & 0x3F) << 16) | (static_cast<std::uint32_t>(b1) << 8) | b2;
+            used = 3;
         }
         remaining = remaining > used ? remaining - used : 0;
         return true;
@@ -108,14 +116,15 @@ struct TermCursor {
         const std::uint8_t* p = index.Span(cursor, avail);
         // Room for the whole entry and an over-long last number.
         if (avail >= 3 && remaining <= avail - 3 && !index.PlainDecoding()) {
-            std::uint32_t at = 0, hits = 0, value = 0;
-            std::uint32_t left = remaining;
+            // Only the lengths matter, taken without a branch on the byte:
+            // the first number, then more while fewer bytes than the length
+            // are used (the walk's saturating count of remaining bytes).
+            std::uint32_t at = 0, hits = 0;
             do {
-                const std::uint32_t used = DecodePacked(p + at, value);
-                at += used;
-                left = left > used ? left - used : 0;
+                const std::uint32_t b = p[at];
+                at += 1 + (b >= 0x80) + (b >= 0xC0);
                 ++hits;
-            } while (left > 0);
+            } while (at < remaining);
             cursor.offset = static_cast<std::uint16_t>(cursor.offset + at);
             remaining = 0;
             return hits;
