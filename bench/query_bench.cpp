@@ -32,6 +32,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -50,23 +51,26 @@ struct QuerySpec {
     bool fold;
     int kind;  // index kind: 0 whole, 1 annotations, 2 main text
     FtsKind fts;
-    const char* ftsWhere;  // WHERE clause over table p(body), '' around strings
+    // WHERE clause: kMatch over the FTS5 table p(body); kLike over its
+    // content table p_content(id, c0), a scan of every page's text (the
+    // trigram index answers no pattern without three characters in a row).
+    const char* ftsWhere;
 };
 
 // The fixed query set.
 const QuerySpec kQueries[] = {
-    {"之", "之", false, false, 0, FtsKind::kLike, "body LIKE '%之%'"},
-    {"人", "人", false, false, 0, FtsKind::kLike, "body LIKE '%人%'"},
-    {"明月", "明月", false, false, 0, FtsKind::kLike, "body LIKE '%明月%'"},
+    {"之", "之", false, false, 0, FtsKind::kLike, "c0 LIKE '%之%'"},
+    {"人", "人", false, false, 0, FtsKind::kLike, "c0 LIKE '%人%'"},
+    {"明月", "明月", false, false, 0, FtsKind::kLike, "c0 LIKE '%明月%'"},
     {"不可以", "不可以", false, false, 0, FtsKind::kMatch, "p MATCH '\"不可以\"'"},
     {"不知何處", "不知何處", false, false, 0, FtsKind::kMatch, "p MATCH '\"不知何處\"'"},
     {"九月九日登慈恩寺浮圖", "九月九日登慈恩寺浮圖", false, false, 0, FtsKind::kMatch,
      "p MATCH '\"九月九日登慈恩寺浮圖\"'"},
-    {"明?月", "明?月", false, false, 0, FtsKind::kLike, "body LIKE '%明_月%'"},
+    {"明?月", "明?月", false, false, 0, FtsKind::kLike, "c0 LIKE '%明_月%'"},
     {"明？月", "明？月", false, false, 0, FtsKind::kNone, ""},
     {"白*雲", "白*雲", false, false, 0, FtsKind::kNone, ""},
-    {"不 人 (AND)", "不 人", false, false, 0, FtsKind::kLike, "body LIKE '%不%' AND body LIKE '%人%'"},
-    {"花 月 (OR)", "花 月", true, false, 0, FtsKind::kLike, "body LIKE '%花%' OR body LIKE '%月%'"},
+    {"不 人 (AND)", "不 人", false, false, 0, FtsKind::kLike, "c0 LIKE '%不%' AND c0 LIKE '%人%'"},
+    {"花 月 (OR)", "花 月", true, false, 0, FtsKind::kLike, "c0 LIKE '%花%' OR c0 LIKE '%月%'"},
     {"山 水 風 雲 月 (OR)", "山 水 風 雲 月", true, false, 0, FtsKind::kNone, ""},
     {"春*風", "春*風", false, false, 0, FtsKind::kNone, ""},
     {"春*風 folded", "春*風", false, true, 0, FtsKind::kNone, ""},
@@ -82,6 +86,9 @@ std::string g_strDir;
 std::unique_ptr<koten::CIndex> g_Index[3];
 sqlite3* g_pDb = nullptr;
 std::map<std::string, std::vector<double>> g_Samples;  // seconds per run, by benchmark name
+// Processor time per run, all threads of the process: on a machine shared
+// with other work the wall-clock time also holds the waits for a core.
+std::map<std::string, std::vector<double>> g_CpuSamples;
 std::vector<std::string> g_Order;
 
 bool EnvOff(const char* name) {
@@ -189,9 +196,9 @@ bool OpenFts(const std::string& path) {
     return true;
 }
 
-// Documents FTS5 finds for a WHERE clause.
-long FtsCount(const char* where) {
-    const std::string sql = std::string("SELECT rowid FROM p WHERE ") + where;
+// Documents FTS5 finds for a query.
+long FtsCount(const QuerySpec& q) {
+    const std::string sql = std::string(q.fts == FtsKind::kMatch ? "SELECT rowid FROM p WHERE " : "SELECT id FROM p_content WHERE ") + q.ftsWhere;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(g_pDb, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return -1;
     long n = 0;
@@ -206,10 +213,18 @@ long FtsCount(const char* where) {
 template <typename Run>
 void Timed(benchmark::State& state, const std::string& name, Run run) {
     auto& samples = g_Samples[name];
+    auto& cpu = g_CpuSamples[name];
+    auto cpuNow = [] {
+        timespec ts{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
     for (auto _ : state) {
+        const double c0 = cpuNow();
         const auto t0 = std::chrono::steady_clock::now();
         run();
         samples.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(cpuNow() - c0);
     }
 }
 
@@ -228,19 +243,21 @@ std::string Ms(double s) {
 }
 
 void PrintTable() {
-    std::printf("\n| query | koten median ms | koten p99 ms | FTS5 median ms | FTS5 p99 ms | FTS5 / koten |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+    std::printf("\n| query | koten median ms | koten p99 ms | koten CPU median ms | FTS5 median ms | FTS5 p99 ms | "
+                "FTS5 / koten |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     for (const std::string& name : g_Order) {
         const auto k = g_Samples.find("koten/" + name);
         const auto f = g_Samples.find("fts5/" + name);
         if (k == g_Samples.end()) continue;
         const double km = Percentile(k->second, 0.5), kp = Percentile(k->second, 0.99);
+        const double kc = Percentile(g_CpuSamples["koten/" + name], 0.5);
         double fm = NAN, fp = NAN;
         if (f != g_Samples.end()) fm = Percentile(f->second, 0.5), fp = Percentile(f->second, 0.99);
         char ratio[32] = "-";
         if (!std::isnan(fm)) std::snprintf(ratio, sizeof ratio, "%.3g", fm / km);
-        std::printf("| %s | %s | %s | %s | %s | %s |\n", name.c_str(), Ms(km).c_str(), Ms(kp).c_str(), Ms(fm).c_str(),
-                    Ms(fp).c_str(), ratio);
+        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(), Ms(km).c_str(), Ms(kp).c_str(),
+                    Ms(kc).c_str(), Ms(fm).c_str(), Ms(fp).c_str(), ratio);
     }
 }
 
@@ -321,7 +338,7 @@ int main(int argc, char** argv) {
         const std::string f = std::string("fts5/") + q.name;
         auto* b = benchmark::RegisterBenchmark(f.c_str(), [f, &q](benchmark::State& s) {
             long n = 0;
-            Timed(s, f, [&] { n = FtsCount(q.ftsWhere); });
+            Timed(s, f, [&] { n = FtsCount(q); });
             s.counters["docs"] = static_cast<double>(n);
         });
         b->UseRealTime();

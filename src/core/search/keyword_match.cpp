@@ -101,6 +101,58 @@ std::uint32_t MatchDocument(const CIndex& index, std::vector<TermCursor>& terms,
     }
 }
 
+// Where a one-term keyword's walk stands after CountBurst.
+enum class Burst {
+    kEnded,    // the list's last document has been counted
+    kCount,    // an entry's header is read, its positions are next
+    kAdvance,  // the entry of the term's document is counted; the next
+               // header repeats a document (damaged list): the caller
+               // passes over it as the walk does
+};
+
+// Counts the hits of a one-term keyword entry after entry, straight from
+// the block, while an entry (with room for an over-long last number) and
+// the header after it lie inside the term's block; then leaves the term
+// where the checked walk takes over. Starts with an entry's header read.
+Burst CountBurst(const CIndex& index, TermCursor& t, CIndex::KeywordMatch& out) {
+    std::uint32_t avail = 0;
+    const std::uint8_t* p = index.Span(t.cursor, avail);
+    std::uint32_t at = 0;
+    std::uint32_t doc = t.document;
+    std::uint32_t rem = t.remaining;
+    Burst result = Burst::kCount;
+    while (avail >= at && avail - at >= rem + 8) {
+        std::uint32_t used = 0, hits = 0;
+        do {
+            const std::uint32_t b = p[at + used];
+            used += 1 + (b >= 0x80) + (b >= 0xC0);
+            ++hits;
+        } while (used < rem);
+        out.docs.push_back(doc);
+        out.hits.push_back(hits);
+        at += used;
+        rem = 0;
+        if (doc == t.lastDocument) {
+            result = Burst::kEnded;
+            break;
+        }
+        std::uint32_t delta = 0;
+        const std::uint32_t n = TermCursor::DecodePacked(p + at, delta);
+        const std::uint32_t nextDoc = doc + delta;  // wraps as the walk's does
+        if (nextDoc < static_cast<std::uint64_t>(doc) + 1) {
+            result = Burst::kAdvance;
+            break;
+        }
+        doc = nextDoc;
+        rem = static_cast<std::uint32_t>(p[at + n]) | (static_cast<std::uint32_t>(p[at + n + 1]) << 8);
+        at += n + 2;
+    }
+    t.cursor.offset = static_cast<std::uint16_t>(t.cursor.offset + at);
+    t.document = doc;
+    t.remaining = rem;
+    return result;
+}
+
 }  // namespace
 
 void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool foldVariants,
@@ -139,17 +191,24 @@ void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool fo
         // One term: every occurrence is a hit, the list is read once.
         TermCursor& t = terms[0];
         if (!t.ReadEntryHeader(*this)) return;
+        Burst step = Burst::kCount;
         for (;;) {
-            std::uint32_t h = 0;
             if (countHits) {
-                h = t.CountOccurrences(*this);
-            } else {
-                std::uint32_t v = 0;
-                h = t.ReadPosition(*this, v) ? 1 : 0;
+                step = CountBurst(*this, t, out);
+                if (step == Burst::kEnded) return;
             }
-            if (h) {
-                out.docs.push_back(t.document);
-                if (countHits) out.hits.push_back(h);
+            if (step == Burst::kCount) {
+                std::uint32_t h = 0;
+                if (countHits) {
+                    h = t.CountOccurrences(*this);
+                } else {
+                    std::uint32_t v = 0;
+                    h = t.ReadPosition(*this, v) ? 1 : 0;
+                }
+                if (h) {
+                    out.docs.push_back(t.document);
+                    if (countHits) out.hits.push_back(h);
+                }
             }
             // On to the first entry past this document (a damaged list may
             // repeat a document; its repeats are passed over, as by the walk).
@@ -157,6 +216,7 @@ void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool fo
             do {
                 if (t.document == t.lastDocument || !t.SkipEntry(*this) || !t.ReadEntryHeader(*this)) return;
             } while (t.document < next);
+            step = Burst::kCount;
         }
     }
 
@@ -176,13 +236,10 @@ void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool fo
             ++n;
         }
         for (auto& t : terms) {
-            while (t.document < n) {
-                if (t.document == t.lastDocument || !t.SkipEntry(*this) || !t.ReadEntryHeader(*this)) {
-                    more = false;
-                    break;
-                }
+            if (!t.AdvanceTo(*this, n)) {
+                more = false;
+                break;
             }
-            if (!more) break;
         }
     }
 }

@@ -74,6 +74,37 @@ struct TermCursor {
         return index.Skip(cursor, k);
     }
 
+    // Moves on, entry by entry, to the first entry whose document is at
+    // least n, as the walk does: before leaving an entry, false when it is
+    // the list's last document (or a read fails). Entries that lie inside
+    // the block are passed over straight from it, positions unread.
+    bool AdvanceTo(const CIndex& index, std::uint64_t n) {
+        while (document < n) {
+            std::uint32_t avail = 0;
+            const std::uint8_t* p = index.Span(cursor, avail);
+            if (avail >= 5 && remaining <= avail - 5 && !index.PlainDecoding()) {
+                std::uint32_t at = remaining;  // past this entry's positions
+                std::uint32_t doc = document, rem = 0;
+                for (;;) {
+                    if (doc == lastDocument) return false;
+                    std::uint32_t delta = 0;
+                    const std::uint32_t k = DecodePacked(p + at, delta);
+                    doc += delta;
+                    rem = static_cast<std::uint32_t>(p[at + k]) | (static_cast<std::uint32_t>(p[at + k + 1]) << 8);
+                    at += k + 2;
+                    if (doc >= n || avail - at < 5 || rem > avail - at - 5) break;
+                    at += rem;
+                }
+                cursor.offset = static_cast<std::uint16_t>(cursor.offset + at);
+                document = doc;
+                remaining = rem;
+                continue;
+            }
+            if (document == lastDocument || !SkipEntry(index) || !ReadEntryHeader(index)) return false;
+        }
+        return true;
+    }
+
     // Reads one position delta, lowering remaining by the bytes read (to no
     // less than 0: a damaged length only ends the entry early).
     bool ReadPosition(const CIndex& index, std::uint32_t& value) {
