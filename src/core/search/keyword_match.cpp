@@ -50,6 +50,32 @@ std::uint32_t MatchDocument(const CIndex& index, std::vector<TermCursor>& terms,
         t.aligned = static_cast<std::uint64_t>(t.shift) + v;
     }
     std::uint32_t hits = 0;
+    if (phrases.size() == 1 && !index.PlainDecoding()) {
+        // One phrase: the same walk without the tests between phrases. A
+        // hit moves every term on; a miss moves every term below the
+        // largest aligned value.
+        for (;;) {
+            const std::uint64_t first = terms[0].aligned;
+            std::uint64_t target = first;
+            bool equal = true;
+            for (std::size_t t = 1; t < terms.size(); ++t) {
+                equal = equal && terms[t].aligned == first;
+                target = std::max(target, terms[t].aligned);
+            }
+            if (equal) {
+                ++hits;
+                if (!countHits) return hits;
+                target = first + 1;
+            }
+            for (TermCursor& term : terms) {
+                if (term.aligned >= target) continue;
+                if (term.remaining == 0) return hits;
+                std::uint32_t v = 0;
+                if (!term.ReadPosition(index, v)) return hits;
+                term.aligned += v;
+            }
+        }
+    }
     for (;;) {
         Outcome outcome = Outcome::kHit;
         std::size_t failing = 0;  // phrase of a phrase or order failure
