@@ -10,8 +10,9 @@
 #
 # Reads the default book from $KOTEN_DATA (default build/bin), writes the
 # volume texts to WORK_DIR/src (removed again after the build) and the book
-# to WORK_DIR/book (default WORK_DIR: /work/scale-book, outside any
-# repository: 740 million characters take about 17 GB). The default size
+# to WORK_DIR/book (default WORK_DIR: scale-book beside the repository,
+# outside it: 740 million characters take about 12 GB, and 2.2 GB of
+# volume texts while it builds). The default size
 # is what the contents file's 32-bit offsets hold of these short pages
 # (about 5.7 bytes of stored page per character of text, below 4 GiB).
 # koten-tool is taken
@@ -20,7 +21,7 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 MILLIONS=${1:-740}
-WORK=${2:-/work/scale-book}
+WORK=${2:-"$(dirname "$ROOT")/scale-book"}
 DATA=${KOTEN_DATA:-"$ROOT/build/bin"}
 TOOL=${KOTEN_TOOL:-"$ROOT/build/bin/koten-tool"}
 OPENCC=${KOTEN_OPENCC:-"${XDG_CACHE_HOME:-$HOME/.cache}/koten/opencc"}

@@ -3,7 +3,6 @@
 #include "core/common/byte_order.h"
 #include "core/common/messages.h"
 #include "core/common/paths.h"
-#include "core/common/read_file.h"
 #include "core/search/index_format.h"
 
 namespace koten {
