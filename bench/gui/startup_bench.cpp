@@ -8,6 +8,10 @@
 //
 //   startup_bench [benchmark flags]   KOTEN_DATA=DIR names the book
 //   (default: the folder of the executable). Needs a display (Xvfb).
+//   KOTEN_STARTUP_PHASES=1 also prints, per start, the monotonic clock at
+//   fork and at the child's main (their difference: loading and linking
+//   the program) and how long the application object and the main window
+//   took to make.
 #include <benchmark/benchmark.h>
 
 #include <QEvent>
@@ -19,6 +23,7 @@
 #include <cstring>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "app/book.h"
@@ -51,12 +56,24 @@ private:
     bool m_bDone = false;
 };
 
+double Now() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 int RunChild(int argc, char** argv, int fd) {
+    const double t0 = Now();
     koten::CBookApp app(argc, argv);
+    const double t1 = Now();
     int exitCode = 0;
     const QStringList args{QStringLiteral("koten"), QStringLiteral("--no-splash"), QStringLiteral("--data"),
                            QString::fromStdString(g_strData)};
     if (!app.InitInstance(args, exitCode)) return exitCode ? exitCode : 4;
+    const double t2 = Now();
+    if (std::getenv("KOTEN_STARTUP_PHASES"))
+        std::fprintf(stderr, "phases: main %.6f, application %.0f ms, window %.0f ms\n", t0, (t1 - t0) * 1000,
+                     (t2 - t1) * 1000);
     auto* tree = app.MainFrame()->GetLeftForm()->findChild<QTreeWidget*>(QStringLiteral("contentsTree"));
     if (!tree) return 5;
     CFirstPaint probe(fd);
@@ -72,6 +89,7 @@ void BM_StartToContentsTree(benchmark::State& state) {
             return;
         }
         const auto t0 = std::chrono::steady_clock::now();
+        if (std::getenv("KOTEN_STARTUP_PHASES")) std::fprintf(stderr, "phases: fork %.6f\n", Now());
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(fds[0]);
