@@ -1,9 +1,10 @@
 // Result pages with variant folding. The folded walk (ComposeFoldedPage)
-// against the direct route (ComposeExpandedPage: list every variant form,
-// one composition pass per distinct keyword), on a page of about 7 KB of CJK
-// text with headings, paragraphs and annotations. Every query character has
-// three forms; the page mixes all forms and holds the whole query twice. Prints the ratios direct/folded and
-// folded/one plain pass at the end.
+// against the definition (list every variant form, one composition pass per
+// distinct keyword), on a page of about 7 KB of CJK text with headings,
+// paragraphs and annotations. Every query character has three forms; the
+// page mixes all forms and holds the whole query twice. A second page mixes
+// 於 and 于 (one group) into its paragraphs, for keywords 於*於*… of growing
+// length. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -93,6 +94,51 @@ struct Data {
     }
 };
 
+// Twelve paragraphs of 150 characters, each character 於 or 于 with
+// probability 6%, and a table where they are one group.
+struct StarData {
+    koten::CVariantTable table;
+    std::string page;
+
+    StarData() {
+        table.LoadFromBytes("65BC,4E8E\n");
+        std::mt19937 rng(11);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        std::string cell;
+        for (int para = 0; para < 12; ++para) {
+            cell += "<h4>\xE5\xBA\x8F</h4><p>";
+            for (int i = 0; i < 150; ++i) {
+                const int r = pick(100);
+                koten::AppendUtf8(cell, r < 3 ? 0x65BC : r < 6 ? 0x4E8E : 0x6000 + static_cast<std::uint32_t>(r));
+            }
+        }
+        page = "<html><head><title>t</title></head><body><table><tr><TD>" + cell + "</TD><TD>x</TD></tr></table></body></html>";
+    }
+};
+
+StarData& SharedStars() {
+    static StarData data;
+    return data;
+}
+
+// 於*於*… with the given number of 於.
+std::u16string Stars(int count) {
+    std::u16string q;
+    for (int i = 0; i < count; ++i) q += i ? u"*於" : u"於";
+    return q;
+}
+
+// The definition: every form, joined by spaces, composed keyword by keyword.
+int ListingForms(const std::string& page, const std::u16string& query, const koten::CVariantTable& table,
+                 std::string& out) {
+    std::u16string joined;
+    for (const std::u16string& form : table.ExpandVariants(query)) {
+        if (!joined.empty()) joined += u' ';
+        joined += form;
+    }
+    return koten::ComposeStoredPage(page, 0, joined, koten::kTargetWhole, out);
+}
+
 Data& Shared() {
     static Data data;
     return data;
@@ -123,7 +169,32 @@ void BM_Expanded8(benchmark::State& state) {
     int anchors = 0;
     for (auto _ : state) {
         std::string out;
-        anchors = koten::ComposeExpandedPage(d.page, 0, d.query8, d.table, koten::kTargetWhole, out);
+        anchors = ListingForms(d.page, d.query8, d.table, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["anchors"] = anchors;
+}
+
+// 於*於*… with state.range(0) characters 於: 2^n forms.
+void BM_FoldedStars(benchmark::State& state) {
+    const StarData& d = SharedStars();
+    const std::u16string query = Stars(static_cast<int>(state.range(0)));
+    int anchors = 0;
+    for (auto _ : state) {
+        std::string out;
+        anchors = koten::ComposeFoldedPage(d.page, 0, query, d.table, koten::kTargetWhole, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["anchors"] = anchors;
+}
+
+void BM_ListingStars(benchmark::State& state) {
+    const StarData& d = SharedStars();
+    const std::u16string query = Stars(static_cast<int>(state.range(0)));
+    int anchors = 0;
+    for (auto _ : state) {
+        std::string out;
+        anchors = ListingForms(d.page, query, d.table, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["anchors"] = anchors;
@@ -145,6 +216,9 @@ BENCHMARK(BM_Folded10WithGaps)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Folded6WithStars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Expanded8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPass20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FoldedStars)->Arg(8)->Arg(12)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Unit(benchmark::kMillisecond);
+// Listing the forms is feasible only for the short ones.
+BENCHMARK(BM_ListingStars)->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -153,10 +227,16 @@ int main(int argc, char** argv) {
     koten::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("page: %zu bytes\n", Shared().page.size());
-    reporter.PrintRatio("BM_Expanded8", "BM_Folded8", "8-character query (6561 forms), direct route / folded walk");
+    reporter.PrintRatio("BM_Expanded8", "BM_Folded8", "8-character query (6561 forms), listing forms / folded walk");
     reporter.PrintRatio("BM_Folded20OneKeyword", "BM_PlainPass20", "20-character query (3^20 forms), folded walk / one plain pass");
     reporter.PrintRatio("BM_Folded20FourKeywords", "BM_PlainPass20", "20 characters in 4 keywords, folded walk / one plain pass");
     reporter.PrintRatio("BM_Folded10WithGaps", "BM_PlainPass20", "10 characters with ?? between, folded walk / one plain pass");
+    reporter.PrintRatio("BM_ListingStars/8", "BM_FoldedStars/8", "8 of 於 joined by * (256 forms), listing forms / folded walk");
+    reporter.PrintRatio("BM_ListingStars/12", "BM_FoldedStars/12", "12 of 於 joined by * (4096 forms), listing forms / folded walk");
+    reporter.PrintRatio("BM_FoldedStars/16", "BM_FoldedStars/8", "於*於*…, 16 against 8 characters, folded walk");
+    reporter.PrintRatio("BM_FoldedStars/24", "BM_FoldedStars/16", "於*於*…, 24 against 16 characters, folded walk");
+    reporter.PrintRatio("BM_FoldedStars/32", "BM_FoldedStars/24", "於*於*…, 32 against 24 characters, folded walk");
+    reporter.PrintRatio("BM_FoldedStars/48", "BM_FoldedStars/32", "於*於*…, 48 against 32 characters, folded walk");
     benchmark::Shutdown();
     return 0;
 }

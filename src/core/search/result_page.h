@@ -2,7 +2,7 @@
 // all variant forms of the query (joined by spaces) gives, but the forms grow
 // as the product of the group sizes, so ComposeFoldedPage never lists them:
 // it walks the distinct keywords in their order of first appearance and runs
-// a composition pass only for keywords that can still occur on the page.
+// a composition pass only for keywords that can still change the page.
 #pragma once
 
 #include <string>
@@ -11,13 +11,10 @@
 
 namespace koten {
 
-// Same bytes and count as ComposeExpandedPage.
+// Same bytes and anchor count as composing every variant form of the query,
+// joined by single spaces (ComposeStoredPage); 0 with out untouched when no
+// form holds a keyword.
 int ComposeFoldedPage(const std::string& stored, int cellChoice, const std::u16string& query,
                       const CVariantTable& variants, int target, std::string& out);
-
-// The direct route: every variant form, joined by single spaces, composed
-// keyword by keyword. Cost grows with the number of forms.
-int ComposeExpandedPage(const std::string& stored, int cellChoice, const std::u16string& query,
-                        const CVariantTable& variants, int target, std::string& out);
 
 }  // namespace koten

@@ -1,10 +1,11 @@
-// The folded result page against the direct route: expand every variant form,
+// The folded result page against its definition: expand every variant form,
 // join them with spaces, and compose one pass per distinct keyword. Random
 // pages, variant tables and queries over a small alphabet, so that variants,
 // repeated keywords, wildcards, stars and keywords that hit the markup of
 // earlier passes all occur often.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,7 +122,7 @@ private:
     std::mt19937 m_rng;
 };
 
-TEST(ComposeFoldedPage, MatchesTheDirectRouteOnRandomCases) {
+TEST(ComposeFoldedPage, MatchesTheReferenceOnRandomCases) {
     Generator gen(20261216);
     int withHits = 0;
     for (int round = 0; round < 4000; ++round) {
@@ -187,7 +188,7 @@ TEST(ComposeFoldedPage, RepeatWithinOneSlotStaysARepeat) {
 }
 
 // Keywords holding "<" that hit, here the markup of the passes before them,
-// can move tags around; the page must still be the direct route's.
+// can move tags around; the page must still be the reference's.
 TEST(ComposeFoldedPage, KeywordsWithMarkupThatHit) {
     CVariantTable table;
     table.LoadFromBytes("5929,5730\n");  // 天 地
@@ -233,6 +234,141 @@ TEST(ComposeFoldedPage, TwelveCharactersWithThreeFormsEach) {
     EXPECT_EQ(out, expected);
 }
 
+// A mark inside a tag can leave a "<TD" standing as a tag of its own, also
+// for a keyword without "<"; the next pass then rewrites the page though it
+// marks nothing, so it must run.
+TEST(ComposeFoldedPage, PassWithoutHitAfterAMarkThatCutATag) {
+    CVariantTable table;
+    table.LoadFromBytes("5929,5730\n");  // 天 地
+    const std::string stored = "<title></title><TD>天<x<TD>y<p>地</TD><TD></TD>";
+    for (const std::u16string q : {u"天 x 地", u"x 玄", u"地*y x 玄"}) {
+        std::string expected, actual;
+        const int n = Reference(stored, 0, q, table, kTargetWhole, expected);
+        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, kTargetWhole, actual), n) << Utf16ToUtf8(q);
+        EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
+    }
+}
+
+// Keywords of many positions with two or three forms each, joined by "*", "?"
+// or nothing, on pages made of those forms, so that long prefixes have
+// layouts. Groups: 於 于; 乎 呼 虖. Some tables give a position a separator
+// or "<" as one of its forms; marks of "<" mark the marks of earlier passes,
+// so the page grows fast and the reference slows down: fewer forms there.
+struct ShapeTable {
+    const char* text;
+    int maxForms;
+};
+const ShapeTable kShapeTables[] = {
+    {"65BC,4E8E\n4E4E,547C,8656\n", 256},
+    {"65BC,4E8E,3000\n4E4E,547C,8656\n", 256},
+    {"65BC,4E8E\n4E4E,3C,547C\n", 36},
+    {"65BC,20,4E8E\n4E4E,547C,3C\n", 36},
+};
+
+std::string ShapePage(Generator& gen) {
+    static const char* const kPieces[] = {"於", "于", "乎", "呼", "虖", "之", "<br>", "<p>", "<h4>", "<q<TD>"};
+    std::string cell;
+    const int len = 4 + gen.Pick(24);
+    for (int i = 0; i < len; ++i) {
+        const int r = gen.Pick(40);
+        if (r < 34) cell += kPieces[r % 6];
+        else if (r < 39) cell += kPieces[6 + (r - 34) % 3];
+        else if (gen.Pick(4) == 0) cell += kPieces[9];
+        else cell += "<font size=-1 color=\"#993366\">於之于</font>";
+    }
+    return "<title>t</title><TD>" + cell + "</TD><TD>" + cell + "</TD>";
+}
+
+// Up to 12 positions (之 has no variants), never more than maxForms forms.
+std::u16string ShapeQuery(Generator& gen, int maxForms) {
+    static const char16_t kChars[] = u"於于乎之";
+    static const char16_t* const kJoints[] = {u"*", u"*", u"?", u"", u"?*"};
+    std::u16string q;
+    int forms = 1;
+    const int positions = 1 + gen.Pick(12);
+    for (int i = 0; i < positions; ++i) {
+        const char16_t c = kChars[gen.Pick(4)];
+        const int f = c == u'乎' ? 3 : c == u'之' ? 1 : 2;
+        if (forms * f > maxForms) break;
+        forms *= f;
+        if (i > 0) q += kJoints[gen.Pick(5)];
+        q += c;
+    }
+    return q;
+}
+
+TEST(ComposeFoldedPage, LongVariantKeywordsMatchTheReference) {
+    Generator gen(5150);
+    for (const ShapeTable& shape : kShapeTables) {
+        const char* tableText = shape.text;
+        CVariantTable table;
+        table.LoadFromBytes(tableText);
+        int withHits = 0;
+        for (int round = 0; round < 100; ++round) {
+            const std::string stored = ShapePage(gen);
+            const std::u16string query = ShapeQuery(gen, shape.maxForms);
+            const int cell = gen.Pick(2);
+            const int target = gen.Pick(3);
+            std::string expected = "before", actual = "before";
+            const int n = Reference(stored, cell, query, table, target, expected);
+            ASSERT_EQ(ComposeFoldedPage(stored, cell, query, table, target, actual), n)
+                << tableText << "round " << round << " query " << Utf16ToUtf8(query);
+            ASSERT_EQ(actual, expected) << tableText << "round " << round << " query " << Utf16ToUtf8(query);
+            withHits += n > 0;
+        }
+        EXPECT_GT(withHits, 10) << tableText;
+    }
+}
+
+// Forty positions of 於 with "*" or "?" between: 2^40 forms (3^40 where 於 may
+// also be a separator). Paragraphs hold 39 of 於 and 于 each, too few for
+// one keyword; one paragraph spells one form exactly. So only form 0 (the
+// first pass, marking nothing) and that form change the page: the result is
+// composing those two keywords alone. (Without 於 on the page, form 0 alone.)
+TEST(ComposeFoldedPage, FortyPositionsOnAPageFullOfVariants) {
+    struct Case {
+        const char* table;
+        const char16_t* joint;
+        const char* filler;  // between the characters of a paragraph
+        bool spelled;        // the page holds the paragraph that spells a form
+    };
+    const Case cases[] = {
+        {"65BC,4E8E\n", u"*", "", true},
+        {"65BC,4E8E\n", u"*", "之", true},
+        {"65BC,4E8E\n", u"?", "之", true},
+        {"65BC,4E8E,3000\n", u"*", "之", false},
+    };
+    std::mt19937 rng(40);
+    for (const Case& c : cases) {
+        CVariantTable table;
+        table.LoadFromBytes(c.table);
+        auto paragraph = [&](int count, std::u16string* form) {
+            std::string text = "<br><p>";
+            for (int i = 0; i < count; ++i) {
+                // The spelled form differs from form 0 in its first character.
+                const bool yu = i == 0 || rng() % 2;
+                text += std::string(yu ? "于" : "於") + c.filler;
+                if (form) *form += std::u16string(i ? c.joint : u"") + (yu ? u"于" : u"於");
+            }
+            return text;
+        };
+        std::u16string query, spelled;
+        for (int i = 0; i < 40; ++i) query += std::u16string(i ? c.joint : u"") + u"於";
+        // The spelled paragraph comes first: the marker's scan, once misled
+        // by a paragraph too short, can run past a later one.
+        std::string cell = c.spelled ? paragraph(40, &spelled) : "";
+        for (int p = 0; p < 12; ++p) cell += c.spelled ? paragraph(39, nullptr) : "<p>之乎者也";
+        const std::string stored = "<title>t</title><TD>" + cell + "</TD><TD></TD>";
+
+        std::string expected, actual;
+        const std::u16string keywords = c.spelled ? query + u" " + spelled : query;
+        const int n = ComposeStoredPage(stored, 0, keywords, kTargetWhole, expected);
+        EXPECT_EQ(n > 0, c.spelled) << Utf16ToUtf8(keywords);
+        EXPECT_EQ(ComposeFoldedPage(stored, 0, query, table, kTargetWhole, actual), n) << Utf16ToUtf8(query);
+        EXPECT_EQ(actual, expected) << Utf16ToUtf8(query);
+    }
+}
+
 // Through the index object and a data set on disk.
 TEST(MakeResultPage, FoldsVariantsOnlyWhenAsked) {
     test::TempDir dir;
@@ -257,11 +393,11 @@ TEST(MakeResultPage, FoldsVariantsOnlyWhenAsked) {
     // Not folded: only A.
     EXPECT_EQ(index.MakeResultPage(0, page, u"說", kTargetWhole, false), 1);
     EXPECT_NE(page.find(B + "x<a name=\"0000\"></a>" + MS + A + "</b>y" + B), std::string::npos) << page;
-    // The result equals the direct route over the stored page.
+    // The result equals composing every form over the stored page.
     std::string stored, direct;
     ASSERT_TRUE(index.ReadText(0, stored));
     EXPECT_EQ(index.MakeResultPage(0, page, u"说x 說", kTargetMain, true),
-              ComposeExpandedPage(stored, 0, u"说x 說", index.Variants(), kTargetMain, direct));
+              Reference(stored, 0, u"说x 說", index.Variants(), kTargetMain, direct));
     EXPECT_EQ(page, direct);
 
     std::string untouched = "keep";
