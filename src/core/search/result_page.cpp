@@ -15,8 +15,10 @@
 //
 // Skipped passes. The first pass always runs: it rewrites the stored page
 // into the skeleton. After it, a pass whose keyword has no hit rewrites the
-// page to the same bytes, as long as no keyword holding "<" has hit (only
-// such a mark can build a tag that moves cell or annotation boundaries). So
+// page to the same bytes, as long as no keyword holding "<" has hit (such a
+// mark can build a tag that moves cell or annotation boundaries) and the
+// page after each pass is given back unchanged by a pass without marks
+// (checked: a mark inside a tag carried as text ends that tag early). So
 // such a pass need not run, and neither need the passes of a keyword that
 // was met before. Before a pass runs, the marker is run dry over the runs it
 // would mark. A keyword can hit only if each of its "*"-free parts
@@ -197,6 +199,15 @@ private:
         m_mapOccurs.clear();
         m_bRunsValid = false;
         if (hits > 0 && bytes.find('<') != std::string::npos) m_bAbandoned = true;
+        // Skipping passes without hits needs a page that such a pass gives
+        // back unchanged. A mark inside a tag that a cell carries as text
+        // ends that tag early, so the next pass may cut the page otherwise:
+        // recomposed once without marks, such a page changes.
+        if (!m_bAbandoned) {
+            std::int32_t unused = 0;
+            ComposePass(m_strWorking, m_strScratch, std::string(), m_nCellChoice, m_nTarget, unused);
+            if (m_strScratch != m_strWorking) m_bAbandoned = true;
+        }
     }
 
     // False when the keyword (a prefix of one, with lastOnly: its last part)
