@@ -12,7 +12,11 @@
 //    mapping. Every cursor step is checked: a block beyond the posting file
 //    or the chain table, or a chain longer than the number of blocks (a
 //    loop), makes the step return false and the cursor unusable. Callers
-//    treat false as the end of the list;
+//    treat false as the end of the list, and the index notes the damage
+//    (MetDamage) so that the search can say its result is incomplete;
+//  - Open refuses a header whose used slots start outside the posting file
+//    (true of no valid data set); chain entries that no list follows carry
+//    no meaning and are not judged;
 //  - the result set is the outcome of the last search (see resultset.cpp).
 #pragma once
 
@@ -92,6 +96,15 @@ public:
     bool Skip(PostingCursor& c, std::uint32_t k) const;
     std::uint32_t GetBlockChainCount() const { return m_nBlockChainCount; }
 
+    // Damage met while reading posting lists since the result set was last
+    // cleared (every search clears it first): a block outside the posting
+    // file or the chain table, a chain that loops, a list that breaks off or
+    // runs past its last document. The search still ends cleanly; its
+    // result may lack hits. PostingPath names the file for the report.
+    bool MetDamage() const { return m_bDamaged; }
+    void NoteDamage() const { m_bDamaged = true; }
+    const std::string& PostingPath() const { return m_strPostingPath; }
+
     // Corpus store, forwarded unchanged.
     bool GetTextLength(std::uint32_t index, std::uint32_t& length) { return m_FileList.GetTextLength(index, length); }
     bool ReadText(std::uint32_t index, std::string& out) { return m_FileList.ReadText(index, out); }
@@ -142,6 +155,8 @@ private:
     std::vector<std::uint32_t> m_arrResultDocs;
     std::vector<std::uint32_t> m_arrResultHits;
     std::int32_t m_nResultCount = 0;
+    mutable bool m_bDamaged = false;  // set by const cursor reads
+    std::string m_strPostingPath;
 
     CVariantTable m_VariantGroups;
     CMessageSink* m_pSink = nullptr;
