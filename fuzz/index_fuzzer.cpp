@@ -55,6 +55,13 @@ Setup& Prepare() {
 
 }  // namespace
 
+// Sets up the corpus store before the first input, so that no input's time
+// includes it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Prepare();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Setup& s = Prepare();
     koten::fuzz::CInputParts in(data, size);

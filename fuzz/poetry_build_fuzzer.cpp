@@ -1,7 +1,8 @@
 // The chinese-poetry importer and the index writers fed what it makes: a
 // small package tree in which one file (chosen by the input) holds fuzzed
 // JSON, planned, imported and built into a complete data set with a tiny
-// memory budget, then read back (it must open and hold its contents).
+// memory budget; its contents records must read back. (Reading a built
+// index back is the text-tree target's part.)
 // Malformed JSON must be refused naming the file and the byte.
 //
 // Input: byte 0 chooses the file; the rest is its bytes.
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "build_check.h"
+#include "core/contents/contents.h"
 #include "fuzz_support.h"
 #include "support/poetry_package.h"
 #include "tools/build/book_builder.h"
@@ -18,13 +19,27 @@
 
 namespace fs = std::filesystem;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+const std::string& PackageDir() {
     static const std::string dist = [] {
         const std::string d = koten::fuzz::ScratchSubdir("poetry/dist");
         std::string error;
         if (!koten::test::WritePoetryPackage(d, &error)) koten::fuzz::Fail("cannot write the package");
         return d;
     }();
+    return dist;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PackageDir();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& dist = PackageDir();
     static const std::string out = koten::fuzz::ScratchSubdir("poetry-book");
     const auto& files = koten::test::PoetryPackageFiles();
     koten::fuzz::CInputParts in(data, size);
@@ -52,7 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!built && error.find("malformed JSON") != std::string::npos &&
         (error.find(path) == std::string::npos || error.find("at byte ") == std::string::npos))
         koten::fuzz::Fail("malformed JSON reported without its file and byte");
-    if (built) koten::fuzz::CheckBuiltDataSet(out, {}, 0);
+    if (built) {
+        koten::CContents contents;
+        if (!contents.Load(out + "/vesk.dir", nullptr).opened || contents.NodeCount() < 4)
+            koten::fuzz::Fail("a data set the builder completed has no contents");
+    }
     koten::fuzz::WriteFileOrDie(dist + "/" + path, original);
     return 0;
 }

@@ -41,6 +41,13 @@ Book& Open() {
 
 }  // namespace
 
+// Writes and opens the data set before the first input, so that no input's
+// time includes it.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Open();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
     Book& book = Open();
