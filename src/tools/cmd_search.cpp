@@ -6,7 +6,8 @@
 // Rows: category, book, volume, page, document number, hits (tab-separated,
 // sorted by page), then the statistics line. --raw: the result set as the
 // index holds it, "<doc>\t<hits>" per line. Exit status: 0 done, 1 data
-// set not readable, 2 query or range refused.
+// set not readable, 2 query or range refused, 3 the index is damaged (what
+// was found is printed, but hits may be missing; stderr names the file).
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -59,6 +60,7 @@ int RunSearch(const SearchOptions& opt) {
     CIndex index;
     index.SetMessageSink(&sink);
     if (!index.Open(dir, "Index", IndexKindOf(SearchTargetOfName(opt.target)))) return 1;
+    WarnIfNoVariantTable(index, dir, !opt.noVariants);
 
     // The range is checked before searching, so nothing reaches stdout on error.
     CContents contents;
@@ -99,7 +101,8 @@ int RunSearch(const SearchOptions& opt) {
         out += StatisticsLine(rows.size(), total) + '\n';
     }
     std::cout << out << std::flush;
-    return std::cout ? 0 : 1;
+    if (!std::cout) return 1;
+    return ReportDamage(index) ? kExitDamaged : 0;
 }
 
 const RegisterCommand kRegisterSearch{30, [](CLI::App& app) -> std::function<int()> {

@@ -12,16 +12,24 @@ namespace koten {
 
 inline constexpr std::int32_t kFirstVariantSlot = 88065;
 inline constexpr std::int32_t kMaxVariantGroups = 100000 - kFirstVariantSlot;  // 11935
+inline constexpr const char* kVariantTableFile = "yitizi.txt";
 
 class CVariantTable {
 public:
     using Group = std::vector<std::uint32_t>;
 
-    // Replaces the groups with those of the file; a missing file leaves none.
-    void LoadVariantTable(const std::string& dir);
-    // Parses table text as the file would be parsed.
+    // Replaces the groups with those of the file; a missing or unreadable
+    // file leaves none and returns false (IsLoaded tells it later too).
+    bool LoadVariantTable(const std::string& dir);
+    // Parses table text as the file would be parsed (and counts as loaded).
     void LoadFromBytes(const std::string& bytes);
-    void Clear() { m_VariantGroups.clear(); }
+    void Clear() {
+        m_VariantGroups.clear();
+        m_bLoaded = false;
+    }
+    // Whether the last load read a table (an empty file is a table with no
+    // groups); false before any load.
+    bool IsLoaded() const { return m_bLoaded; }
 
     bool FindVariantGroup(std::uint32_t cp, std::int32_t& slot) const;
     // Members of the first group holding cp, or {cp}.
@@ -36,6 +44,7 @@ public:
 
 private:
     std::vector<Group> m_VariantGroups;
+    bool m_bLoaded = false;
 };
 
 }  // namespace koten

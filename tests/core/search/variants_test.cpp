@@ -1,6 +1,7 @@
 // The variant table: parsing of yitizi.txt (written byte by byte here),
 // lookups and expansion of a query into its variant forms.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
@@ -68,17 +69,29 @@ TEST(VariantTable, LinesAndTokens) {
 TEST(VariantTable, LoadsTheFileOrNothing) {
     test::TempDir dir;
     CVariantTable t;
+    EXPECT_FALSE(t.IsLoaded());
     dir.Write("yitizi.txt", "4E00,4E01\r\n");
-    t.LoadVariantTable(dir.path());
+    EXPECT_TRUE(t.LoadVariantTable(dir.path()));
+    EXPECT_TRUE(t.IsLoaded());
     EXPECT_EQ(t.Groups(), (Groups{{0x4E00, 0x4E01}}));
-    // A missing file leaves the table empty, replacing what was loaded.
+    // A missing file leaves the table empty, replacing what was loaded, and
+    // says so; so does a folder in the file's place.
     test::TempDir empty;
-    t.LoadVariantTable(empty.path());
+    EXPECT_FALSE(t.LoadVariantTable(empty.path()));
+    EXPECT_FALSE(t.IsLoaded());
     EXPECT_TRUE(t.Groups().empty());
     std::int32_t slot = 5;
     EXPECT_FALSE(t.FindVariantGroup(0x4E00, slot));
     EXPECT_EQ(slot, 5);
     EXPECT_EQ(t.ExpandVariants(u"一丁"), std::vector<std::u16string>{u"一丁"});
+    test::TempDir folder;
+    ASSERT_EQ(::mkdir(folder.File("yitizi.txt").c_str(), 0755), 0);
+    EXPECT_FALSE(t.LoadVariantTable(folder.path()));
+    // An empty file is a table without groups, not a missing one.
+    empty.Write("yitizi.txt", "");
+    EXPECT_TRUE(t.LoadVariantTable(empty.path()));
+    EXPECT_TRUE(t.IsLoaded());
+    EXPECT_TRUE(t.Groups().empty());
 }
 
 TEST(VariantTable, LookupsTakeTheFirstGroupHoldingTheCharacter) {
