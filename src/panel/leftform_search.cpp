@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include "core/common/messages.h"
+#include "core/common/paths.h"
 #include "core/contents/search_rows.h"
 #include "core/search/query_check.h"
 #include "core/search/search_target.h"
@@ -165,6 +167,18 @@ void CLeftForm::WriteOptionControls() {
         if (PageTargetOf(kTargetOfRadio[i]) == m_nTarget) m_pTargetRadios[i]->setChecked(true);
 }
 
+void CLeftForm::UpdateVariantOption(bool tellReader) {
+    const bool loaded = m_Index.Variants().IsLoaded();
+    if (!loaded) {
+        m_bVariant = 0;
+        m_pVariant->setChecked(false);
+    }
+    m_pVariant->setEnabled(loaded);
+    if (!loaded && tellReader)
+        Report(QString::fromStdString(
+            VariantTableMissingMessage(JoinPath(m_strDataDir.toStdString(), kVariantTableFile))));
+}
+
 void CLeftForm::OnSearch() {
     m_nCurHit = 0;
     ReadOptionControls();
@@ -215,6 +229,9 @@ void CLeftForm::OnSearch() {
         ArrangeResultList();
     }
     WriteOptionControls();
+    // Rows from damaged posting lists are shown, but the reader learns,
+    // once per search, that hits may be missing.
+    if (m_Index.MetDamage()) Report(QString::fromStdString(DamagedIndexMessage(m_Index.PostingPath())));
     emit StateChanged();
 }
 
@@ -374,6 +391,7 @@ void CLeftForm::SelectTarget(int radioId) {
     if (i >= 3) return;
     m_Index.Close();
     m_Index.Open(m_strDataDir.toStdString(), "Index", IndexKindOf(kTargetOfRadio[i]));
+    UpdateVariantOption(false);
     m_nTarget = PageTargetOf(kTargetOfRadio[i]);
     m_pTargetRadios[i]->setChecked(true);
 }
