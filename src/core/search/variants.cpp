@@ -118,6 +118,7 @@ std::vector<std::u16string> CVariantTable::ExpandVariants(const std::u16string& 
         std::u16string form;
         for (std::size_t k = 0; k < alternatives.size(); ++k) AppendUtf16(form, alternatives[k][pick[k]]);
         forms.push_back(std::move(form));
+        if (forms.size() == kMaxVariantForms) return forms;
         std::size_t k = alternatives.size();
         while (k > 0) {
             --k;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@ namespace koten {
 namespace {
 
 using Groups = std::vector<std::vector<std::uint32_t>>;
+
+std::string ToHex(std::uint32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%X", cp);
+    return buf;
+}
 
 Groups Parse(const std::string& bytes) {
     CVariantTable t;
@@ -140,6 +147,26 @@ TEST(VariantTable, ExpandVariants) {
     CVariantTable zero;
     zero.LoadFromBytes("4E00,\r\n");
     EXPECT_EQ(zero.ExpandVariants(u"一二"), (std::vector<std::u16string>{u"一二", std::u16string(u"\0二", 2)}));
+}
+
+// Forms multiply: a table of large groups must not make a short query
+// list billions of them. The first kMaxVariantForms come, in their order.
+TEST(VariantTable, ExpandVariantsStopsAtItsLimit) {
+    std::string line;
+    for (std::uint32_t cp = 0x4E00; cp < 0x4E00 + 40; ++cp) line += (line.empty() ? "" : ",") + ToHex(cp);
+    CVariantTable t;
+    t.LoadFromBytes(line + "\n");
+    const std::vector<std::u16string> forms = t.ExpandVariants(u"一一一一一一");  // 40^6 forms
+    ASSERT_EQ(forms.size(), kMaxVariantForms);
+    EXPECT_EQ(forms.front(), u"一一一一一一");
+    EXPECT_EQ(forms[1], u"一一一一一丁");
+    // The last is form number kMaxVariantForms - 1, written in base 40 over
+    // the last three characters (the last turning fastest).
+    const std::u16string last = u"一一一";
+    std::size_t n = kMaxVariantForms - 1;
+    std::u16string tail;
+    for (int i = 0; i < 3; ++i, n /= 40) tail.insert(tail.begin(), static_cast<char16_t>(0x4E00 + n % 40));
+    EXPECT_EQ(forms.back(), last + tail);
 }
 
 }  // namespace
