@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         hits.push_back(at(4) | at(5) << 8 | at(6) << 16 | at(7) << 24);
     }
 
-    koten::CContents contents;
+    // One model for every input: each load replaces what the last one read,
+    // and the 10,000-slot table is not made afresh each time.
+    static koten::CContents contents;
     std::ostringstream listing;
     contents.LoadFromBytes(records, &listing);
     const std::int32_t count = contents.NodeCount();
