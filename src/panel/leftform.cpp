@@ -115,7 +115,9 @@ CLeftForm::CLeftForm(const QString& dataDir, CPanelHost* host, QWidget* parent)
     m_pHistory = std::make_unique<CSearchHistory>(m_pSettings.get());
 
     m_Index.SetMessageSink(m_pSink.get());
-    m_Index.Open(m_strDataDir.toStdString(), "Index", 0);
+    const bool opened = m_Index.Open(m_strDataDir.toStdString(), "Index", 0);
+    // A data set that cannot be opened at all has been reported already.
+    UpdateVariantOption(opened);
 }
 
 CLeftForm::~CLeftForm() {

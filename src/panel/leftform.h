@@ -200,6 +200,9 @@ private:
     void Report(const QString& text);
     void WriteOptionControls();
     void ReadOptionControls();
+    // Without a readable variant table folding is off and its check box
+    // greyed out; tellReader says why (once, at start).
+    void UpdateVariantOption(bool tellReader);
     void ShowRangeLabel();
     template <class W>
     W* AddControl(int id, W* widget);

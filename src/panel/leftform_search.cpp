@@ -23,6 +23,8 @@
 
 #include "core/common/utf.h"
 #include "core/contents/result_table.h"
+#include "core/common/messages.h"
+#include "core/common/paths.h"
 #include "core/contents/search_rows.h"
 #include "core/search/kwic.h"
 #include "core/search/query_check.h"
@@ -187,6 +189,18 @@ void CLeftForm::WriteOptionControls() {
         if (PageTargetOf(kTargetOfRadio[i]) == m_nTarget) m_pTargetRadios[i]->setChecked(true);
 }
 
+void CLeftForm::UpdateVariantOption(bool tellReader) {
+    const bool loaded = m_Index.Variants().IsLoaded();
+    if (!loaded) {
+        m_bVariant = 0;
+        m_pVariant->setChecked(false);
+    }
+    m_pVariant->setEnabled(loaded);
+    if (!loaded && tellReader)
+        Report(QString::fromStdString(
+            VariantTableMissingMessage(JoinPath(m_strDataDir.toStdString(), kVariantTableFile))));
+}
+
 void CLeftForm::OnSearch() {
     m_nCurHit = 0;
     ReadOptionControls();
@@ -245,6 +259,9 @@ void CLeftForm::OnSearch() {
         ArrangeResultList();
     }
     WriteOptionControls();
+    // Rows from damaged posting lists are shown, but the reader learns,
+    // once per search, that hits may be missing.
+    if (m_Index.MetDamage()) Report(QString::fromStdString(DamagedIndexMessage(m_Index.PostingPath())));
     emit StateChanged();
 }
 
@@ -521,6 +538,7 @@ void CLeftForm::SelectTarget(int radioId) {
     if (i >= 3) return;
     m_Index.Close();
     m_Index.Open(m_strDataDir.toStdString(), "Index", IndexKindOf(kTargetOfRadio[i]));
+    UpdateVariantOption(false);
     m_nTarget = PageTargetOf(kTargetOfRadio[i]);
     m_pTargetRadios[i]->setChecked(true);
 }

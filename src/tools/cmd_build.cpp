@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -68,7 +69,7 @@ std::string HeaderText(const std::string& source, const std::vector<std::string>
     return t;
 }
 
-int RunBuild(const BuildOptions& o) {
+int Build(const BuildOptions& o) {
     const auto started = std::chrono::steady_clock::now();
     if (o.from.size() != 2) return Fail("--from needs a kind and a source: --from chinese-poetry PKGDIR or --from text ROOT");
     const std::string& kind = o.from[0];
@@ -140,6 +141,18 @@ int RunBuild(const BuildOptions& o) {
     if (s.spillRuns) std::cout << "; " << s.spillRuns << " spill runs";
     std::cout << ")\n";
     return 0;
+}
+
+// A file-size limit (ulimit -f) turns into write errors that name the file,
+// rather than a signal that ends the tool without a word; and no exception
+// ends it without one either.
+int RunBuild(const BuildOptions& o) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        return Build(o);
+    } catch (const std::exception& e) {
+        return Fail(std::string("stopped: ") + e.what());
+    }
 }
 
 const RegisterCommand registration(50, [](CLI::App& app) -> std::function<int()> {

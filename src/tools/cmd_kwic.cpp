@@ -117,7 +117,8 @@ int RunKwic(const KwicCommand& cmd) {
             break;
         }
     }
-    return WriteOut(out);
+    if (const int status = WriteOut(out)) return status;
+    return ReportDamage(s.index) ? kExitDamaged : 0;
 }
 
 const RegisterCommand kRegisterKwic{35, [](CLI::App& app) -> std::function<int()> {

@@ -40,6 +40,7 @@ int RunPage(const PageOptions& opt) {
     index.SetMessageSink(&sink);
     const SearchTarget target = SearchTargetOfName(opt.target);
     if (!index.Open(dir, "Index", IndexKindOf(target))) return 1;
+    WarnIfNoVariantTable(index, dir, !opt.noVariants);
 
     const std::uint32_t count = index.FileList().GetRecordCount();
     if (opt.doc < 0 || opt.doc >= static_cast<long long>(count)) {

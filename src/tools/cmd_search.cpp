@@ -10,7 +10,9 @@
 // book; with it, those of contents record R as the window lists them.
 // --by: pages and hits under each part, book or volume, in contents order.
 // --raw: the result set as the index holds it, "<doc>\t<hits>" per line.
-// Exit status: 0 done, 1 data set not readable, 2 query or range refused.
+// Exit status: 0 done, 1 data set not readable, 2 query or range refused,
+// 3 the index is damaged (what was found is printed, but hits may be
+// missing; stderr names the file).
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -47,7 +49,9 @@ int RunRaw(const SearchOptions& opt) {
     CStderrSink sink;
     CIndex index;
     index.SetMessageSink(&sink);
-    if (!index.Open(ResolveDataDir(opt.data), "Index", IndexKindOf(SearchTargetOfName(opt.target)))) return 1;
+    const std::string dir = ResolveDataDir(opt.data);
+    if (!index.Open(dir, "Index", IndexKindOf(SearchTargetOfName(opt.target)))) return 1;
+    WarnIfNoVariantTable(index, dir, !opt.noVariants);
     if (opt.useOr)
         index.SearchOr(query, true, !opt.noVariants);
     else
@@ -57,7 +61,8 @@ int RunRaw(const SearchOptions& opt) {
     std::string out;
     for (std::size_t i = 0; i < docs.size(); ++i)
         out += std::to_string(docs[i]) + '\t' + std::to_string(i < hits.size() ? hits[i] : 0) + '\n';
-    return WriteOut(out);
+    if (const int status = WriteOut(out)) return status;
+    return ReportDamage(index) ? kExitDamaged : 0;
 }
 
 int LevelOf(const std::string& by) { return by == "part" ? 1 : by == "book" ? 2 : 3; }
@@ -83,7 +88,8 @@ int RunSearch(const SearchCommand& cmd) {
                 out += Line({name, std::to_string(c.pages), std::to_string(c.hits)}, format);
         }
         if (format == OutputFormat::kText) out += StatisticsLine(s.rows.size(), s.total) + '\n';
-        return WriteOut(out);
+        if (const int status = WriteOut(out)) return status;
+        return ReportDamage(s.index) ? kExitDamaged : 0;
     }
 
     if (format != OutputFormat::kJson && format != OutputFormat::kText)
@@ -100,7 +106,8 @@ int RunSearch(const SearchCommand& cmd) {
         }
     }
     if (format == OutputFormat::kText) out += StatisticsLine(s.rows.size(), s.total) + '\n';
-    return WriteOut(out);
+    if (const int status = WriteOut(out)) return status;
+    return ReportDamage(s.index) ? kExitDamaged : 0;
 }
 
 const RegisterCommand kRegisterSearch{30, [](CLI::App& app) -> std::function<int()> {

@@ -61,6 +61,7 @@ int SearchSession::Run(const SearchOptions& opt) {
     m_Target = SearchTargetOfName(opt.target);
     index.SetMessageSink(&sink);
     if (!index.Open(dir, "Index", IndexKindOf(m_Target))) return 1;
+    WarnIfNoVariantTable(index, dir, !opt.noVariants);
     const ContentsLoadResult loaded = contents.Load(JoinPath(dir, "vesk.dir"), nullptr);
     if (!loaded.opened) {
         std::cerr << kMsgContentsMissing << '\n';

@@ -2,6 +2,7 @@
 
 #include "core/common/data_lookup.h"
 #include "core/common/utf.h"
+#include "core/search/index.h"
 
 namespace koten::tool {
 
@@ -21,6 +22,22 @@ std::string ResolveDataDir(const std::string& option) {
     std::cerr << "Build the default book with scripts/dataset --user from the Koten sources (it goes into "
               << UserDataHome(env) << "/koten/book), or name a data set with --data DIR or KOTEN_DATA=DIR.\n";
     throw NoDataSet{};
+}
+
+void WarnIfNoVariantTable(const CIndex& index, const std::string& dir, bool fold) {
+    if (!fold || index.Variants().IsLoaded()) return;
+    const std::string path = JoinPath(dir, kVariantTableFile);
+    std::cerr << VariantTableMissingMessage(path) << '\n'
+              << "koten-tool: the variant table " << path
+              << " is missing or unreadable; variant characters are not folded\n";
+}
+
+bool ReportDamage(const CIndex& index) {
+    if (!index.MetDamage()) return false;
+    std::cerr << DamagedIndexMessage(index.PostingPath()) << '\n'
+              << "koten-tool: the index file " << index.PostingPath()
+              << " is damaged; the search went on without the damaged lists, so the result is incomplete\n";
+    return true;
 }
 
 std::u16string JoinQuery(const std::vector<std::string>& words) {

@@ -8,7 +8,15 @@
 
 #include "core/common/messages.h"
 
+namespace koten {
+class CIndex;
+}
+
 namespace koten::tool {
+
+// Exit status of a search whose index met damage: the rows were printed,
+// but the result may lack hits.
+inline constexpr int kExitDamaged = 3;
 
 // Core messages become one line on stderr.
 class CStderrSink : public CMessageSink {
@@ -26,6 +34,14 @@ std::string ResolveDataDir(const std::string& option);
 
 // The lookup order, for --help.
 extern const char* const kDataLookupHelp;
+
+// When folding was asked for and the index's data set has no readable
+// variant table: the window's message and an English line on stderr.
+void WarnIfNoVariantTable(const CIndex& index, const std::string& dir, bool fold);
+
+// After a search that met a damaged posting list: the window's message and
+// an English line on stderr; true then (the caller exits kExitDamaged).
+bool ReportDamage(const CIndex& index);
 
 // QUERY words joined with single spaces, U+3000 turned into spaces, as the
 // search panel reads its input field.

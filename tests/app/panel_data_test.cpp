@@ -1,6 +1,7 @@
 // The panel over missing and damaged data sets: what the reader is told,
 // what the tree holds, and that a volume whose pages cannot be found leaves
 // the viewer as it was.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "core/dataset/contents_writer.h"
 #include "panel/keyword_edit.h"
 #include "panel/leftform.h"
+#include "panel/panel_ids.h"
 
 using namespace koten;
 
@@ -34,6 +36,8 @@ private slots:
     void damagedDataSets_data();
     void damagedDataSets();
     void volumeBeyondTheCorpusKeepsTheViewer();
+    void missingVariantTableGreysOutFolding();
+    void damagedIndexIsReportedOncePerSearch();
 
 private:
     koten::test::RecordingSink m_Sink;
@@ -135,6 +139,56 @@ void PanelDataTest::volumeBeyondTheCorpusKeepsTheViewer() {
     QVERIFY(page.open(QIODevice::ReadOnly));
     QCOMPARE(page.readAll(), before);  // the old page was not overwritten
     QVERIFY(m_Sink.messages.isEmpty());
+}
+
+void PanelDataTest::missingVariantTableGreysOutFolding() {
+    koten::test::TempDir dir;
+    std::string error;
+    QVERIFY2(koten::test::WriteBook(dir.path(), &error), error.c_str());
+    QVERIFY(QFile::remove(QString::fromStdString(dir.File("yitizi.txt"))));
+    CMainFrame frame(QString::fromStdString(dir.path()));
+    frame.show();
+    CLeftForm* form = frame.GetLeftForm();
+    // Told once, at start; the check box is off and greyed out.
+    QCOMPARE(m_Sink.messages, QStringList{QString::fromStdString(VariantTableMissingMessage(dir.File("yitizi.txt")))});
+    auto* box = qobject_cast<QCheckBox*>(form->GetDlgItem(IDC_VARIANT));
+    QVERIFY(box != nullptr);
+    QVERIFY(!box->isEnabled());
+    QVERIFY(!box->isChecked());
+    // Searching and switching targets say nothing more; folding stays off.
+    form->KeywordEdit()->setText(QStringLiteral("天"));
+    form->OnSearch();
+    QCOMPARE(form->m_bVariant, 0);
+    form->SelectTarget(IDC_TARGET_MAIN);
+    QVERIFY(!box->isEnabled());
+    QCOMPARE(m_Sink.messages.size(), 1);
+}
+
+void PanelDataTest::damagedIndexIsReportedOncePerSearch() {
+    koten::test::TempDir dir;
+    std::string error;
+    QVERIFY2(koten::test::WriteBook(dir.path(), &error), error.c_str());
+    // 天's list claims a last document it never reaches: reading runs on
+    // past its end into the block's padding.
+    std::string header = dir.Read("Index-idx.h");
+    const std::size_t at = 1000000 + 4 * (0x5929 - 0x3400);
+    for (int i = 0; i < 4; ++i) header[at + static_cast<std::size_t>(i)] = i < 3 ? '\xff' : '\0';
+    dir.Write("Index-idx.h", header);
+    CMainFrame frame(QString::fromStdString(dir.path()));
+    frame.show();
+    QVERIFY(m_Sink.messages.isEmpty());
+    CLeftForm* form = frame.GetLeftForm();
+    const QString damaged = QString::fromStdString(DamagedIndexMessage(dir.File("Index-idx.m")));
+    form->KeywordEdit()->setText(QStringLiteral("天 天地"));
+    form->OnSearch();
+    QCOMPARE(m_Sink.messages, QStringList{damaged});
+    QCOMPARE(static_cast<int>(form->m_SearchNodes.size()), 6);  // what the list held is still listed
+    form->KeywordEdit()->setText(QStringLiteral("地"));
+    form->OnSearch();
+    QCOMPARE(m_Sink.messages, QStringList{damaged});  // an intact list: nothing more
+    form->KeywordEdit()->setText(QStringLiteral("天"));
+    form->OnSearch();
+    QCOMPARE(m_Sink.messages, (QStringList{damaged, damaged}));
 }
 
 QTEST_MAIN(PanelDataTest)

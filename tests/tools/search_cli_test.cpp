@@ -143,6 +143,62 @@ TEST_F(ToolSearch, MissingContentsFileFailsUnlessRaw) {
     EXPECT_EQ(Search("--raw 甲").out, "0\t1\n1\t3\n3\t2\n5\t1\n");
 }
 
+// 甲's list claims a last document it never reaches, so every search for
+// it runs into the padding after the list: the result is printed, the
+// damage is named once per search, and the status says the result is
+// incomplete.
+TEST_F(ToolSearch, DamagedIndexIsNamedOnceAndTheStatusSaysSo) {
+    std::string header = data.Read("Index-idx.h");
+    const std::size_t at = 1000000 + 4 * (0x7532 - 0x3400);
+    header.replace(at, 4, std::string("\xff\xff\xff\x00", 4));
+    data.Write("Index-idx.h", header);
+    const std::string told = DamagedIndexMessage(data.File("Index-idx.m")) + "\n";
+    struct Case {
+        const char* args;
+        int status;
+        const char* out;
+    } cases[] = {
+        {"--raw 甲", 3, "0\t1\n1\t3\n3\t2\n5\t1\n"},
+        {"--raw 甲 甲乙", 3, "0\t2\n3\t4\n"},
+        {"--raw --or 丁 甲", 3, "2\t1\n0\t1\n1\t3\n3\t2\n5\t1\n"},
+        {"--raw 乙", 0, "0\t1\n3\t2\n4\t1\n"},
+        {"甲", 3, "経部\t易類\t巻一\t1\t0\t1\n経部\t易類\t巻二\t1\t3\t2\n経部\t易類\t巻一\t2\t1\t3\n"
+                  "全部で 3 頁で、6 箇所でした。\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolRun r = Search(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        if (c.status == 0) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            ASSERT_EQ(r.err.compare(0, told.size(), told), 0) << r.err;
+            const std::string english = r.err.substr(told.size());
+            EXPECT_NE(english.find("koten-tool: the index file " + data.File("Index-idx.m") + " is damaged"),
+                      std::string::npos)
+                << english;
+            EXPECT_EQ(english.find('\n'), english.size() - 1);  // one line
+        }
+    }
+}
+
+TEST_F(ToolSearch, MissingVariantTableIsToldWhenFoldingIsAskedFor) {
+    ASSERT_EQ(std::remove(data.File("yitizi.txt").c_str()), 0);
+    const ToolRun folded = Search("--raw 乙");
+    EXPECT_EQ(folded.status, 0);
+    EXPECT_EQ(folded.out, "0\t1\n3\t2\n4\t1\n");
+    const std::string told = VariantTableMissingMessage(data.File("yitizi.txt")) + "\n";
+    ASSERT_EQ(folded.err.compare(0, told.size(), told), 0) << folded.err;
+    EXPECT_NE(folded.err.find("variant characters are not folded"), std::string::npos) << folded.err;
+    const ToolRun plain = Search("--raw --no-variants 乙");
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
+    const ToolRun page = RunTool(scratch, "page --data '" + data.path() + "' --doc 0 --count 乙");
+    EXPECT_EQ(page.status, 0);
+    EXPECT_EQ(page.err.compare(0, told.size(), told), 0) << page.err;
+}
+
 TEST(ToolSearchData, MissingDataSetFailsWithTheOpenMessage) {
     test::TempDir empty, scratch;
     const ToolRun r = RunTool(scratch, "search --data '" + empty.path() + "' 甲");

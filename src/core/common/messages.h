@@ -9,6 +9,18 @@ namespace koten {
 
 inline constexpr const char* kMsgOpenFailed = "データを開けませんでした。";
 
+// A search met a damaged posting list (told once per search; the result
+// lacks what the damaged lists held).
+inline std::string DamagedIndexMessage(const std::string& postingPath) {
+    return "索引ファイル " + postingPath + " が壊れています。結果は不完全です。";
+}
+
+// The variant table is missing or unreadable (told once, at start), so
+// variant characters cannot be folded.
+inline std::string VariantTableMissingMessage(const std::string& tablePath) {
+    return "異体字表 " + tablePath + " を読めませんでした。異体字の関連は使えません。";
+}
+
 class CMessageSink {
 public:
     virtual ~CMessageSink() = default;

@@ -47,7 +47,10 @@ bool CFileListWriter::Create(const std::string& dir, const std::string& base, st
     PutLE32(head + fmt::kHeaderWordOffset, headerWord);
     PutLE32(head + fmt::kNameWidthOffset, nameWidth);
     std::memcpy(head + fmt::kHeaderTextOffset, headerText.data(), headerText.size());
-    if (!WriteAll(m_pHeader, head, sizeof head)) return FailWith(error, "cannot write " + headerPath);
+    m_strHeaderPath = headerPath;
+    m_strContentsPath = contentsPath;
+    if (!WriteAll(m_pHeader, head, sizeof head))
+        return FailWith(error, "cannot write " + headerPath + ": " + std::strerror(errno));
     m_nNameWidth = nameWidth;
     m_nCount = 0;
     m_nEnd = 0;
@@ -68,9 +71,10 @@ bool CFileListWriter::AddDocument(const std::string& name, const std::string& te
     PutLE32(record.data() + m_nNameWidth + 4, static_cast<std::uint32_t>(text.size()));
     std::string scrambled(text);
     for (auto& c : scrambled) c = static_cast<char>(static_cast<unsigned char>(c) ^ kScrambleKey);
-    if (!WriteAll(m_pContents, scrambled.data(), scrambled.size()) ||
-        !WriteAll(m_pHeader, record.data(), record.size()))
-        return FailWith(error, "cannot write the file list");
+    if (!WriteAll(m_pContents, scrambled.data(), scrambled.size()))
+        return FailWith(error, "cannot write " + m_strContentsPath + ": " + std::strerror(errno));
+    if (!WriteAll(m_pHeader, record.data(), record.size()))
+        return FailWith(error, "cannot write " + m_strHeaderPath + ": " + std::strerror(errno));
     m_nEnd = end;
     ++m_nCount;
     return true;
@@ -79,10 +83,12 @@ bool CFileListWriter::AddDocument(const std::string& name, const std::string& te
 bool CFileListWriter::Finish(std::string* error) {
     if (!m_pHeader || !m_pContents) return FailWith(error, "file list not created");
     const bool ok = std::fclose(m_pHeader) == 0;
+    const std::string why = ok ? std::string() : std::strerror(errno);
     const bool ok2 = std::fclose(m_pContents) == 0;
     m_pHeader = nullptr;
     m_pContents = nullptr;
-    if (!ok || !ok2) return FailWith(error, "cannot finish the file list");
+    if (!ok) return FailWith(error, "cannot write " + m_strHeaderPath + ": " + why);
+    if (!ok2) return FailWith(error, "cannot write " + m_strContentsPath + ": " + std::strerror(errno));
     return true;
 }
 

@@ -29,6 +29,8 @@ public:
 private:
     std::FILE* m_pHeader = nullptr;
     std::FILE* m_pContents = nullptr;
+    std::string m_strHeaderPath;    // for messages
+    std::string m_strContentsPath;
     std::uint32_t m_nNameWidth = 100;
     std::uint32_t m_nCount = 0;
     std::uint64_t m_nEnd = 0;

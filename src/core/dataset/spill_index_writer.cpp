@@ -181,8 +181,8 @@ bool CSpillIndexWriter::Spill(std::string* error) {
     m_RunPaths.push_back(path);
     SortAndEncode();
     if (!m_Run.empty() && std::fwrite(m_Run.data(), 1, m_Run.size(), f.get()) != m_Run.size())
-        return Fail(error, "cannot write the spill file " + path + " (disk full?)");
-    if (std::fclose(f.release()) != 0) return Fail(error, "cannot write the spill file " + path + " (disk full?)");
+        return Fail(error, "cannot write the spill file " + path + ": " + std::strerror(errno));
+    if (std::fclose(f.release()) != 0) return Fail(error, "cannot write the spill file " + path + ": " + std::strerror(errno));
     m_Run.clear();
     return true;
 }
@@ -195,7 +195,8 @@ bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, i
     std::vector<std::string> runNames = m_RunPaths;
     for (std::size_t i = 0; i < m_RunPaths.size(); ++i) {
         runs[i].file.reset(std::fopen(m_RunPaths[i].c_str(), "rb"));
-        if (!runs[i].file) return Fail(error, "cannot reopen the spill file " + m_RunPaths[i]);
+        if (!runs[i].file)
+            return Fail(error, "cannot reopen the spill file " + m_RunPaths[i] + ": " + std::strerror(errno));
         runs[i].buffer.resize(256 * 1024);
         std::setvbuf(runs[i].file.get(), runs[i].buffer.data(), _IOFBF, runs[i].buffer.size());
     }
@@ -230,9 +231,9 @@ bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, i
             while (left > 0) {
                 const std::size_t n = std::min<std::size_t>(left, copy.size());
                 if (std::fread(copy.data(), 1, n, run.file.get()) != n)
-                    return Fail(error, "cannot read the spill file " + runNames[r]);
+                    return Fail(error, "cannot read the spill file " + runNames[r] + ": " + std::strerror(errno));
                 if (std::fwrite(copy.data(), 1, n, out.get()) != n)
-                    return Fail(error, "cannot write " + postingPath + " (disk full?)");
+                    return Fail(error, "cannot write " + postingPath + ": " + std::strerror(errno));
                 left -= static_cast<std::uint32_t>(n);
             }
             listBytes += run.length;
@@ -245,14 +246,14 @@ bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, i
             return Fail(error, "the posting file " + postingPath + " would pass 2^31 blocks: the book is too large");
         const std::uint64_t pad = blocks * fmt::kBlock - listBytes;
         if (pad && std::fwrite(zeros, 1, pad, out.get()) != pad)
-            return Fail(error, "cannot write " + postingPath + " (disk full?)");
+            return Fail(error, "cannot write " + postingPath + ": " + std::strerror(errno));
         firstBlock[slot] = static_cast<std::int32_t>(totalBlocks);
         for (std::uint64_t k = 0; k + 1 < blocks; ++k) chain.push_back(static_cast<std::int32_t>(totalBlocks + k + 1));
         chain.push_back(-1);
         totalBlocks += blocks;
         written += blocks * fmt::kBlock;
     }
-    if (std::fclose(out.release()) != 0) return Fail(error, "cannot write " + postingPath + " (disk full?)");
+    if (std::fclose(out.release()) != 0) return Fail(error, "cannot write " + postingPath + ": " + std::strerror(errno));
     runs.clear();
     RemoveRuns();
     std::string().swap(m_Run);
@@ -273,8 +274,8 @@ bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, i
     if (!hf) return Fail(error, "cannot create " + headerPath + ": " + std::strerror(errno));
     if (std::fwrite(header.data(), 1, header.size(), hf.get()) != header.size() ||
         (!chainBytes.empty() && std::fwrite(chainBytes.data(), 1, chainBytes.size(), hf.get()) != chainBytes.size()))
-        return Fail(error, "cannot write " + headerPath + " (disk full?)");
-    if (std::fclose(hf.release()) != 0) return Fail(error, "cannot write " + headerPath + " (disk full?)");
+        return Fail(error, "cannot write " + headerPath + ": " + std::strerror(errno));
+    if (std::fclose(hf.release()) != 0) return Fail(error, "cannot write " + headerPath + ": " + std::strerror(errno));
     return true;
 }
 

@@ -51,6 +51,15 @@ bool CIndex::Open(const std::string& dir, const std::string& base, int kind) {
         return false;
     }
     m_nPostingBlocks = static_cast<std::uint64_t>((m_pPostings.size() + fmt::kBlock - 1) / fmt::kBlock);
+    // Every list of a valid data set starts inside the posting file.
+    for (std::int32_t first : m_pFirstBlock) {
+        if (first != -1 && (first < 0 || static_cast<std::uint64_t>(first) >= m_nPostingBlocks)) {
+            Report(kMsgOpenFailed);
+            Close();
+            return false;
+        }
+    }
+    m_strPostingPath = stem + fmt::kPostingSuffix;
     m_bOpen = true;
     return true;
 }
@@ -64,6 +73,7 @@ void CIndex::Close() {
     m_nPostingBlocks = 0;
     m_pPostings.Close();
     m_FileList.Close();
+    m_strPostingPath.clear();
     m_bOpen = false;
 }
 
@@ -100,6 +110,7 @@ bool CIndex::FollowChain(PostingCursor& c) const {
     if (c.block < 0 || static_cast<std::uint32_t>(c.block) >= m_nBlockChainCount ||
         c.hops + 1ull >= m_nPostingBlocks) {
         c.block = -1;
+        NoteDamage();
         return false;
     }
     c.block = GetLE32s(m_pBlockChain + 4 * static_cast<std::size_t>(c.block));
@@ -110,7 +121,10 @@ bool CIndex::FollowChain(PostingCursor& c) const {
 // Block ends and everything out of bounds: follows the chain or ends the
 // cursor.
 bool CIndex::ReadByteSlow(PostingCursor& c, std::uint8_t& b) const {
-    if (c.block < 0) return false;
+    if (c.block < 0) {
+        NoteDamage();
+        return false;
+    }
     if (c.offset >= fmt::kBlock) {
         if (!FollowChain(c)) return false;
         c.offset = 0;
@@ -118,6 +132,7 @@ bool CIndex::ReadByteSlow(PostingCursor& c, std::uint8_t& b) const {
     const std::uint64_t at = static_cast<std::uint64_t>(c.block) * fmt::kBlock + c.offset;
     if (c.block < 0 || at >= m_pPostings.size()) {
         c.block = -1;
+        NoteDamage();
         return false;
     }
     b = m_pPostings.data()[at];
@@ -126,7 +141,10 @@ bool CIndex::ReadByteSlow(PostingCursor& c, std::uint8_t& b) const {
 }
 
 bool CIndex::SkipSlow(PostingCursor& c, std::uint32_t k) const {
-    if (c.block < 0) return false;
+    if (c.block < 0) {
+        NoteDamage();
+        return false;
+    }
     std::uint64_t x = static_cast<std::uint64_t>(c.offset) + k;
     while (x > fmt::kBlock) {
         if (!FollowChain(c)) return false;

@@ -15,10 +15,15 @@
 //    checked: a block beyond the posting file
 //    or the chain table, or a chain longer than the number of blocks (a
 //    loop), makes the step return false and the cursor unusable. Callers
-//    treat false as the end of the list;
+//    treat false as the end of the list, and the index notes the damage
+//    (MetDamage) so that the search can say its result is incomplete;
+//  - Open refuses a header whose used slots start outside the posting file
+//    (true of no valid data set); chain entries that no list follows carry
+//    no meaning and are not judged;
 //  - the result set is the outcome of the last search (see resultset.cpp).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -124,6 +129,14 @@ public:
     // Results are the same either way; tests compare the two.
     void SetPlainDecoding(bool plain) { m_bPlainDecoding = plain; }
     bool PlainDecoding() const { return m_bPlainDecoding; }
+    // Damage met while reading posting lists since the result set was last
+    // cleared (every search clears it first): a block outside the posting
+    // file or the chain table, a chain that loops, a list that breaks off or
+    // runs past its last document. The search still ends cleanly; its
+    // result may lack hits. PostingPath names the file for the report.
+    bool MetDamage() const { return m_bDamaged.load(std::memory_order_relaxed); }
+    void NoteDamage() const { m_bDamaged.store(true, std::memory_order_relaxed); }
+    const std::string& PostingPath() const { return m_strPostingPath; }
 
     // Corpus store, forwarded unchanged.
     bool GetTextLength(std::uint32_t index, std::uint32_t& length) { return m_FileList.GetTextLength(index, length); }
@@ -202,6 +215,8 @@ private:
     std::vector<std::uint32_t> m_arrDocEntry;
     // Keyword outcomes of the last search, kept for their capacity.
     std::vector<KeywordMatch> m_arrMatches;
+    mutable std::atomic<bool> m_bDamaged{false};  // set by const cursor reads, on either core
+    std::string m_strPostingPath;
 
     CVariantTable m_VariantGroups;
     CMessageSink* m_pSink = nullptr;

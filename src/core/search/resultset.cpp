@@ -27,6 +27,7 @@ void CIndex::ClearResults() {
     m_arrResultDocs.clear();
     m_arrResultHits.clear();
     m_nResultCount = 0;
+    m_bDamaged = false;  // damage belongs to the result it spoiled
 }
 
 namespace {

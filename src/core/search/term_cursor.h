@@ -25,6 +25,7 @@ struct TermCursor {
     // 64 bits so that damaged deltas cannot wrap it.
     std::uint64_t aligned = 0;
     std::uint32_t shift = 0;  // L - 1 - p
+    bool started = false;     // an entry has been read
 
     // Decodes a packed number at p (at least 3 readable bytes); returns its
     // length in bytes.
@@ -62,7 +63,15 @@ struct TermCursor {
         std::uint8_t lo = 0, hi = 0;
         if (!index.ReadPacked(cursor, delta) || !index.ReadByte(cursor, lo) || !index.ReadByte(cursor, hi))
             return false;
-        document += delta;
+        // Documents ascend up to the list's last document; a list that
+        // breaks that order is damaged.
+        const std::uint64_t next = static_cast<std::uint64_t>(document) + delta;
+        if ((started && delta == 0) || next > lastDocument) {
+            index.NoteDamage();
+            return false;
+        }
+        document = static_cast<std::uint32_t>(next);
+        started = true;
         remaining = static_cast<std::uint32_t>(lo) | (static_cast<std::uint32_t>(hi) << 8);
         return true;
     }
@@ -133,6 +142,9 @@ struct TermCursor {
             value = (static_cast<std::uint32_t>(b0 & 0x3F) << 16) | (static_cast<std::uint32_t>(b1) << 8) | b2;
             used = 3;
         }
+        // Position data longer than its length field says is damage; the
+        // entry then simply ends early.
+        if (used > remaining) index.NoteDamage();
         remaining = remaining > used ? remaining - used : 0;
         return true;
     }

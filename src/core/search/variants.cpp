@@ -52,15 +52,17 @@ std::uint32_t ParseHexToken(const std::string& s, std::size_t begin, std::size_t
 
 }  // namespace
 
-void CVariantTable::LoadVariantTable(const std::string& dir) {
-    m_VariantGroups.clear();
+bool CVariantTable::LoadVariantTable(const std::string& dir) {
+    Clear();
     std::string bytes;
-    if (!ReadWholeFile(JoinPath(dir, "yitizi.txt"), bytes)) return;
+    if (!ReadWholeFile(JoinPath(dir, kVariantTableFile), bytes)) return false;
     LoadFromBytes(bytes);
+    return true;
 }
 
 void CVariantTable::LoadFromBytes(const std::string& bytes) {
     m_VariantGroups.clear();
+    m_bLoaded = true;
     std::size_t lineStart = 0;
     while (lineStart <= bytes.size()) {
         std::size_t lineEnd = bytes.find('\n', lineStart);
@@ -116,6 +118,7 @@ std::vector<std::u16string> CVariantTable::ExpandVariants(const std::u16string& 
         std::u16string form;
         for (std::size_t k = 0; k < alternatives.size(); ++k) AppendUtf16(form, alternatives[k][pick[k]]);
         forms.push_back(std::move(form));
+        if (forms.size() == kMaxVariantForms) return forms;
         std::size_t k = alternatives.size();
         while (k > 0) {
             --k;

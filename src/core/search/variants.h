@@ -12,22 +12,34 @@ namespace koten {
 
 inline constexpr std::int32_t kFirstVariantSlot = 88065;
 inline constexpr std::int32_t kMaxVariantGroups = 100000 - kFirstVariantSlot;  // 11935
+inline constexpr const char* kVariantTableFile = "yitizi.txt";
+// Variant forms ExpandVariants lists at most. The count is the product of
+// the group sizes of the query's characters, so a table of large groups
+// could otherwise ask for billions; a real table gives a few dozen.
+inline constexpr std::size_t kMaxVariantForms = 1024;
 
 class CVariantTable {
 public:
     using Group = std::vector<std::uint32_t>;
 
-    // Replaces the groups with those of the file; a missing file leaves none.
-    void LoadVariantTable(const std::string& dir);
-    // Parses table text as the file would be parsed.
+    // Replaces the groups with those of the file; a missing or unreadable
+    // file leaves none and returns false (IsLoaded tells it later too).
+    bool LoadVariantTable(const std::string& dir);
+    // Parses table text as the file would be parsed (and counts as loaded).
     void LoadFromBytes(const std::string& bytes);
-    void Clear() { m_VariantGroups.clear(); }
+    void Clear() {
+        m_VariantGroups.clear();
+        m_bLoaded = false;
+    }
+    // Whether the last load read a table (an empty file is a table with no
+    // groups); false before any load.
+    bool IsLoaded() const { return m_bLoaded; }
 
     bool FindVariantGroup(std::uint32_t cp, std::int32_t& slot) const;
     // Members of the first group holding cp, or {cp}.
     std::vector<std::uint32_t> GetVariantGroup(std::uint32_t cp) const;
-    // Every variant form of the query, first character slowest; {u""} for
-    // an empty query. A member above U+FFFF is written as a surrogate pair;
+    // Every variant form of the query, first character slowest, up to the
+    // first kMaxVariantForms of them; {u""} for an empty query. A member above U+FFFF is written as a surrogate pair;
     // a member 0 (from a token without digits) stays a NUL unit inside its
     // form, which then matches no text, rather than cutting the form short.
     std::vector<std::u16string> ExpandVariants(const std::u16string& query) const;
@@ -36,6 +48,7 @@ public:
 
 private:
     std::vector<Group> m_VariantGroups;
+    bool m_bLoaded = false;
 };
 
 }  // namespace koten

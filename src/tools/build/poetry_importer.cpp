@@ -81,21 +81,46 @@ struct BookStyle {
     std::shared_ptr<const BioMap> bios;   // biographies by poet name
 };
 
-// Files "<prefix><number>.json" in a folder, by number.
-std::vector<fs::path> NumberedFiles(const fs::path& dir, const std::string& prefix) {
-    std::vector<std::pair<long, fs::path>> found;
+// Orders digit strings by the numbers they write, of any length (no
+// conversion that a long name could overflow).
+bool NumberLess(const std::string& a, const std::string& b) {
+    const std::size_t za = std::min(a.find_first_not_of('0'), a.size());
+    const std::size_t zb = std::min(b.find_first_not_of('0'), b.size());
+    if (a.size() - za != b.size() - zb) return a.size() - za < b.size() - zb;
+    const int c = a.compare(za, std::string::npos, b, zb, std::string::npos);
+    return c != 0 ? c < 0 : a < b;
+}
+
+// Files "<prefix><number>.json" in a folder, by number. A missing folder
+// holds none; any other error stops with the folder and the reason.
+bool NumberedFiles(const fs::path& dir, const std::string& prefix, std::vector<fs::path>& out, std::string* error) {
+    std::vector<std::pair<std::string, fs::path>> found;
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    fs::directory_iterator it(dir, ec);
+    if (ec == std::errc::no_such_file_or_directory) {
+        out.clear();
+        return true;
+    }
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.compare(0, prefix.size(), prefix) != 0 || it->path().extension() != ".json") continue;
         const std::string num = name.substr(prefix.size(), name.size() - prefix.size() - 5);
         if (num.empty() || num.find_first_not_of("0123456789") != std::string::npos) continue;
-        found.emplace_back(std::stol(num), it->path());
+        found.emplace_back(num, it->path());
     }
-    std::sort(found.begin(), found.end());
-    std::vector<fs::path> out;
+    if (ec) return Fail(error, "cannot read the folder " + dir.string() + ": " + ec.message());
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return NumberLess(a.first, b.first); });
+    out.clear();
     for (auto& f : found) out.push_back(f.second);
-    return out;
+    return true;
+}
+
+// "卷" and the number a file name writes: Chinese numerals up to 9999,
+// the digits themselves beyond.
+std::string JuanName(const std::string& digits) {
+    const std::size_t z = std::min(digits.find_first_not_of('0'), digits.size());
+    const std::string n = z == digits.size() ? std::string("0") : digits.substr(z);
+    return "卷" + (n.size() <= 4 ? ChineseNumber(std::stoi(n)) : n);
 }
 
 std::uint64_t SizeOf(const fs::path& p) {
@@ -433,13 +458,11 @@ bool CPoetryImporter::Plan(std::string* error) {
     add(ji, "曹操詩集", "全一卷", SizeOf(dist / "caocaoshiji/caocao.json"), style(false, false),
         poemFile(dist / "caocaoshiji/caocao.json"));
     {
-        const auto files = NumberedFiles(dist / "yudingquantangshi/json", "");
+        std::vector<fs::path> files;
+        if (!NumberedFiles(dist / "yudingquantangshi/json", "", files, error)) return false;
         if (files.empty()) return Fail(error, m_strDist + ": no yudingquantangshi/json/*.json");
         const auto st = style(true, false);
-        for (const auto& f : files) {
-            const int n = std::stoi(f.stem().string());
-            add(ji, "御定全唐詩", "卷" + ChineseNumber(n), SizeOf(f), st, poemFile(f));
-        }
+        for (const auto& f : files) add(ji, "御定全唐詩", JuanName(f.stem().string()), SizeOf(f), st, poemFile(f));
     }
     // 全唐詩 and 全宋詩: a volume per file of 1,000 poems, then the doubtful
     // poems (the package's "error" files) in one volume.
@@ -449,12 +472,14 @@ bool CPoetryImporter::Plan(std::string* error) {
             !bios(dist / ("quantangshi/error/authors." + era + ".json"), "name", "desc", bioMap))
             return false;
         const auto st = style(true, false, bioMap);
-        const auto files = NumberedFiles(dist / "quantangshi", "poet." + era + ".");
+        std::vector<fs::path> files, doubtful;
+        if (!NumberedFiles(dist / "quantangshi", "poet." + era + ".", files, error) ||
+            !NumberedFiles(dist / "quantangshi/error", "poet." + era + ".", doubtful, error))
+            return false;
         if (files.empty()) return Fail(error, m_strDist + ": no quantangshi/poet." + era + ".*.json");
         for (std::size_t i = 0; i < files.size(); ++i)
             add(ji, book, "第" + ChineseNumber(static_cast<int>(i + 1)) + "冊", SizeOf(files[i]), st,
                 poemFile(files[i]));
-        const auto doubtful = NumberedFiles(dist / "quantangshi/error", "poet." + era + ".");
         std::uint64_t bytes = 0;
         for (const auto& f : doubtful) bytes += SizeOf(f);
         if (!doubtful.empty())
@@ -519,16 +544,19 @@ bool CPoetryImporter::Plan(std::string* error) {
         auto bioMap = std::make_shared<BioMap>();
         if (!bios(dist / "songci/author.song.json", "name", "description", bioMap)) return false;
         const auto st = style(true, false, bioMap);
-        const auto files = NumberedFiles(dist / "songci", "ci.song.");
+        std::vector<fs::path> files;
+        if (!NumberedFiles(dist / "songci", "ci.song.", files, error)) return false;
         if (files.empty()) return Fail(error, m_strDist + ": no songci/ci.song.*.json");
         for (std::size_t i = 0; i < files.size(); ++i)
             add(ji, "宋詞", "第" + ChineseNumber(static_cast<int>(i + 1)) + "冊", SizeOf(files[i]), st,
                 poemFile(files[i]));
-        for (const auto& f : fs::directory_iterator(dist / "songci", ec)) {
-            const std::string n = f.path().filename().string();
+        fs::directory_iterator it(dist / "songci", ec);
+        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+            const std::string n = it->path().filename().string();
             if (n.compare(0, 8, "ci.song.") == 0 && n.size() > 6 && n.compare(n.size() - 6, 6, "y.json") == 0)
-                add(ji, "宋詞", "補遺", SizeOf(f.path()), st, poemFile(f.path()));
+                add(ji, "宋詞", "補遺", SizeOf(it->path()), st, poemFile(it->path()));
         }
+        if (ec) return Fail(error, "cannot read the folder " + (dist / "songci").string() + ": " + ec.message());
     }
     add(ji, "宋詞三百首", "全一卷", SizeOf(dist / "songci/宋词三百首.json"), style(false, false),
         poemFile(dist / "songci/宋词三百首.json"));

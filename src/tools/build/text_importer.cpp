@@ -1,6 +1,7 @@
 #include "tools/build/text_importer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "core/common/read_file.h"
@@ -24,15 +25,29 @@ bool Hidden(const fs::path& p) {
 
 bool IsTxt(const fs::path& p) { return p.extension() == ".txt"; }
 
-// Entries of a folder in byte order of their names.
-std::vector<fs::directory_entry> Sorted(const fs::path& dir, std::error_code& ec) {
-    std::vector<fs::directory_entry> out;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+// Entries of a folder in byte order of their names, hidden ones left out.
+// Every file-system error stops with the path and the reason.
+bool Sorted(const fs::path& dir, std::vector<fs::directory_entry>& out, std::string* error) {
+    out.clear();
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         if (!Hidden(it->path())) out.push_back(*it);
     }
+    if (ec) return Fail(error, "cannot read the folder " + dir.string() + ": " + ec.message());
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.path().filename().string() < b.path().filename().string(); });
-    return out;
+    return true;
+}
+
+// Whether an entry is a folder, links followed; false with the path and
+// the reason when its type cannot be told (a dangling link, no access).
+bool IsFolder(const fs::directory_entry& entry, bool& folder, std::string* error) {
+    std::error_code ec;
+    const fs::file_status st = entry.status(ec);
+    if (ec) return Fail(error, "cannot read " + entry.path().string() + ": " + ec.message());
+    folder = fs::is_directory(st);
+    return true;
 }
 
 // Builds the blocks of one paragraph (consecutive non-blank lines).
@@ -140,30 +155,43 @@ bool ParseVolumeText(const std::string& input, std::vector<TextBlock>& blocks, s
 
 bool CTextImporter::Plan(std::string* error) {
     std::error_code ec;
-    if (!fs::is_directory(m_strRoot, ec)) return Fail(error, m_strRoot + " is not a folder");
+    const bool isFolder = fs::is_directory(m_strRoot, ec);
+    if (ec) return Fail(error, "cannot read " + m_strRoot + ": " + ec.message());
+    if (!isFolder) return Fail(error, m_strRoot + " is not a folder");
     m_Parts.clear();
     m_nTotal = 0;
     m_nMaxPrefix = 0;
-    for (const auto& partEntry : Sorted(m_strRoot, ec)) {
-        if (!partEntry.is_directory()) {
+    std::vector<fs::directory_entry> parts, books, volumes;
+    if (!Sorted(m_strRoot, parts, error)) return false;
+    for (const auto& partEntry : parts) {
+        bool folder = false;
+        if (!IsFolder(partEntry, folder, error)) return false;
+        if (!folder) {
             if (IsTxt(partEntry.path()))
                 return Fail(error, partEntry.path().string() +
                                        ": volumes go in book folders (ROOT/part/book/volume.txt)");
             continue;
         }
         Part part{DisplayName(partEntry.path().filename().string()), {}};
-        for (const auto& bookEntry : Sorted(partEntry.path(), ec)) {
-            if (!bookEntry.is_directory()) {
+        if (!Sorted(partEntry.path(), books, error)) return false;
+        for (const auto& bookEntry : books) {
+            if (!IsFolder(bookEntry, folder, error)) return false;
+            if (!folder) {
                 if (IsTxt(bookEntry.path()))
                     return Fail(error, bookEntry.path().string() +
                                            ": volumes go in book folders (ROOT/part/book/volume.txt)");
                 continue;
             }
             Book book{DisplayName(bookEntry.path().filename().string()), {}};
-            for (const auto& volEntry : Sorted(bookEntry.path(), ec)) {
-                if (volEntry.is_directory() || !IsTxt(volEntry.path())) continue;
+            if (!Sorted(bookEntry.path(), volumes, error)) return false;
+            for (const auto& volEntry : volumes) {
+                if (!IsTxt(volEntry.path())) continue;
+                if (!IsFolder(volEntry, folder, error)) return false;
+                if (folder) continue;
+                const std::uintmax_t size = volEntry.file_size(ec);
+                if (ec) return Fail(error, "cannot read " + volEntry.path().string() + ": " + ec.message());
                 Volume v{DisplayName(volEntry.path().filename().string()), volEntry.path().string(),
-                         static_cast<std::uint64_t>(volEntry.file_size(ec))};
+                         static_cast<std::uint64_t>(size)};
                 if (v.name.empty()) return Fail(error, v.path + ": the file name gives an empty volume name");
                 m_nTotal += v.size;
                 m_nMaxPrefix = std::max(m_nMaxPrefix, part.name.size() + book.name.size() + v.name.size() + 2);
@@ -177,7 +205,6 @@ bool CTextImporter::Plan(std::string* error) {
         if (part.name.empty()) return Fail(error, partEntry.path().string() + ": empty part name");
         m_Parts.push_back(std::move(part));
     }
-    if (ec) return Fail(error, "cannot read " + m_strRoot + ": " + ec.message());
     if (m_Parts.empty()) return Fail(error, m_strRoot + " holds no volumes (expected ROOT/part/book/volume.txt)");
     return true;
 }
@@ -195,7 +222,9 @@ bool CTextImporter::Run(CBookBuilder& builder, const ProgressFn& progress, std::
             if (!builder.BeginBook(book.name, error)) return false;
             for (const auto& vol : book.volumes) {
                 std::string text;
-                if (!ReadWholeFile(vol.path, text)) return Fail(error, "cannot read " + vol.path);
+                int why = 0;
+                if (!ReadWholeFile(vol.path, text, &why))
+                    return Fail(error, "cannot read " + vol.path + ": " + std::strerror(why));
                 blocks.clear();
                 if (!ParseVolumeText(text, blocks, error)) {
                     if (error) *error = vol.path + ": " + *error;

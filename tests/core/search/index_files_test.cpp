@@ -279,8 +279,6 @@ TEST(IndexFiles, DamagedListsEndCleanly) {
     };
     std::string ones = RawBlocks(2, '\x01');  // entries "delta 1, length 0x0101, ..."
     std::vector<Case> cases = {
-        {"first block beyond the posting file", {{0, {5, 9}}}, {-1, -1, -1, -1, -1, -1}, RawBlocks(2)},
-        {"negative first block other than -1", {{0, {-7, 9}}}, {-1}, RawBlocks(1)},
         {"chain entry beyond the posting file", {{0, {0, 0xFFFFFF}}}, {999}, ones},
         {"block beyond the chain table", {{0, {1, 0xFFFFFF}}}, {-1}, ones},
         {"chain table empty", {{0, {0, 0xFFFFFF}}}, {}, ones},
@@ -297,12 +295,8 @@ TEST(IndexFiles, DamagedListsEndCleanly) {
         CIndex index;
         ASSERT_TRUE(index.Open(d.dir.path(), "Index", 0));
         std::string problem;
-        const auto list = test::DecodePostingList(index, 0, &problem);
-        if (index.FirstBlock(0) < 0) {
-            EXPECT_TRUE(list.empty());  // a negative first block means no list
-        } else {
-            EXPECT_NE(problem, "");
-        }
+        test::DecodePostingList(index, 0, &problem);
+        EXPECT_NE(problem, "");
         // Reading byte by byte also ends, within the file's bytes plus one.
         PostingCursor cur = index.StartCursor(0);
         std::uint8_t b = 0;
@@ -315,6 +309,89 @@ TEST(IndexFiles, DamagedListsEndCleanly) {
         std::size_t skips = 0;
         while (index.Skip(cur, 5000) && skips < 100) ++skips;
         EXPECT_LT(skips, 100u);
+    }
+}
+
+// Open judges only what every valid data set satisfies: each used slot's
+// list starts inside the posting file. Chain entries that no list follows
+// (a list's last block, spare blocks) carry no meaning and never refuse.
+TEST(IndexFiles, OpenRefusesListsThatStartOutsideThePostingFile) {
+    struct Case {
+        const char* what;
+        std::map<std::int32_t, Slot> slots;
+        std::vector<std::int32_t> chain;
+        std::size_t postingBytes;
+        bool opens;
+    } cases[] = {
+        {"first block beyond the posting file", {{0, {5, 9}}}, {-1, -1, -1, -1, -1, -1}, 2 * 4096, false},
+        {"first block just past the last block", {{7, {2, 0}}}, {}, 2 * 4096, false},
+        {"negative first block other than -1", {{0, {-7, 9}}}, {-1}, 4096, false},
+        {"a list in an empty posting file", {{99999, {0, 0}}}, {}, 0, false},
+        {"first block in a short last block", {{0, {2, 0}}}, {}, 2 * 4096 + 10, true},
+        {"no list at all, no posting bytes", {}, {}, 0, true},
+        {"chain entries nothing follows point anywhere", {{0, {0, 0}}}, {999, -5, 0x7FFFFFFF, 3}, 4096, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir d;
+        d.Index(RawHeader(c.slots, c.chain), std::string(c.postingBytes, '\0'));
+        CountingSink sink;
+        CIndex index;
+        index.SetMessageSink(&sink);
+        EXPECT_EQ(index.Open(d.dir.path(), "Index", 0), c.opens);
+        EXPECT_EQ(index.IsOpen(), c.opens);
+        EXPECT_EQ(sink.messages, c.opens ? std::vector<std::string>{} : std::vector<std::string>{kMsgOpenFailed});
+    }
+}
+
+// Damage met by a search is remembered with its result and named by the
+// posting file; the next search starts clean. Here slot 0 (U+3400) is
+// damaged and slot 1 (U+3401) intact.
+TEST(IndexFiles, SearchesRememberTheDamageTheyMet) {
+    const std::string intact = Bytes({0, 1, 0, 0});  // document 0, one position 0
+    std::string ones = RawBlocks(3, '\x01');
+    Place(ones, 2, 0, intact);
+    std::string twos = RawBlocks(3, '\x02');  // documents 2, 4, 6, ...
+    Place(twos, 2, 0, intact);
+    std::string zeros = RawBlocks(3);
+    Place(zeros, 2, 0, intact);
+    std::string wrap = RawBlocks(3);
+    Place(wrap, 0, 0, Bytes({5, 1, 0, 0, 0xC0, 0, 0, 1, 0, 0}));  // documents 5, then 5 again
+    Place(wrap, 2, 0, intact);
+    std::string overlong = RawBlocks(3);
+    Place(overlong, 0, 0, Bytes({0, 0, 0, 0x81, 0x02}));  // length 0, yet a position follows
+    Place(overlong, 2, 0, intact);
+    struct Case {
+        const char* what;
+        std::uint32_t last;
+        std::vector<std::int32_t> chain;
+        std::string postings;
+    } cases[] = {
+        {"chain loops", 0xFFFFFF, {1, 0, -1}, ones},
+        {"chain ends before the last document", 0xFFFFFF, {1, -1, -1}, ones},
+        {"chain names a block beyond the file", 0xFFFFFF, {1, 77, -1}, ones},
+        {"chain table too short", 0xFFFFFF, {}, ones},
+        {"documents step over the last document", 3, {1, -1, -1}, twos},
+        {"documents do not ascend", 9, {-1, -1, -1}, wrap},
+        {"a document entry repeats", 9, {1, -1, -1}, zeros},
+        {"position data longer than its length", 0, {-1, -1, -1}, overlong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir d;
+        d.Index(RawHeader({{0, {0, c.last}}, {1, {2, 0}}}, c.chain), c.postings);
+        CIndex index;
+        ASSERT_TRUE(index.Open(d.dir.path(), "Index", 0));
+        EXPECT_EQ(index.PostingPath(), d.dir.File("Index-idx.m"));
+        std::u16string damaged = u"\u3400", whole = u"\u3401", both = u"\u3401 \u3400";
+        index.SearchOr(damaged, true, false);
+        EXPECT_TRUE(index.MetDamage());
+        index.SearchAnd(whole, true, false);
+        EXPECT_FALSE(index.MetDamage());
+        EXPECT_EQ(index.GetResultDocs(), std::vector<std::uint32_t>{0});
+        index.SearchOr(both, true, false);
+        EXPECT_TRUE(index.MetDamage());
+        EXPECT_FALSE(index.GetResultDocs().empty());  // the intact keyword's hits stay
     }
 }
 

@@ -403,6 +403,7 @@ TEST(QueryReference, RandomQueriesOverRandomCorporaMatchTheReference) {
                     ASSERT_EQ(index.GetResultHits(), want.hits);
                     ASSERT_EQ(index.GetResultCount(), static_cast<std::int32_t>(want.docs.size()));
                     ASSERT_EQ(got, wantSum);
+                    ASSERT_FALSE(index.MetDamage());  // a valid data set reads whole
                     // Without hit counting: the same documents, no counts.
                     buffer = query;
                     useOr ? index.SearchOr(buffer, false, fold) : index.SearchAnd(buffer, false, fold);

@@ -203,6 +203,25 @@ TEST(ComposeFoldedPage, KeywordsWithMarkupThatHit) {
     }
 }
 
+// A mark inside a tag that a cell carries as text ends that tag at the
+// anchor's ">", so what the tag held ("</title>" here) becomes markup of its
+// own on the next pass, which then drops text: a pass that marks nothing
+// still changes such a page and may not be skipped.
+TEST(ComposeFoldedPage, MarksInsideCarriedTagsChangeTheNextPass) {
+    CVariantTable none;
+    CVariantTable table;
+    table.LoadFromBytes("5730,5B87\n");  // 地 宇
+    const std::string stored = "<title></title><TD>x<q 天</title>地</TD><TD>y</TD>";
+    for (const CVariantTable* t : {&none, &table}) {
+        for (const std::u16string q : {u"天 地", u"天 玄", u"地 天 宇"}) {
+            std::string expected, actual;
+            const int n = Reference(stored, 0, q, *t, kTargetWhole, expected);
+            EXPECT_EQ(ComposeFoldedPage(stored, 0, q, *t, kTargetWhole, actual), n) << Utf16ToUtf8(q);
+            EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
+        }
+    }
+}
+
 // Twelve characters with three forms each: 531,441 forms. Only one form is on
 // the page, and it is the only thing marked.
 TEST(ComposeFoldedPage, TwelveCharactersWithThreeFormsEach) {

@@ -1,8 +1,10 @@
 // The variant table: parsing of yitizi.txt (written byte by byte here),
 // lookups and expansion of a query into its variant forms.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,12 @@ namespace koten {
 namespace {
 
 using Groups = std::vector<std::vector<std::uint32_t>>;
+
+std::string ToHex(std::uint32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%X", cp);
+    return buf;
+}
 
 Groups Parse(const std::string& bytes) {
     CVariantTable t;
@@ -68,17 +76,29 @@ TEST(VariantTable, LinesAndTokens) {
 TEST(VariantTable, LoadsTheFileOrNothing) {
     test::TempDir dir;
     CVariantTable t;
+    EXPECT_FALSE(t.IsLoaded());
     dir.Write("yitizi.txt", "4E00,4E01\r\n");
-    t.LoadVariantTable(dir.path());
+    EXPECT_TRUE(t.LoadVariantTable(dir.path()));
+    EXPECT_TRUE(t.IsLoaded());
     EXPECT_EQ(t.Groups(), (Groups{{0x4E00, 0x4E01}}));
-    // A missing file leaves the table empty, replacing what was loaded.
+    // A missing file leaves the table empty, replacing what was loaded, and
+    // says so; so does a folder in the file's place.
     test::TempDir empty;
-    t.LoadVariantTable(empty.path());
+    EXPECT_FALSE(t.LoadVariantTable(empty.path()));
+    EXPECT_FALSE(t.IsLoaded());
     EXPECT_TRUE(t.Groups().empty());
     std::int32_t slot = 5;
     EXPECT_FALSE(t.FindVariantGroup(0x4E00, slot));
     EXPECT_EQ(slot, 5);
     EXPECT_EQ(t.ExpandVariants(u"一丁"), std::vector<std::u16string>{u"一丁"});
+    test::TempDir folder;
+    ASSERT_EQ(::mkdir(folder.File("yitizi.txt").c_str(), 0755), 0);
+    EXPECT_FALSE(t.LoadVariantTable(folder.path()));
+    // An empty file is a table without groups, not a missing one.
+    empty.Write("yitizi.txt", "");
+    EXPECT_TRUE(t.LoadVariantTable(empty.path()));
+    EXPECT_TRUE(t.IsLoaded());
+    EXPECT_TRUE(t.Groups().empty());
 }
 
 TEST(VariantTable, LookupsTakeTheFirstGroupHoldingTheCharacter) {
@@ -127,6 +147,26 @@ TEST(VariantTable, ExpandVariants) {
     CVariantTable zero;
     zero.LoadFromBytes("4E00,\r\n");
     EXPECT_EQ(zero.ExpandVariants(u"一二"), (std::vector<std::u16string>{u"一二", std::u16string(u"\0二", 2)}));
+}
+
+// Forms multiply: a table of large groups must not make a short query
+// list billions of them. The first kMaxVariantForms come, in their order.
+TEST(VariantTable, ExpandVariantsStopsAtItsLimit) {
+    std::string line;
+    for (std::uint32_t cp = 0x4E00; cp < 0x4E00 + 40; ++cp) line += (line.empty() ? "" : ",") + ToHex(cp);
+    CVariantTable t;
+    t.LoadFromBytes(line + "\n");
+    const std::vector<std::u16string> forms = t.ExpandVariants(u"一一一一一一");  // 40^6 forms
+    ASSERT_EQ(forms.size(), kMaxVariantForms);
+    EXPECT_EQ(forms.front(), u"一一一一一一");
+    EXPECT_EQ(forms[1], u"一一一一一丁");
+    // The last is form number kMaxVariantForms - 1, written in base 40 over
+    // the last three characters (the last turning fastest).
+    const std::u16string last = u"一一一";
+    std::size_t n = kMaxVariantForms - 1;
+    std::u16string tail;
+    for (int i = 0; i < 3; ++i, n /= 40) tail.insert(tail.begin(), static_cast<char16_t>(0x4E00 + n % 40));
+    EXPECT_EQ(forms.back(), last + tail);
 }
 
 }  // namespace

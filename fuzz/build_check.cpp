@@ -1,0 +1,77 @@
+#include "build_check.h"
+
+#include <set>
+
+#include "core/common/utf.h"
+#include "core/contents/contents.h"
+#include "core/search/index.h"
+#include "fuzz_support.h"
+
+namespace koten::fuzz {
+
+namespace {
+
+// Code points of a UTF-8 text.
+std::vector<std::uint32_t> CodePoints(const std::string& text) {
+    const std::u16string u = Utf8ToUtf16(text);
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        std::uint32_t c = u[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00u);
+            ++i;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+void CollectRuns(const std::vector<build::TextBlock>& blocks, std::vector<build::TextRun>& runs) {
+    for (const auto& block : blocks)
+        for (const auto& line : block.lines)
+            for (const auto& run : line) runs.push_back(run);
+}
+
+void CheckBuiltDataSet(const std::string& dir, const std::vector<build::TextRun>& runs, std::size_t limit) {
+    // Keywords: single indexed characters and neighbouring pairs of them,
+    // each with the index kind that must hold it (2 main text, 1 notes).
+    std::set<std::pair<std::u16string, int>> keywords;
+    for (const auto& run : runs) {
+        const auto cps = CodePoints(run.text);
+        for (std::size_t i = 0; i < cps.size() && keywords.size() < limit; ++i) {
+            // U+FF1F is the full-width wildcard of the query syntax.
+            if (CIndex::CharToTermSlot(cps[i]) < 0 || cps[i] == 0xFF1F) continue;
+            std::u16string one;
+            AppendUtf16(one, cps[i]);
+            keywords.insert({one, run.note ? 1 : 2});
+            if (i + 1 < cps.size() && CIndex::CharToTermSlot(cps[i + 1]) >= 0 && cps[i + 1] != 0xFF1F) {
+                AppendUtf16(one, cps[i + 1]);
+                keywords.insert({one, run.note ? 1 : 2});
+            }
+        }
+    }
+    CIndex whole, part[3];
+    if (!whole.Open(dir, "Index", 0) || !part[1].Open(dir, "Index", 1) || !part[2].Open(dir, "Index", 2))
+        Fail("a data set the builder completed does not open");
+    CContents contents;
+    if (!contents.Load(dir + "/vesk.dir", nullptr).opened || contents.NodeCount() < 4)
+        Fail("a data set the builder completed has no contents");
+    const std::uint32_t documents = whole.FileList().GetRecordCount();
+    for (const auto& [keyword, kind] : keywords) {
+        for (CIndex* index : {&whole, &part[kind]}) {
+            std::u16string q = keyword;
+            index->SearchAnd(q, true, false);
+            if (index->MetDamage()) Fail("a data set the builder completed reads as damaged");
+            const auto& docs = index->GetResultDocs();
+            if (docs.empty()) Fail("a character of the text is not found in the index built from it");
+            if (docs.back() >= documents) Fail("the index names a document the file list lacks");
+            std::string page;
+            if (index == &whole && whole.MakeResultPage(docs.front(), page, keyword, 0, false) < 1)
+                Fail("the page of a hit has no anchor");
+        }
+    }
+}
+
+}  // namespace koten::fuzz
