@@ -1,6 +1,7 @@
 #include "tools/tool_common.h"
 
 #include "core/common/data_lookup.h"
+#include "core/common/paths.h"
 #include "core/common/utf.h"
 #include "core/search/index.h"
 

@@ -52,7 +52,8 @@ bool CIndex::Open(const std::string& dir, const std::string& base, int kind) {
     }
     m_nPostingBlocks = static_cast<std::uint64_t>((m_pPostings.size() + fmt::kBlock - 1) / fmt::kBlock);
     // Every list of a valid data set starts inside the posting file.
-    for (std::int32_t first : m_pFirstBlock) {
+    for (std::int32_t slot = 0; slot < kTermSlotCount; ++slot) {
+        const std::int32_t first = FirstBlock(slot);
         if (first != -1 && (first < 0 || static_cast<std::uint64_t>(first) >= m_nPostingBlocks)) {
             Report(kMsgOpenFailed);
             Close();
