@@ -162,7 +162,7 @@ TEST_F(ToolSearch, DamagedIndexIsNamedOnceAndTheStatusSaysSo) {
         {"--raw 甲 甲乙", 3, "0\t2\n3\t4\n"},
         {"--raw --or 丁 甲", 3, "2\t1\n0\t1\n1\t3\n3\t2\n5\t1\n"},
         {"--raw 乙", 0, "0\t1\n3\t2\n4\t1\n"},
-        {"甲", 3, "経部\t易類\t巻一\t1\t0\t1\n経部\t易類\t巻二\t1\t3\t2\n経部\t易類\t巻一\t2\t1\t3\n"
+        {"--range 1 甲", 3, "経部\t易類\t巻一\t1\t0\t1\n経部\t易類\t巻二\t1\t3\t2\n経部\t易類\t巻一\t2\t1\t3\n"
                   "全部で 3 頁で、6 箇所でした。\n"},
     };
     for (const auto& c : cases) {
