@@ -529,7 +529,7 @@ void ReadingTest::statusBarShowsWhereTheReaderIs() {
     QCOMPARE(StatusText("statusHit"), QStringLiteral("検索結果 2 / 3"));
     QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
     QCOMPARE(StatusText("statusHit"), QStringLiteral("検索結果 3 / 3"));
-    // The page text of the toolbar stays the spec's "%d/%d".
+    // The page text of the toolbar stays "%d/%d" of header word and page.
     QCOMPARE(Bar()->GetPageEdit()->text(), QStringLiteral("5/4"));
     // Browsing again: the reading position, no hit.
     QVERIFY(m_pFrame->RouteCommand(ID_PAGE_NEXT));

@@ -49,7 +49,7 @@ bool HoldsDataSet(const std::string& dir) {
 }
 
 std::string UserDataHome(const DataLookupEnv& env) {
-    // The base directory specification ignores relative values.
+    // XDG base directories: relative values are ignored.
     if (IsAbsolute(env.xdgDataHome)) return env.xdgDataHome;
     return JoinPath(env.home.empty() ? std::string("/") : env.home, ".local/share");
 }
