@@ -16,6 +16,7 @@
 
 #include "core/common/byte_order.h"
 #include "core/search/index.h"
+#include "core/search/kwic.h"
 #include "core/search/index_format.h"
 #include "fuzz_book.h"
 #include "fuzz_support.h"
@@ -101,7 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 koten::fuzz::Fail("result set out of step with its count");
             std::string page;
             const std::uint32_t doc = docs.empty() ? 0 : docs.back();
-            index.MakeResultPage(doc, page, q, variant, variant != 0);
+            const int marked = index.MakeResultPage(doc, page, q, variant, variant != 0);
+            std::int32_t anchors = -1;
+            koten::KeywordsInContext(index, doc, q, variant, variant != 0, 8, &anchors);
+            if (anchors != marked && !docs.empty()) koten::fuzz::Fail("the concordance composed a different page");
         }
     }
     return 0;

@@ -1,7 +1,7 @@
 // Query checking and evaluation on a small valid data set: a fuzzed query
 // checked, searched with AND and OR, with and without variant folding, its
 // rows collected under the whole book, and the result pages of the first and
-// last documents found composed. A valid data set must never be reported as
+// last documents found composed and taken apart into concordance hits. A valid data set must never be reported as
 // damaged, and every document found must exist.
 //
 // Input: byte 0 chooses the search target; the rest is the query as
@@ -15,6 +15,7 @@
 #include "core/contents/result_rows.h"
 #include "core/contents/search_rows.h"
 #include "core/search/index.h"
+#include "core/search/kwic.h"
 #include "core/search/query_check.h"
 #include "fuzz_book.h"
 #include "fuzz_support.h"
@@ -76,7 +77,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int target = kind == 2 ? 1 : kind == 1 ? 2 : 0;
         for (std::uint32_t d : {found.front(), found.back()}) {
             std::string page;
-            index.MakeResultPage(d, page, query, target, fold);
+            const int marked = index.MakeResultPage(d, page, query, target, fold);
+            // The concordance takes its hits from the same page: every anchor
+            // in exactly one hit.
+            std::int32_t anchors = -1;
+            const auto inContext = koten::KeywordsInContext(index, d, query, target, fold, 8, &anchors);
+            if (anchors != marked) koten::fuzz::Fail("the concordance composed a different page");
+            std::vector<bool> seen(static_cast<std::size_t>(marked > 0 ? marked : 0), false);
+            for (const koten::KwicHit& h : inContext)
+                for (std::int32_t a = h.firstAnchor; a < h.firstAnchor + h.anchors; ++a) {
+                    if (a < 0 || a >= marked || seen[static_cast<std::size_t>(a)])
+                        koten::fuzz::Fail("a concordance hit names an anchor outside the page or twice");
+                    seen[static_cast<std::size_t>(a)] = true;
+                }
+            for (bool s : seen)
+                if (!s) koten::fuzz::Fail("an anchor of the page lies in no concordance hit");
         }
     }
     return 0;

@@ -12,6 +12,7 @@
 #include "core/search/result_page.h"
 #include "core/search/variants.h"
 #include "fuzz_support.h"
+#include "support/variant_reference.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int anchors = koten::ComposeFoldedPage(page, cell, query, table, target, folded);
     if (FormCount(table, query, 64) <= 64) {
         std::string expanded;
-        const int expected = koten::ComposeExpandedPage(page, cell, query, table, target, expanded);
+        const int expected = koten::test::ComposeEveryVariantForm(page, cell, query, table, target, expanded);
         if (anchors != expected || folded != expanded)
             koten::fuzz::Fail("the folded page differs from composing every variant form");
     }

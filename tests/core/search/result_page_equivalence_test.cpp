@@ -17,40 +17,15 @@
 #include "core/search/variants.h"
 #include "support/dataset_builder.h"
 #include "support/temp_dir.h"
+#include "support/variant_reference.h"
 
 namespace koten {
 namespace {
 
-// Every variant form, first character slowest, however many there are (the
-// table's own listing stops at kMaxVariantForms).
-std::vector<std::u16string> AllForms(const std::u16string& query, const CVariantTable& table) {
-    std::vector<std::u16string> forms{u""};
-    for (std::size_t i = 0; i < query.size();) {
-        const std::size_t len = (query[i] >= 0xD800 && query[i] <= 0xDBFF && i + 1 < query.size() &&
-                                 query[i + 1] >= 0xDC00 && query[i + 1] <= 0xDFFF)
-                                    ? 2
-                                    : 1;
-        const std::vector<std::u16string> alts = table.ExpandVariants(query.substr(i, len));
-        std::vector<std::u16string> next;
-        next.reserve(forms.size() * alts.size());
-        for (const std::u16string& f : forms)
-            for (const std::u16string& a : alts) next.push_back(f + a);
-        forms.swap(next);
-        i += len;
-    }
-    return forms;
-}
-
 // Straight from the definition, independent of the folded walk.
 int Reference(const std::string& stored, int cell, const std::u16string& query, const CVariantTable& table,
               int target, std::string& out) {
-    std::u16string joined;
-    const std::vector<std::u16string> forms = AllForms(query, table);
-    for (std::size_t i = 0; i < forms.size(); ++i) {
-        if (i) joined += u' ';
-        joined += forms[i];
-    }
-    return ComposeStoredPage(stored, cell, joined, target, out);
+    return test::ComposeEveryVariantForm(stored, cell, query, table, target, out);
 }
 
 // ASCII that the markup of earlier passes holds.
