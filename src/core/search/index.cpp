@@ -3,7 +3,6 @@
 #include "core/common/byte_order.h"
 #include "core/common/messages.h"
 #include "core/common/paths.h"
-#include "core/common/read_file.h"
 #include "core/search/index_format.h"
 
 namespace koten {
@@ -31,23 +30,18 @@ bool CIndex::Open(const std::string& dir, const std::string& base, int kind) {
     // The variant table is loaded first and stays, whatever follows.
     m_VariantGroups.LoadVariantTable(dir);
 
-    std::string header;
-    if (!ReadWholeFile(stem + fmt::kHeaderSuffix, header) || header.size() < fmt::kChainOffset) {
+    // Mapped, not read: the fixed tables and the chain are only looked up
+    // for the few slots and blocks a search needs.
+    if (!m_Header.Open(stem + fmt::kHeaderSuffix) || m_Header.size() < fmt::kChainOffset) {
         Report(kMsgOpenFailed);
         Close();
         return false;
     }
-    const auto* h = reinterpret_cast<const unsigned char*>(header.data());
-    m_pFirstBlock.resize(fmt::kSlots);
-    m_pLastDoc.resize(fmt::kSlots);
-    for (std::uint32_t i = 0; i < fmt::kSlots; ++i) {
-        m_pFirstBlock[i] = GetLE32s(h + fmt::kFirstBlockOffset + 4 * i);
-        m_pLastDoc[i] = GetLE32(h + fmt::kLastDocOffset + 4 * i);
-    }
-    m_nBlockChainCount = static_cast<std::uint32_t>((header.size() - fmt::kChainOffset) / 4);
-    m_pBlockChain.resize(m_nBlockChainCount);
-    for (std::uint32_t i = 0; i < m_nBlockChainCount; ++i)
-        m_pBlockChain[i] = GetLE32s(h + fmt::kChainOffset + 4 * static_cast<std::size_t>(i));
+    const unsigned char* h = m_Header.data();
+    m_pFirstBlock = h + fmt::kFirstBlockOffset;
+    m_pLastDoc = h + fmt::kLastDocOffset;
+    m_pBlockChain = h + fmt::kChainOffset;
+    m_nBlockChainCount = static_cast<std::uint32_t>((m_Header.size() - fmt::kChainOffset) / 4);
 
     // Linux has no share modes: the posting file is mapped read-only and
     // shared; another reader of the same data set is not locked out.
@@ -72,9 +66,10 @@ bool CIndex::Open(const std::string& dir, const std::string& base, int kind) {
 }
 
 void CIndex::Close() {
-    std::vector<std::int32_t>().swap(m_pBlockChain);
-    std::vector<std::int32_t>().swap(m_pFirstBlock);
-    std::vector<std::uint32_t>().swap(m_pLastDoc);
+    m_pBlockChain = nullptr;
+    m_pFirstBlock = nullptr;
+    m_pLastDoc = nullptr;
+    m_Header.Close();
     m_nBlockChainCount = 0;
     m_nPostingBlocks = 0;
     m_pPostings.Close();
@@ -94,13 +89,13 @@ std::int32_t CIndex::CharToTermSlot(std::uint32_t cp) {
 }
 
 std::int32_t CIndex::FirstBlock(std::int32_t slot) const {
-    if (slot < 0 || static_cast<std::size_t>(slot) >= m_pFirstBlock.size()) return -1;
-    return m_pFirstBlock[static_cast<std::size_t>(slot)];
+    if (!m_pFirstBlock || slot < 0 || slot >= kTermSlotCount) return -1;
+    return GetLE32s(m_pFirstBlock + 4 * static_cast<std::size_t>(slot));
 }
 
 std::uint32_t CIndex::LastDoc(std::int32_t slot) const {
-    if (slot < 0 || static_cast<std::size_t>(slot) >= m_pLastDoc.size()) return 0;
-    return m_pLastDoc[static_cast<std::size_t>(slot)];
+    if (!m_pLastDoc || slot < 0 || slot >= kTermSlotCount) return 0;
+    return GetLE32(m_pLastDoc + 4 * static_cast<std::size_t>(slot));
 }
 
 PostingCursor CIndex::StartCursor(std::int32_t slot) const {
@@ -119,7 +114,7 @@ bool CIndex::FollowChain(PostingCursor& c) const {
         NoteDamage();
         return false;
     }
-    c.block = m_pBlockChain[static_cast<std::size_t>(c.block)];
+    c.block = GetLE32s(m_pBlockChain + 4 * static_cast<std::size_t>(c.block));
     ++c.hops;
     return true;
 }
@@ -146,7 +141,7 @@ bool CIndex::ReadByteSlow(PostingCursor& c, std::uint8_t& b) const {
     return true;
 }
 
-bool CIndex::Skip(PostingCursor& c, std::uint32_t k) const {
+bool CIndex::SkipSlow(PostingCursor& c, std::uint32_t k) const {
     if (c.block < 0) {
         NoteDamage();
         return false;

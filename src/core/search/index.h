@@ -8,8 +8,11 @@
 //  - Open loads the variant table first (whatever follows), then the index
 //    files and the corpus store; on failure it reports kMsgOpenFailed
 //    through the message sink and is left closed;
-//  - the posting file is mapped read-only; cursors decode straight from the
-//    mapping. Every cursor step is checked: a block beyond the posting file
+//  - both index files are mapped read-only, not copied: Open costs the same
+//    whatever the size of the index, and only the pages of the tables and
+//    lists a search touches are ever read;
+//  - cursors decode straight from the posting mapping. Every cursor step is
+//    checked: a block beyond the posting file
 //    or the chain table, or a chain longer than the number of blocks (a
 //    loop), makes the step return false and the cursor unusable. Callers
 //    treat false as the end of the list, and the index notes the damage
@@ -94,9 +97,38 @@ public:
         value = (static_cast<std::uint32_t>(b0 & 0x3F) << 16) | (static_cast<std::uint32_t>(b1) << 8) | b2;
         return true;
     }
-    bool Skip(PostingCursor& c, std::uint32_t k) const;
+    bool Skip(PostingCursor& c, std::uint32_t k) const {
+        if (c.block >= 0 && c.offset + static_cast<std::uint64_t>(k) <= kBlockSize) {
+            c.offset = static_cast<std::uint16_t>(c.offset + k);
+            return true;
+        }
+        return SkipSlow(c, k);
+    }
+    // The bytes from the cursor to the end of its block that lie inside the
+    // posting file, for decoding without a check per byte: returns where
+    // they start and sets avail to how many there are (0, with nullptr,
+    // when the cursor is unusable or stands at its block's end; the checked
+    // calls above then follow the chain). A caller that reads n <= avail
+    // bytes moves the cursor by adding n to its offset.
+    const std::uint8_t* Span(const PostingCursor& c, std::uint32_t& avail) const {
+        if (c.block >= 0 && c.offset < kBlockSize) {
+            const std::uint64_t at = static_cast<std::uint64_t>(c.block) * kBlockSize + c.offset;
+            if (at < m_pPostings.size()) {
+                const std::uint64_t left = m_pPostings.size() - at;
+                avail = left < kBlockSize - c.offset ? static_cast<std::uint32_t>(left) : kBlockSize - c.offset;
+                return m_pPostings.data() + at;
+            }
+        }
+        avail = 0;
+        return nullptr;
+    }
     std::uint32_t GetBlockChainCount() const { return m_nBlockChainCount; }
 
+    // Plain decoding (tests only): every byte through the checked cursor and
+    // every keyword on the calling thread, as the format is written down.
+    // Results are the same either way; tests compare the two.
+    void SetPlainDecoding(bool plain) { m_bPlainDecoding = plain; }
+    bool PlainDecoding() const { return m_bPlainDecoding; }
     // Damage met while reading posting lists since the result set was last
     // cleared (every search clears it first): a block outside the posting
     // file or the chain table, a chain that loops, a list that breaks off or
@@ -126,6 +158,19 @@ public:
     int SearchOr(std::u16string& query, bool countHits, bool foldVariants);
     int EvaluateKeyword(const std::u16string& keyword, int mode, bool countHits, bool foldVariants);
 
+    // One keyword's own outcome, before it is merged into the result set
+    // (keyword_match.cpp). Reads the index only, so the keywords of one
+    // query may be matched on several threads at once; merging them in
+    // keyword order (ApplyKeywordMatch) gives what EvaluateKeyword gives.
+    struct KeywordMatch {
+        enum Status { kMatched, kTooLong, kNothing } status = kNothing;
+        std::vector<std::uint32_t> docs;  // ascending
+        std::vector<std::uint32_t> hits;  // per document, when hits are counted
+    };
+    void MatchKeyword(const std::u16string& keyword, bool countHits, bool foldVariants, KeywordMatch& out) const;
+    // Takes the match's lists over (they are left in any state).
+    int ApplyKeywordMatch(KeywordMatch& match, int mode, bool countHits);
+
     // Result set (resultset.cpp). Modes: 0 replace, 1 union, 2 intersect.
     const std::vector<std::uint32_t>& GetResultDocs() const { return m_arrResultDocs; }
     const std::vector<std::uint32_t>& GetResultHits() const { return m_arrResultHits; }
@@ -141,22 +186,36 @@ public:
 
 private:
     void Report(const char* utf8);
+    int SearchKeywords(std::u16string& query, bool countHits, bool foldVariants, bool useOr);
+    std::int32_t MergeMatch(KeywordMatch& k, int mode, bool countHits);
+    template <typename Found, typename Missing>
+    void LookUp(const std::vector<std::uint32_t>& k, std::size_t c, Found found, Missing missing);
     bool FollowChain(PostingCursor& c) const;
     bool ReadByteSlow(PostingCursor& c, std::uint8_t& b) const;
+    bool SkipSlow(PostingCursor& c, std::uint32_t k) const;
 
     CFileList m_FileList;
-    std::vector<std::int32_t> m_pBlockChain;
-    std::vector<std::int32_t> m_pFirstBlock;
-    std::vector<std::uint32_t> m_pLastDoc;
+    // The header file, mapped; the three tables point into it (little-endian
+    // 32-bit entries, read with GetLE32).
+    CMappedFile m_Header;
+    const unsigned char* m_pBlockChain = nullptr;
+    const unsigned char* m_pFirstBlock = nullptr;
+    const unsigned char* m_pLastDoc = nullptr;
     CMappedFile m_pPostings;
     std::uint32_t m_nBlockChainCount = 0;
     std::uint64_t m_nPostingBlocks = 0;  // blocks in the posting file (last may be short)
     bool m_bOpen = false;
+    bool m_bPlainDecoding = false;
 
     std::vector<std::uint32_t> m_arrResultDocs;
     std::vector<std::uint32_t> m_arrResultHits;
     std::int32_t m_nResultCount = 0;
-    mutable std::atomic<bool> m_bDamaged{false};  // set by const cursor reads
+    // Merge lookup table by document number: entry + 1, or 0. All zero
+    // between merges (resultset.cpp).
+    std::vector<std::uint32_t> m_arrDocEntry;
+    // Keyword outcomes of the last search, kept for their capacity.
+    std::vector<KeywordMatch> m_arrMatches;
+    mutable std::atomic<bool> m_bDamaged{false};  // set by const cursor reads, on either core
     std::string m_strPostingPath;
 
     CVariantTable m_VariantGroups;

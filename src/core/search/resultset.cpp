@@ -5,10 +5,18 @@
 //  - intersect: the entries of K found in R, in K's order;
 //  - union: R unchanged, then the entries of K not found in R, in K's order.
 // A document of K is looked up among R's entries only (never among those a
-// union has just appended), and the first entry of R holding it wins. R is
-// not sorted after a union, so the lookup goes through a sorted view of R:
-// O((|R| + |K|) log |R|) rather than a scan of R for every document.
+// union has just appended), and the first entry of R holding it wins.
+// The lookup, cheapest first:
+//  - R and K both ascending (every AND, the second keyword of an OR): one
+//    walk through both, O(|R| + |K|);
+//  - document numbers not much above the lists' lengths: a table by
+//    document number (kept between merges, cleared entry by entry),
+//    O(|R| + |K|);
+//  - otherwise a sorted view of R, O((|R| + |K|) log |R|).
+// The keyword's own lists are taken over (replace) or compacted in place
+// (intersect), so a merge allocates nothing once the lists have grown.
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "core/search/index.h"
@@ -56,44 +64,101 @@ private:
 
 std::uint32_t At(const std::vector<std::uint32_t>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
 
+// Largest document number for which the table lookup is used: the table
+// holds 4 bytes a document and is kept, so it stays far below the index.
+constexpr std::uint32_t kMaxTableDocument = 1u << 24;
+
 }  // namespace
 
 std::int32_t CIndex::MergeResults(const std::vector<std::uint32_t>& docs, const std::vector<std::uint32_t>& hits,
                                   int mode, bool countHits) {
+    KeywordMatch k;
+    k.docs = docs;
+    k.hits = hits;
+    return MergeMatch(k, mode, countHits);
+}
+
+// Calls found(j, i) for every entry j of K found among the first c entries
+// of R (at its first entry i there), in K's order, and missing(j) for the
+// others.
+template <typename Found, typename Missing>
+void CIndex::LookUp(const std::vector<std::uint32_t>& k, std::size_t c, Found found, Missing missing) {
+    const std::vector<std::uint32_t>& r = m_arrResultDocs;
+    const auto rEnd = r.begin() + static_cast<std::ptrdiff_t>(c);
+    if (std::is_sorted(r.begin(), rEnd) && std::is_sorted(k.begin(), k.end())) {
+        std::size_t i = 0;
+        for (std::size_t j = 0; j < k.size(); ++j) {
+            while (i < c && r[i] < k[j]) ++i;
+            if (i < c && r[i] == k[j]) found(j, i);
+            else missing(j);
+        }
+        return;
+    }
+    std::uint32_t top = 0;
+    for (std::size_t i = 0; i < c; ++i) top = std::max(top, r[i]);
+    for (std::uint32_t d : k) top = std::max(top, d);
+    if (top < kMaxTableDocument && top / 16 <= c + k.size()) {
+        if (m_arrDocEntry.size() <= top) m_arrDocEntry.resize(static_cast<std::size_t>(top) + 1, 0);
+        for (std::size_t i = c; i-- > 0;) m_arrDocEntry[r[i]] = static_cast<std::uint32_t>(i + 1);
+        for (std::size_t j = 0; j < k.size(); ++j) {
+            const std::uint32_t e = m_arrDocEntry[k[j]];
+            if (e) found(j, e - 1);
+            else missing(j);
+        }
+        for (std::size_t i = 0; i < c; ++i) m_arrDocEntry[r[i]] = 0;
+        return;
+    }
+    CResultLookup lookup(r, c);
+    for (std::size_t j = 0; j < k.size(); ++j) {
+        const std::ptrdiff_t i = lookup.Find(k[j]);
+        if (i >= 0) found(j, static_cast<std::size_t>(i));
+        else missing(j);
+    }
+}
+
+std::int32_t CIndex::MergeMatch(KeywordMatch& k, int mode, bool countHits) {
     // The earlier set as the count says it is; a hits list shorter than the
     // documents (not counted before) reads as zeros.
     const std::size_t c = std::min(static_cast<std::size_t>(std::max(m_nResultCount, 0)), m_arrResultDocs.size());
     if (mode == 1) {
-        CResultLookup lookup(m_arrResultDocs, c);
         m_arrResultDocs.resize(c);
         if (countHits) m_arrResultHits.resize(c, 0);
-        for (std::size_t j = 0; j < docs.size(); ++j) {
-            const std::ptrdiff_t i = lookup.Find(docs[j]);
-            if (i >= 0) {
-                if (countHits) m_arrResultHits[static_cast<std::size_t>(i)] += At(hits, j);
-            } else {
-                m_arrResultDocs.push_back(docs[j]);
-                if (countHits) m_arrResultHits.push_back(At(hits, j));
-            }
-        }
+        // Appends go behind the first c entries, which alone are looked up.
+        LookUp(
+            k.docs, c,
+            [&](std::size_t j, std::size_t i) {
+                if (countHits) m_arrResultHits[i] += At(k.hits, j);
+            },
+            [&](std::size_t j) {
+                m_arrResultDocs.push_back(k.docs[j]);
+                if (countHits) m_arrResultHits.push_back(At(k.hits, j));
+            });
         if (!countHits) m_arrResultHits.clear();
     } else if (mode == 2) {
-        CResultLookup lookup(m_arrResultDocs, c);
-        std::vector<std::uint32_t> d;
-        std::vector<std::uint32_t> g;
-        for (std::size_t j = 0; j < docs.size(); ++j) {
-            const std::ptrdiff_t i = lookup.Find(docs[j]);
-            if (i < 0) continue;
-            d.push_back(docs[j]);
-            if (countHits) g.push_back(At(hits, j) + At(m_arrResultHits, static_cast<std::size_t>(i)));
-        }
-        m_arrResultDocs.swap(d);
-        m_arrResultHits.swap(g);
-    } else {
-        m_arrResultDocs = docs;
+        // Survivors are written over K's own lists, in K's order.
+        if (countHits && k.hits.size() < k.docs.size()) k.hits.resize(k.docs.size(), 0);
+        std::size_t w = 0;
+        LookUp(
+            k.docs, c,
+            [&](std::size_t j, std::size_t i) {
+                k.docs[w] = k.docs[j];
+                if (countHits) k.hits[w] = k.hits[j] + At(m_arrResultHits, i);
+                ++w;
+            },
+            [](std::size_t) {});
+        k.docs.resize(w);
+        m_arrResultDocs.swap(k.docs);
         if (countHits) {
-            m_arrResultHits = hits;
-            m_arrResultHits.resize(docs.size(), 0);
+            k.hits.resize(w);
+            m_arrResultHits.swap(k.hits);
+        } else {
+            m_arrResultHits.clear();
+        }
+    } else {
+        m_arrResultDocs.swap(k.docs);
+        if (countHits) {
+            m_arrResultHits.swap(k.hits);
+            m_arrResultHits.resize(m_arrResultDocs.size(), 0);
         } else {
             m_arrResultHits.clear();
         }

@@ -1,0 +1,287 @@
+// Matching one keyword against the posting lists of its characters, before
+// its outcome is merged into the result set (CIndex::KeywordMatch).
+//
+// Every term character t at pattern position p has the aligned value
+// position + (L - 1 - p), so all terms of one phrase occurrence share one
+// value and consecutive phrases P, Q fit when
+// 0 <= aligned(Q) - aligned(P) <= 300. The terms' lists are walked together
+// document by document (documents skipped whole by their length field),
+// and inside a common document occurrence by occurrence, every term moving
+// forward only. A keyword of a single term needs no walk: its hits in a
+// document are its occurrences there (TermCursor::CountOccurrences).
+//
+// Nothing here writes to the index object: several keywords may be
+// matched at once on different threads.
+#include <algorithm>
+
+#include "core/search/index.h"
+#include "core/search/keyword_pattern.h"
+#include "core/search/query_check.h"
+#include "core/search/term_cursor.h"
+
+namespace koten {
+
+namespace {
+
+// Terms of one phrase: [first, end) in term order. Only phrases that have
+// terms are kept; wildcard-only phrases impose nothing.
+struct PhraseSpan {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+enum class Outcome { kHit, kPhrase, kOrder, kDistance };
+
+std::uint64_t MaxAligned(const std::vector<TermCursor>& terms, std::size_t end) {
+    std::uint64_t m = 0;
+    for (std::size_t t = 0; t < end; ++t) m = std::max(m, terms[t].aligned);
+    return m;
+}
+
+// Counts the hits of the keyword in the document all terms stand at (stops
+// at the first hit when countHits is false). Leaves the cursors inside the
+// entry; the caller skips the rest by the remaining counts.
+std::uint32_t MatchDocument(const CIndex& index, std::vector<TermCursor>& terms,
+                            const std::vector<PhraseSpan>& phrases, bool countHits) {
+    for (auto& t : terms) {
+        std::uint32_t v = 0;
+        // Every entry holds a first position, whatever its length says.
+        if (!t.ReadPosition(index, v)) return 0;
+        t.aligned = static_cast<std::uint64_t>(t.shift) + v;
+    }
+    std::uint32_t hits = 0;
+    if (phrases.size() == 1 && !index.PlainDecoding()) {
+        // One phrase: the same walk without the tests between phrases. A
+        // hit moves every term on; a miss moves every term below the
+        // largest aligned value.
+        for (;;) {
+            const std::uint64_t first = terms[0].aligned;
+            std::uint64_t target = first;
+            bool equal = true;
+            for (std::size_t t = 1; t < terms.size(); ++t) {
+                equal = equal && terms[t].aligned == first;
+                target = std::max(target, terms[t].aligned);
+            }
+            if (equal) {
+                ++hits;
+                if (!countHits) return hits;
+                target = first + 1;
+            }
+            for (TermCursor& term : terms) {
+                if (term.aligned >= target) continue;
+                if (term.remaining == 0) return hits;
+                std::uint32_t v = 0;
+                if (!term.ReadPosition(index, v)) return hits;
+                term.aligned += v;
+            }
+        }
+    }
+    for (;;) {
+        Outcome outcome = Outcome::kHit;
+        std::size_t failing = 0;  // phrase of a phrase or order failure
+        std::uint64_t target = 0;
+        for (std::size_t k = 0; k < phrases.size() && outcome == Outcome::kHit; ++k) {
+            const std::uint64_t v = terms[phrases[k].first].aligned;
+            for (std::size_t t = phrases[k].first + 1; t < phrases[k].end; ++t) {
+                if (terms[t].aligned != v) {
+                    outcome = Outcome::kPhrase;
+                    failing = k;
+                    target = MaxAligned(terms, phrases[k].end);
+                    break;
+                }
+            }
+        }
+        if (outcome == Outcome::kHit) {
+            for (std::size_t k = 0; k + 1 < phrases.size(); ++k) {
+                const std::uint64_t a = terms[phrases[k].first].aligned;
+                const std::uint64_t b = terms[phrases[k + 1].first].aligned;
+                if (b < a) {
+                    outcome = Outcome::kOrder;
+                    failing = k;
+                    target = MaxAligned(terms, phrases[k].end);
+                    break;
+                }
+                if (b - a > kMaxPhraseGap) {
+                    outcome = Outcome::kDistance;
+                    target = MaxAligned(terms, terms.size());
+                    break;
+                }
+            }
+        }
+        std::size_t from = 0;
+        if (outcome == Outcome::kHit) {
+            ++hits;
+            if (!countHits) return hits;
+            target = terms[phrases[0].first].aligned + 1;
+        } else if (outcome != Outcome::kDistance) {
+            from = phrases[failing].first;
+        }
+        for (std::size_t t = from; t < terms.size(); ++t) {
+            TermCursor& term = terms[t];
+            if (term.aligned >= target) continue;
+            if (term.remaining == 0) return hits;
+            std::uint32_t v = 0;
+            if (!term.ReadPosition(index, v)) return hits;
+            term.aligned += v;
+        }
+    }
+}
+
+// Where a one-term keyword's walk stands after CountBurst.
+enum class Burst {
+    kEnded,    // the list's last document has been counted
+    kCount,    // an entry's header is read, its positions are next
+    kAdvance,  // the entry of the term's document is counted; the next
+               // header repeats a document (damaged list): the caller
+               // passes over it as the walk does
+};
+
+// Counts the hits of a one-term keyword entry after entry, straight from
+// the block, while an entry (with room for an over-long last number) and
+// the header after it lie inside the term's block; then leaves the term
+// where the checked walk takes over. Starts with an entry's header read.
+Burst CountBurst(const CIndex& index, TermCursor& t, CIndex::KeywordMatch& out) {
+    std::uint32_t avail = 0;
+    const std::uint8_t* p = index.Span(t.cursor, avail);
+    std::uint32_t at = 0;
+    std::uint32_t doc = t.document;
+    std::uint32_t rem = t.remaining;
+    Burst result = Burst::kCount;
+    while (avail >= at && avail - at >= rem + 8) {
+        std::uint32_t used = 0, hits = 0;
+        do {
+            const std::uint32_t b = p[at + used];
+            used += 1 + (b >= 0x80) + (b >= 0xC0);
+            ++hits;
+        } while (used < rem);
+        out.docs.push_back(doc);
+        out.hits.push_back(hits);
+        at += used;
+        rem = 0;
+        if (doc == t.lastDocument) {
+            result = Burst::kEnded;
+            break;
+        }
+        std::uint32_t delta = 0;
+        const std::uint32_t n = TermCursor::DecodePacked(p + at, delta);
+        const std::uint32_t nextDoc = doc + delta;  // wraps as the walk's does
+        if (nextDoc < static_cast<std::uint64_t>(doc) + 1) {
+            result = Burst::kAdvance;
+            break;
+        }
+        doc = nextDoc;
+        rem = static_cast<std::uint32_t>(p[at + n]) | (static_cast<std::uint32_t>(p[at + n + 1]) << 8);
+        at += n + 2;
+    }
+    t.cursor.offset = static_cast<std::uint16_t>(t.cursor.offset + at);
+    t.document = doc;
+    t.remaining = rem;
+    return result;
+}
+
+}  // namespace
+
+void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool foldVariants,
+                          KeywordMatch& out) const {
+    out.docs.clear();
+    out.hits.clear();
+    out.status = KeywordMatch::kNothing;
+    KeywordPattern pattern;
+    if (!BuildKeywordPattern(keyword, pattern)) {
+        out.status = KeywordMatch::kTooLong;
+        return;
+    }
+
+    std::vector<TermCursor> terms;
+    std::vector<PhraseSpan> phrases;
+    terms.reserve(pattern.chars.size());
+    std::uint32_t phraseOfLast = 0;
+    for (const PatternChar& pc : pattern.chars) {
+        if (pc.wildcard) continue;
+        std::int32_t slot = CharToTermSlot(pc.cp);
+        if (foldVariants) FindVariantGroup(pc.cp, slot);
+        if (FirstBlock(slot) < 0) return;  // a character that occurs nowhere
+        TermCursor t;
+        t.cursor = StartCursor(slot);
+        t.lastDocument = LastDoc(slot);
+        t.shift = pattern.length - 1 - pc.position;
+        if (terms.empty() || pc.phrase != phraseOfLast) phrases.push_back({terms.size(), terms.size()});
+        phraseOfLast = pc.phrase;
+        terms.push_back(t);
+        phrases.back().end = terms.size();
+    }
+    if (terms.empty()) return;
+    out.status = KeywordMatch::kMatched;
+
+    if (terms.size() == 1 && !PlainDecoding()) {
+        // One term: every occurrence is a hit, the list is read once.
+        TermCursor& t = terms[0];
+        if (!t.ReadEntryHeader(*this)) return;
+        Burst step = Burst::kCount;
+        for (;;) {
+            if (countHits) {
+                step = CountBurst(*this, t, out);
+                if (step == Burst::kEnded) return;
+            }
+            if (step == Burst::kCount) {
+                std::uint32_t h = 0;
+                if (countHits) {
+                    h = t.CountOccurrences(*this);
+                } else {
+                    std::uint32_t v = 0;
+                    h = t.ReadPosition(*this, v) ? 1 : 0;
+                }
+                if (h) {
+                    out.docs.push_back(t.document);
+                    if (countHits) out.hits.push_back(h);
+                }
+            }
+            // On to the first entry past this document (a damaged list may
+            // repeat a document; its repeats are passed over, as by the walk).
+            const std::uint64_t next = static_cast<std::uint64_t>(t.document) + 1;
+            do {
+                if (t.document == t.lastDocument || !t.SkipEntry(*this) || !t.ReadEntryHeader(*this)) return;
+            } while (t.document < next);
+            step = Burst::kCount;
+        }
+    }
+
+    bool more = true;
+    for (auto& t : terms) more = more && t.ReadEntryHeader(*this);
+    while (more) {
+        std::uint64_t n = 0;
+        for (const auto& t : terms) n = std::max<std::uint64_t>(n, t.document);
+        bool together = true;
+        for (const auto& t : terms) together = together && t.document == n;
+        if (together) {
+            const std::uint32_t h = MatchDocument(*this, terms, phrases, countHits);
+            if (h) {
+                out.docs.push_back(static_cast<std::uint32_t>(n));
+                if (countHits) out.hits.push_back(h);
+            }
+            ++n;
+        }
+        for (auto& t : terms) {
+            if (!t.AdvanceTo(*this, n)) {
+                more = false;
+                break;
+            }
+        }
+    }
+}
+
+int CIndex::ApplyKeywordMatch(KeywordMatch& match, int mode, bool countHits) {
+    // Guard: hit counts that do not belong to the documents cannot be added to.
+    if (countHits && mode != 1 && m_arrResultHits.size() != m_arrResultDocs.size()) {
+        ClearResults();
+        return 0;
+    }
+    if (match.status == KeywordMatch::kTooLong) Report(kMsgKeywordTooLong);
+    if (match.status != KeywordMatch::kMatched) {
+        if (mode != 1) ClearResults();
+        return 0;
+    }
+    return MergeMatch(match, mode, countHits);
+}
+
+}  // namespace koten

@@ -1,0 +1,95 @@
+// The fast paths of the search (decoding from the mapping without a check
+// per byte, one-term keywords counted without the occurrence walk, the
+// keywords of a query matched on several threads) give exactly what plain
+// decoding gives: every byte through the checked cursor, keyword after
+// keyword on one thread. Compared over lists long enough to run through
+// many chained blocks in scattered order, intact and with damaged bytes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "core/common/utf.h"
+#include "core/search/index.h"
+#include "support/dataset_builder.h"
+#include "support/temp_dir.h"
+
+namespace koten {
+namespace {
+
+void Corrupt(const std::string& path, std::mt19937& rng, int bytes) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary | std::ios::ate);
+    ASSERT_TRUE(f);
+    const auto size = static_cast<std::size_t>(f.tellg());
+    for (int i = 0; i < bytes; ++i) {
+        f.seekp(static_cast<std::streamoff>(rng() % size));
+        const char c = static_cast<char>(rng() % 256);
+        f.write(&c, 1);
+    }
+}
+
+struct Case {
+    const char* query;
+    bool useOr;
+    bool fold;
+};
+
+const Case kCases[] = {
+    {"甲", false, false},       {"丁", false, false},       {"甲乙", false, false},
+    {"?甲", false, false},      {"甲*", false, false},      {"甲?丙", false, false},
+    {"甲？丙", true, false},    {"甲*乙*丙", false, false}, {"甲 乙", false, false},
+    {"甲 乙", true, false},     {"丙丙 丁 甲", false, false}, {"乙 丙 丁 戊", true, false},
+    {"戊", false, true},        {"甲戊", false, true},      {"戊 丁", true, true},
+};
+
+TEST(FastDecoding, GivesWhatPlainDecodingGives) {
+    // Skewed frequencies: 甲 on most pages, 丁 and 戊 rare (long position
+    // deltas, several bytes each).
+    const char* chars[] = {"甲", "甲", "甲", "甲", "乙", "乙", "丙", "丁", "戊", "、"};
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        test::TinyDataSet ds;
+        ds.shuffleSeed = seed;
+        ds.groups = {{0x620A, 0x4E01}};  // 戊 and 丁 are one group
+        for (int d = 0; d < 400; ++d) {
+            std::string text;
+            const int n = 1 + static_cast<int>(rng() % 600);
+            for (int i = 0; i < n; ++i) text += chars[i % 97 == 0 ? 7 + rng() % 2 : rng() % 7];
+            ds.docs.push_back({test::PageName("v", d + 1), text, {}});
+        }
+        for (int damaged = 0; damaged < 2; ++damaged) {
+            SCOPED_TRACE(damaged ? "damaged" : "intact");
+            test::TempDir dir;
+            std::string error;
+            ASSERT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
+            if (damaged) {
+                Corrupt(dir.File("Index-idx.m"), rng, 1 + static_cast<int>(rng() % 60));
+                if (seed % 2) Corrupt(dir.File("Index-idx.h"), rng, 200);
+            }
+            CIndex plain, fast;
+            plain.SetPlainDecoding(true);
+            ASSERT_TRUE(plain.Open(dir.path(), "Index", 0));
+            ASSERT_TRUE(fast.Open(dir.path(), "Index", 0));
+            for (const Case& c : kCases) {
+                for (bool countHits : {true, false}) {
+                    SCOPED_TRACE(std::string(c.query) + (c.useOr ? " OR" : " AND") + (countHits ? " hits" : ""));
+                    std::u16string q1 = Utf8ToUtf16(c.query), q2 = q1;
+                    const int r1 = c.useOr ? plain.SearchOr(q1, countHits, c.fold) : plain.SearchAnd(q1, countHits, c.fold);
+                    const int r2 = c.useOr ? fast.SearchOr(q2, countHits, c.fold) : fast.SearchAnd(q2, countHits, c.fold);
+                    EXPECT_EQ(r1, r2);
+                    EXPECT_EQ(q1, q2);
+                    EXPECT_EQ(plain.GetResultDocs(), fast.GetResultDocs());
+                    EXPECT_EQ(plain.GetResultHits(), fast.GetResultHits());
+                    EXPECT_EQ(plain.GetResultCount(), fast.GetResultCount());
+                    if (!damaged && !c.useOr && countHits && c.query[3] == '\0') {
+                        EXPECT_FALSE(fast.GetResultDocs().empty()) << "one character on 400 pages";
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace koten
