@@ -132,8 +132,8 @@ enum class Burst {
     kEnded,    // the list's last document has been counted
     kCount,    // an entry's header is read, its positions are next
     kAdvance,  // the entry of the term's document is counted; the next
-               // header repeats a document (damaged list): the caller
-               // passes over it as the walk does
+               // header breaks the document order (damaged list): the
+               // caller's header read reports it
 };
 
 // Counts the hits of a one-term keyword entry after entry, straight from
@@ -154,6 +154,7 @@ Burst CountBurst(const CIndex& index, TermCursor& t, CIndex::KeywordMatch& out) 
             used += 1 + (b >= 0x80) + (b >= 0xC0);
             ++hits;
         } while (used < rem);
+        if (used > rem) index.NoteDamage();  // an over-long last number
         out.docs.push_back(doc);
         out.hits.push_back(hits);
         at += used;
@@ -164,12 +165,13 @@ Burst CountBurst(const CIndex& index, TermCursor& t, CIndex::KeywordMatch& out) 
         }
         std::uint32_t delta = 0;
         const std::uint32_t n = TermCursor::DecodePacked(p + at, delta);
-        const std::uint32_t nextDoc = doc + delta;  // wraps as the walk's does
-        if (nextDoc < static_cast<std::uint64_t>(doc) + 1) {
+        // A repeated document or one past the list's last: left to the
+        // checked header read, which reports the damage and ends the list.
+        if (delta == 0 || static_cast<std::uint64_t>(doc) + delta > t.lastDocument) {
             result = Burst::kAdvance;
             break;
         }
-        doc = nextDoc;
+        doc += delta;
         rem = static_cast<std::uint32_t>(p[at + n]) | (static_cast<std::uint32_t>(p[at + n + 1]) << 8);
         at += n + 2;
     }
@@ -236,12 +238,9 @@ void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool fo
                     if (countHits) out.hits.push_back(h);
                 }
             }
-            // On to the first entry past this document (a damaged list may
-            // repeat a document; its repeats are passed over, as by the walk).
-            const std::uint64_t next = static_cast<std::uint64_t>(t.document) + 1;
-            do {
-                if (t.document == t.lastDocument || !t.SkipEntry(*this) || !t.ReadEntryHeader(*this)) return;
-            } while (t.document < next);
+            // On to the next entry; a header that breaks the document order
+            // ends the list (ReadEntryHeader reports it).
+            if (t.document == t.lastDocument || !t.SkipEntry(*this) || !t.ReadEntryHeader(*this)) return;
             step = Burst::kCount;
         }
     }

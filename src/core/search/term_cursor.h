@@ -51,7 +51,13 @@ struct TermCursor {
         if (avail >= 5 && !index.PlainDecoding()) {
             std::uint32_t delta = 0;
             const std::uint32_t n = DecodePacked(p, delta);
-            document += delta;
+            const std::uint64_t next = static_cast<std::uint64_t>(document) + delta;
+            if ((started && delta == 0) || next > lastDocument) {
+                index.NoteDamage();
+                return false;
+            }
+            document = static_cast<std::uint32_t>(next);
+            started = true;
             remaining = static_cast<std::uint32_t>(p[n]) | (static_cast<std::uint32_t>(p[n + 1]) << 8);
             cursor.offset = static_cast<std::uint16_t>(cursor.offset + n + 2);
             return true;
@@ -98,7 +104,14 @@ struct TermCursor {
                     if (doc == lastDocument) return false;
                     std::uint32_t delta = 0;
                     const std::uint32_t k = DecodePacked(p + at, delta);
+                    // The same order checks as ReadEntryHeader: a repeated
+                    // document or one past the list's last is damage.
+                    if ((started && delta == 0) || static_cast<std::uint64_t>(doc) + delta > lastDocument) {
+                        index.NoteDamage();
+                        return false;
+                    }
                     doc += delta;
+                    started = true;
                     rem = static_cast<std::uint32_t>(p[at + k]) | (static_cast<std::uint32_t>(p[at + k + 1]) << 8);
                     at += k + 2;
                     if (doc >= n || avail - at < 5 || rem > avail - at - 5) break;
@@ -122,6 +135,7 @@ struct TermCursor {
         if (avail >= 3 && !index.PlainDecoding()) {
             const std::uint32_t used = DecodePacked(p, value);
             cursor.offset = static_cast<std::uint16_t>(cursor.offset + used);
+            if (used > remaining) index.NoteDamage();
             remaining = remaining > used ? remaining - used : 0;
             return true;
         }
@@ -168,6 +182,7 @@ struct TermCursor {
                 at += 1 + (b >= 0x80) + (b >= 0xC0);
                 ++hits;
             } while (at < remaining);
+            if (at > remaining) index.NoteDamage();  // an over-long last number
             cursor.offset = static_cast<std::uint16_t>(cursor.offset + at);
             remaining = 0;
             return hits;

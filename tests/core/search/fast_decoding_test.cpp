@@ -46,6 +46,7 @@ TEST(FastDecoding, GivesWhatPlainDecodingGives) {
     // Skewed frequencies: 甲 on most pages, 丁 and 戊 rare (long position
     // deltas, several bytes each).
     const char* chars[] = {"甲", "甲", "甲", "甲", "乙", "乙", "丙", "丁", "戊", "、"};
+    int damageMet = 0;
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
@@ -65,12 +66,15 @@ TEST(FastDecoding, GivesWhatPlainDecodingGives) {
             ASSERT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
             if (damaged) {
                 Corrupt(dir.File("Index-idx.m"), rng, 1 + static_cast<int>(rng() % 60));
-                if (seed % 2) Corrupt(dir.File("Index-idx.h"), rng, 200);
+                if (seed % 2) Corrupt(dir.File("Index-idx.h"), rng, 1 + static_cast<int>(rng() % 4));
             }
             CIndex plain, fast;
             plain.SetPlainDecoding(true);
-            ASSERT_TRUE(plain.Open(dir.path(), "Index", 0));
-            ASSERT_TRUE(fast.Open(dir.path(), "Index", 0));
+            const bool opened = plain.Open(dir.path(), "Index", 0);
+            ASSERT_EQ(fast.Open(dir.path(), "Index", 0), opened);
+            // A damaged header may be refused whole; both ways then agree.
+            if (damaged && !opened) continue;
+            ASSERT_TRUE(opened);
             for (const Case& c : kCases) {
                 for (bool countHits : {true, false}) {
                     SCOPED_TRACE(std::string(c.query) + (c.useOr ? " OR" : " AND") + (countHits ? " hits" : ""));
@@ -82,6 +86,8 @@ TEST(FastDecoding, GivesWhatPlainDecodingGives) {
                     EXPECT_EQ(plain.GetResultDocs(), fast.GetResultDocs());
                     EXPECT_EQ(plain.GetResultHits(), fast.GetResultHits());
                     EXPECT_EQ(plain.GetResultCount(), fast.GetResultCount());
+                    EXPECT_EQ(plain.MetDamage(), fast.MetDamage());
+                    damageMet += fast.MetDamage() ? 1 : 0;
                     if (!damaged && !c.useOr && countHits && c.query[3] == '\0') {
                         EXPECT_FALSE(fast.GetResultDocs().empty()) << "one character on 400 pages";
                     }
@@ -89,6 +95,7 @@ TEST(FastDecoding, GivesWhatPlainDecodingGives) {
             }
         }
     }
+    EXPECT_GT(damageMet, 0) << "no damaged list was ever read: the damaged cases test nothing";
 }
 
 }  // namespace
