@@ -7,26 +7,14 @@
 
 #include "core/common/byte_order.h"
 #include "core/dataset/write_file.h"
-#include "core/search/index.h"
+#include "core/search/packed_number.h"
+#include "core/search/term_slot.h"
 #include "core/search/index_format.h"
 
 namespace koten {
 
 namespace fmt = index_format;
 
-
-void AppendPacked(std::string& out, std::uint32_t v) {
-    if (v < 0x80) {
-        out.push_back(static_cast<char>(v));
-    } else if (v < 0x4000) {
-        out.push_back(static_cast<char>(0x80 | (v >> 8)));
-        out.push_back(static_cast<char>(v & 0xFF));
-    } else {
-        out.push_back(static_cast<char>(0xC0 | ((v >> 16) & 0x3F)));
-        out.push_back(static_cast<char>((v >> 8) & 0xFF));
-        out.push_back(static_cast<char>(v & 0xFF));
-    }
-}
 
 CIndexWriter::CIndexWriter() : m_Lists(fmt::kSlots) {}
 
@@ -108,7 +96,7 @@ bool CIndexWriter::Write(const std::string& dir, const std::string& base, int ki
     for (std::uint64_t b = 0; b < total; ++b)
         PutLE32(h + fmt::kChainOffset + 4 * b, static_cast<std::uint32_t>(chain[b]));
 
-    const std::string stem = CIndex::IndexStem(dir, base, kind);
+    const std::string stem = IndexStem(dir, base, kind);
     return WriteWholeFile(stem + fmt::kHeaderSuffix, header, error) &&
            WriteWholeFile(stem + fmt::kPostingSuffix, postings, error);
 }

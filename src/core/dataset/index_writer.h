@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/search/packed_number.h"
+
 namespace koten {
 
-// Appends v as a packed number (1 to 3 bytes); v must be <= 4194303.
-void AppendPacked(std::string& out, std::uint32_t v);
-inline constexpr std::uint32_t kMaxPacked = 4194303;
 
 class CIndexWriter {
 public:
@@ -29,7 +28,7 @@ public:
     // Non-zero: blocks are placed in a pseudo-random order from this seed,
     // so chains jump back and forth through the posting file.
     void SetShuffleSeed(std::uint32_t seed) { m_nShuffleSeed = seed; }
-    // Writes <stem>-idx.h and <stem>-idx.m (stem from CIndex::IndexStem).
+    // Writes <stem>-idx.h and <stem>-idx.m (stem from IndexStem).
     bool Write(const std::string& dir, const std::string& base, int kind, std::string* error) const;
 
     // Encoded posting list bytes of a slot (for tests and custom layouts).

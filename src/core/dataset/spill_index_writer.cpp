@@ -9,7 +9,8 @@
 #include "core/common/byte_order.h"
 #include "core/common/paths.h"
 #include "core/dataset/index_writer.h"
-#include "core/search/index.h"
+#include "core/search/packed_number.h"
+#include "core/search/term_slot.h"
 #include "core/search/index_format.h"
 
 namespace koten {
@@ -61,8 +62,6 @@ constexpr int kSlotShift = 45;
 constexpr int kDocShift = 22;
 constexpr std::uint64_t kDocLimit = std::uint64_t{1} << (kSlotShift - kDocShift);  // 2^23
 constexpr std::uint64_t kPosMask = (std::uint64_t{1} << kDocShift) - 1;             // holds kMaxPacked
-
-int PackedSize(std::uint32_t v) { return v < 0x80 ? 1 : v < 0x4000 ? 2 : 3; }
 
 }  // namespace
 
@@ -208,7 +207,7 @@ bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, i
     for (std::size_t i = 0; i < runs.size(); ++i)
         if (!runs[i].Next(error, runNames[i])) return false;
 
-    const std::string stem = CIndex::IndexStem(dir, base, kind);
+    const std::string stem = IndexStem(dir, base, kind);
     const std::string postingPath = stem + fmt::kPostingSuffix;
     const std::string headerPath = stem + fmt::kHeaderSuffix;
     std::vector<char> outBuffer(1 << 20);

@@ -47,7 +47,7 @@ public:
         return AddDocument(slot, doc, positions.data(), positions.size(), error);
     }
 
-    // Writes <stem>-idx.h and <stem>-idx.m (stem from CIndex::IndexStem).
+    // Writes <stem>-idx.h and <stem>-idx.m (stem from IndexStem).
     // The writer is spent afterwards.
     bool Write(const std::string& dir, const std::string& base, int kind, std::string* error);
 

@@ -1,5 +1,5 @@
 // Matching one keyword against the posting lists of its characters, before
-// its outcome is merged into the result set (CIndex::KeywordMatch).
+// its outcome is merged into the result set (KeywordMatch).
 //
 // Every term character t at pattern position p has the aligned value
 // position + (L - 1 - p), so all terms of one phrase occurrence share one
@@ -8,16 +8,19 @@
 // document by document (documents skipped whole by their length field),
 // and inside a common document occurrence by occurrence, every term moving
 // forward only. A keyword of a single term needs no walk: its hits in a
-// document are its occurrences there (TermCursor::CountOccurrences).
+// document are its occurrences there (DocCursor::CountOccurrences).
 //
-// Nothing here writes to the index object: several keywords may be
-// matched at once on different threads.
+// Nothing here writes to the index files: several keywords may be matched
+// at once on different threads.
+#include "core/search/keyword_match.h"
+
 #include <algorithm>
 
-#include "core/search/index.h"
+#include "core/search/doc_cursor.h"
+#include "core/search/index_files.h"
 #include "core/search/keyword_pattern.h"
 #include "core/search/query_check.h"
-#include "core/search/term_cursor.h"
+#include "core/search/variants.h"
 
 namespace koten {
 
@@ -32,7 +35,7 @@ struct PhraseSpan {
 
 enum class Outcome { kHit, kPhrase, kOrder, kDistance };
 
-std::uint64_t MaxAligned(const std::vector<TermCursor>& terms, std::size_t end) {
+std::uint64_t MaxAligned(const std::vector<DocCursor>& terms, std::size_t end) {
     std::uint64_t m = 0;
     for (std::size_t t = 0; t < end; ++t) m = std::max(m, terms[t].aligned);
     return m;
@@ -41,7 +44,7 @@ std::uint64_t MaxAligned(const std::vector<TermCursor>& terms, std::size_t end) 
 // Counts the hits of the keyword in the document all terms stand at (stops
 // at the first hit when countHits is false). Leaves the cursors inside the
 // entry; the caller skips the rest by the remaining counts.
-std::uint32_t MatchDocument(const CIndex& index, std::vector<TermCursor>& terms,
+std::uint32_t MatchDocument(const CIndexFiles& index, std::vector<DocCursor>& terms,
                             const std::vector<PhraseSpan>& phrases, bool countHits) {
     for (auto& t : terms) {
         std::uint32_t v = 0;
@@ -67,7 +70,7 @@ std::uint32_t MatchDocument(const CIndex& index, std::vector<TermCursor>& terms,
                 if (!countHits) return hits;
                 target = first + 1;
             }
-            for (TermCursor& term : terms) {
+            for (DocCursor& term : terms) {
                 if (term.aligned >= target) continue;
                 if (term.remaining == 0) return hits;
                 std::uint32_t v = 0;
@@ -117,7 +120,7 @@ std::uint32_t MatchDocument(const CIndex& index, std::vector<TermCursor>& terms,
             from = phrases[failing].first;
         }
         for (std::size_t t = from; t < terms.size(); ++t) {
-            TermCursor& term = terms[t];
+            DocCursor& term = terms[t];
             if (term.aligned >= target) continue;
             if (term.remaining == 0) return hits;
             std::uint32_t v = 0;
@@ -140,7 +143,7 @@ enum class Burst {
 // the block, while an entry (with room for an over-long last number) and
 // the header after it lie inside the term's block; then leaves the term
 // where the checked walk takes over. Starts with an entry's header read.
-Burst CountBurst(const CIndex& index, TermCursor& t, CIndex::KeywordMatch& out) {
+Burst CountBurst(const CIndexFiles& index, DocCursor& t, KeywordMatch& out) {
     std::uint32_t avail = 0;
     const std::uint8_t* p = index.Span(t.cursor, avail);
     std::uint32_t at = 0;
@@ -150,8 +153,7 @@ Burst CountBurst(const CIndex& index, TermCursor& t, CIndex::KeywordMatch& out) 
     while (avail >= at && avail - at >= rem + 8) {
         std::uint32_t used = 0, hits = 0;
         do {
-            const std::uint32_t b = p[at + used];
-            used += 1 + (b >= 0x80) + (b >= 0xC0);
+            used += PackedLength(p[at + used]);
             ++hits;
         } while (used < rem);
         if (used > rem) index.NoteDamage();  // an over-long last number
@@ -164,7 +166,7 @@ Burst CountBurst(const CIndex& index, TermCursor& t, CIndex::KeywordMatch& out) 
             break;
         }
         std::uint32_t delta = 0;
-        const std::uint32_t n = TermCursor::DecodePacked(p + at, delta);
+        const std::uint32_t n = DecodePacked(p + at, delta);
         // A repeated document or one past the list's last: left to the
         // checked header read, which reports the damage and ends the list.
         if (delta == 0 || static_cast<std::uint64_t>(doc) + delta > t.lastDocument) {
@@ -183,8 +185,8 @@ Burst CountBurst(const CIndex& index, TermCursor& t, CIndex::KeywordMatch& out) 
 
 }  // namespace
 
-void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool foldVariants,
-                          KeywordMatch& out) const {
+void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
+                  bool countHits, bool foldVariants, KeywordMatch& out) {
     out.docs.clear();
     out.hits.clear();
     out.status = KeywordMatch::kNothing;
@@ -194,18 +196,18 @@ void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool fo
         return;
     }
 
-    std::vector<TermCursor> terms;
+    std::vector<DocCursor> terms;
     std::vector<PhraseSpan> phrases;
     terms.reserve(pattern.chars.size());
     std::uint32_t phraseOfLast = 0;
     for (const PatternChar& pc : pattern.chars) {
         if (pc.wildcard) continue;
         std::int32_t slot = CharToTermSlot(pc.cp);
-        if (foldVariants) FindVariantGroup(pc.cp, slot);
-        if (FirstBlock(slot) < 0) return;  // a character that occurs nowhere
-        TermCursor t;
-        t.cursor = StartCursor(slot);
-        t.lastDocument = LastDoc(slot);
+        if (foldVariants) variants.FindVariantGroup(pc.cp, slot);
+        if (files.FirstBlock(slot) < 0) return;  // a character that occurs nowhere
+        DocCursor t;
+        t.cursor = files.StartCursor(slot);
+        t.lastDocument = files.LastDoc(slot);
         t.shift = pattern.length - 1 - pc.position;
         if (terms.empty() || pc.phrase != phraseOfLast) phrases.push_back({terms.size(), terms.size()});
         phraseOfLast = pc.phrase;
@@ -215,23 +217,23 @@ void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool fo
     if (terms.empty()) return;
     out.status = KeywordMatch::kMatched;
 
-    if (terms.size() == 1 && !PlainDecoding()) {
+    if (terms.size() == 1 && !files.PlainDecoding()) {
         // One term: every occurrence is a hit, the list is read once.
-        TermCursor& t = terms[0];
-        if (!t.ReadEntryHeader(*this)) return;
+        DocCursor& t = terms[0];
+        if (!t.ReadEntryHeader(files)) return;
         Burst step = Burst::kCount;
         for (;;) {
             if (countHits) {
-                step = CountBurst(*this, t, out);
+                step = CountBurst(files, t, out);
                 if (step == Burst::kEnded) return;
             }
             if (step == Burst::kCount) {
                 std::uint32_t h = 0;
                 if (countHits) {
-                    h = t.CountOccurrences(*this);
+                    h = t.CountOccurrences(files);
                 } else {
                     std::uint32_t v = 0;
-                    h = t.ReadPosition(*this, v) ? 1 : 0;
+                    h = t.ReadPosition(files, v) ? 1 : 0;
                 }
                 if (h) {
                     out.docs.push_back(t.document);
@@ -240,20 +242,20 @@ void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool fo
             }
             // On to the next entry; a header that breaks the document order
             // ends the list (ReadEntryHeader reports it).
-            if (t.document == t.lastDocument || !t.SkipEntry(*this) || !t.ReadEntryHeader(*this)) return;
+            if (t.document == t.lastDocument || !t.SkipEntry(files) || !t.ReadEntryHeader(files)) return;
             step = Burst::kCount;
         }
     }
 
     bool more = true;
-    for (auto& t : terms) more = more && t.ReadEntryHeader(*this);
+    for (auto& t : terms) more = more && t.ReadEntryHeader(files);
     while (more) {
         std::uint64_t n = 0;
         for (const auto& t : terms) n = std::max<std::uint64_t>(n, t.document);
         bool together = true;
         for (const auto& t : terms) together = together && t.document == n;
         if (together) {
-            const std::uint32_t h = MatchDocument(*this, terms, phrases, countHits);
+            const std::uint32_t h = MatchDocument(files, terms, phrases, countHits);
             if (h) {
                 out.docs.push_back(static_cast<std::uint32_t>(n));
                 if (countHits) out.hits.push_back(h);
@@ -261,26 +263,12 @@ void CIndex::MatchKeyword(const std::u16string& keyword, bool countHits, bool fo
             ++n;
         }
         for (auto& t : terms) {
-            if (!t.AdvanceTo(*this, n)) {
+            if (!t.AdvanceTo(files, n)) {
                 more = false;
                 break;
             }
         }
     }
-}
-
-int CIndex::ApplyKeywordMatch(KeywordMatch& match, int mode, bool countHits) {
-    // Guard: hit counts that do not belong to the documents cannot be added to.
-    if (countHits && mode != 1 && m_arrResultHits.size() != m_arrResultDocs.size()) {
-        ClearResults();
-        return 0;
-    }
-    if (match.status == KeywordMatch::kTooLong) Report(kMsgKeywordTooLong);
-    if (match.status != KeywordMatch::kMatched) {
-        if (mode != 1) ClearResults();
-        return 0;
-    }
-    return MergeMatch(match, mode, countHits);
 }
 
 }  // namespace koten

@@ -1,6 +1,6 @@
 #include "core/search/keyword_pattern.h"
 
-#include "core/search/index.h"
+#include "core/search/term_slot.h"
 
 namespace koten {
 
@@ -35,11 +35,11 @@ void DropSlotlessCharacters(std::u16string& pattern) {
         if (IsHigh(c) && i + 1 < pattern.size() && IsLow(pattern[i + 1])) {
             const std::uint32_t cp = 0x10000u + ((static_cast<std::uint32_t>(c) - 0xD800u) << 10) +
                                      (static_cast<std::uint32_t>(pattern[i + 1]) - 0xDC00u);
-            if (CIndex::CharToTermSlot(cp) >= 0) kept.append(pattern, i, 2);
+            if (CharToTermSlot(cp) >= 0) kept.append(pattern, i, 2);
             ++i;
             continue;
         }
-        if (CIndex::CharToTermSlot(c) >= 0) kept.push_back(c);
+        if (CharToTermSlot(c) >= 0) kept.push_back(c);
     }
     pattern.swap(kept);
 }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <thread>
 
+#include "core/common/messages.h"
 #include "core/search/index.h"
 #include "core/search/query_check.h"
 
@@ -40,16 +41,16 @@ namespace {
 
 // Matches every keyword into its slot of matches: on the calling thread and
 // as many more as there are other cores and keywords left.
-void MatchKeywords(const CIndex& index, const std::vector<std::u16string>& keywords, bool countHits,
-                   bool foldVariants, std::vector<CIndex::KeywordMatch>& matches) {
+void MatchKeywords(const CIndexFiles& files, const CVariantTable& variants, const std::vector<std::u16string>& keywords,
+                   bool countHits, bool foldVariants, std::vector<KeywordMatch>& matches) {
     if (matches.size() < keywords.size()) matches.resize(keywords.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next++) < keywords.size();)
-            index.MatchKeyword(keywords[i], countHits, foldVariants, matches[i]);
+            MatchKeyword(files, variants, keywords[i], countHits, foldVariants, matches[i]);
     };
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t helpers = index.PlainDecoding() ? 0 : std::min(cores, keywords.size()) - 1;
+    const std::size_t helpers = files.PlainDecoding() ? 0 : std::min(cores, keywords.size()) - 1;
     std::vector<std::thread> threads;
     for (std::size_t h = 0; h < helpers; ++h) threads.emplace_back(work);
     work();
@@ -81,10 +82,12 @@ int CIndex::SearchKeywords(std::u16string& query, bool countHits, bool foldVaria
         if (end > start) keywords.push_back(query.substr(start, end - start));
         start = end + 1;
     }
-    MatchKeywords(*this, keywords, countHits, foldVariants, m_arrMatches);
+    MatchKeywords(m_Files, m_VariantGroups, keywords, countHits, foldVariants, m_arrMatches);
     int sum = 0;
     for (std::size_t i = 0; i < keywords.size(); ++i)
-        sum += ApplyKeywordMatch(m_arrMatches[i], useOr ? 1 : i == 0 ? 0 : 2, countHits);
+        sum += ApplyKeywordMatch(m_arrMatches[i],
+                                 useOr ? MergeMode::kUnion : i == 0 ? MergeMode::kReplace : MergeMode::kIntersect,
+                                 countHits);
     for (auto& c : query)
         if (c == u' ') c = u'\u3000';
     return sum;
@@ -99,14 +102,23 @@ int CIndex::SearchOr(std::u16string& query, bool countHits, bool foldVariants) {
 }
 
 int CIndex::EvaluateKeyword(const std::u16string& keyword, int mode, bool countHits, bool foldVariants) {
+    KeywordMatch match;
+    MatchKeyword(m_Files, m_VariantGroups, keyword, countHits, foldVariants, match);
+    return ApplyKeywordMatch(match, MergeModeOf(mode), countHits);
+}
+
+int CIndex::ApplyKeywordMatch(KeywordMatch& match, MergeMode mode, bool countHits) {
     // Guard: hit counts that do not belong to the documents cannot be added to.
-    if (countHits && mode != 1 && m_arrResultHits.size() != m_arrResultDocs.size()) {
+    if (countHits && mode != MergeMode::kUnion && GetResultHits().size() != GetResultDocs().size()) {
         ClearResults();
         return 0;
     }
-    KeywordMatch match;
-    MatchKeyword(keyword, countHits, foldVariants, match);
-    return ApplyKeywordMatch(match, mode, countHits);
+    if (match.status == KeywordMatch::kTooLong) Report(kMsgKeywordTooLong);
+    if (match.status != KeywordMatch::kMatched) {
+        if (mode != MergeMode::kUnion) ClearResults();
+        return 0;
+    }
+    return m_Results.Merge(match, mode, countHits);
 }
 
 }  // namespace koten

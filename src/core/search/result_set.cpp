@@ -19,15 +19,14 @@
 #include <limits>
 #include <utility>
 
-#include "core/search/index.h"
+#include "core/search/result_set.h"
 
 namespace koten {
 
-void CIndex::ClearResults() {
+void CResultSet::Clear() {
     m_arrResultDocs.clear();
     m_arrResultHits.clear();
     m_nResultCount = 0;
-    m_bDamaged = false;  // damage belongs to the result it spoiled
 }
 
 namespace {
@@ -70,19 +69,11 @@ constexpr std::uint32_t kMaxTableDocument = 1u << 24;
 
 }  // namespace
 
-std::int32_t CIndex::MergeResults(const std::vector<std::uint32_t>& docs, const std::vector<std::uint32_t>& hits,
-                                  int mode, bool countHits) {
-    KeywordMatch k;
-    k.docs = docs;
-    k.hits = hits;
-    return MergeMatch(k, mode, countHits);
-}
-
 // Calls found(j, i) for every entry j of K found among the first c entries
 // of R (at its first entry i there), in K's order, and missing(j) for the
 // others.
 template <typename Found, typename Missing>
-void CIndex::LookUp(const std::vector<std::uint32_t>& k, std::size_t c, Found found, Missing missing) {
+void CResultSet::LookUp(const std::vector<std::uint32_t>& k, std::size_t c, Found found, Missing missing) {
     const std::vector<std::uint32_t>& r = m_arrResultDocs;
     const auto rEnd = r.begin() + static_cast<std::ptrdiff_t>(c);
     if (std::is_sorted(r.begin(), rEnd) && std::is_sorted(k.begin(), k.end())) {
@@ -116,11 +107,11 @@ void CIndex::LookUp(const std::vector<std::uint32_t>& k, std::size_t c, Found fo
     }
 }
 
-std::int32_t CIndex::MergeMatch(KeywordMatch& k, int mode, bool countHits) {
+std::int32_t CResultSet::Merge(KeywordMatch& k, MergeMode mode, bool countHits) {
     // The earlier set as the count says it is; a hits list shorter than the
     // documents (not counted before) reads as zeros.
     const std::size_t c = std::min(static_cast<std::size_t>(std::max(m_nResultCount, 0)), m_arrResultDocs.size());
-    if (mode == 1) {
+    if (mode == MergeMode::kUnion) {
         m_arrResultDocs.resize(c);
         if (countHits) m_arrResultHits.resize(c, 0);
         // Appends go behind the first c entries, which alone are looked up.
@@ -134,7 +125,7 @@ std::int32_t CIndex::MergeMatch(KeywordMatch& k, int mode, bool countHits) {
                 if (countHits) m_arrResultHits.push_back(At(k.hits, j));
             });
         if (!countHits) m_arrResultHits.clear();
-    } else if (mode == 2) {
+    } else if (mode == MergeMode::kIntersect) {
         // Survivors are written over K's own lists, in K's order.
         if (countHits && k.hits.size() < k.docs.size()) k.hits.resize(k.docs.size(), 0);
         std::size_t w = 0;

@@ -1,22 +1,36 @@
-// The reading state of one term of a keyword on its posting list: the
-// cursor, the current document entry and the current occurrence. Decodes
-// straight from the mapped posting file; a failed read (damaged data) ends
-// the list.
+// A document-level cursor on one term's posting list, the way the query
+// walk reads it. The list is a run of entries (document, positions) in
+// ascending document order, ending at the slot's last document.
 //
-// Two ways to decode, with the same outcome byte for byte, damaged lists
-// included: where the bytes a step may touch lie inside the cursor's block
-// (CIndex::Span), they are decoded from a plain pointer; otherwise, at a
-// block end, and always under CIndex::PlainDecoding, every byte goes
-// through the checked cursor (ReadByte, which follows the block chain).
+// Contract:
+//  - ReadEntryHeader moves to the next entry (the first, on a fresh
+//    cursor) and reads its document number and position length; AdvanceTo
+//    skips to the first entry whose document is at least n, passing over
+//    the positions of every entry on the way by their length; neither ever
+//    goes past the entry of lastDocument;
+//  - ReadPosition reads the current entry's positions one delta at a time
+//    (the first delta is the position itself), CountOccurrences counts
+//    them, SkipEntry passes over what is left of them;
+//  - false means the list has ended: its last entry is behind the cursor,
+//    or a read failed. A repeated document, a document past the list's
+//    last or position data longer than its length field is damage: the
+//    files note it (CIndexFiles::MetDamage) and the list ends there;
+//  - decoding takes one of two routes with the same outcome byte for
+//    byte, damaged lists included: where the bytes a step may touch lie
+//    inside the cursor's block (CIndexFiles::Span) they are decoded from a
+//    plain pointer; otherwise, at a block end, and always under plain
+//    decoding, every byte goes through the checked cursor (ReadByte, which
+//    follows the block chain).
 #pragma once
 
 #include <cstdint>
 
-#include "core/search/index.h"
+#include "core/search/index_files.h"
+#include "core/search/packed_number.h"
 
 namespace koten {
 
-struct TermCursor {
+struct DocCursor {
     PostingCursor cursor;
     std::uint32_t document = 0;  // current document entry
     std::uint32_t lastDocument = 0;
@@ -27,25 +41,9 @@ struct TermCursor {
     std::uint32_t shift = 0;  // L - 1 - p
     bool started = false;     // an entry has been read
 
-    // Decodes a packed number at p (at least 3 readable bytes); returns its
-    // length in bytes.
-    static std::uint32_t DecodePacked(const std::uint8_t* p, std::uint32_t& value) {
-        const std::uint32_t b0 = p[0];
-        if (b0 < 0x80) {
-            value = b0;
-            return 1;
-        }
-        if (b0 < 0xC0) {
-            value = ((b0 & 0x3F) << 8) | p[1];
-            return 2;
-        }
-        value = ((b0 & 0x3F) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
-        return 3;
-    }
-
     // Reads the next document entry's delta and length; false at a read
     // failure.
-    bool ReadEntryHeader(const CIndex& index) {
+    bool ReadEntryHeader(const CIndexFiles& index) {
         std::uint32_t avail = 0;
         const std::uint8_t* p = index.Span(cursor, avail);
         if (avail >= 5 && !index.PlainDecoding()) {
@@ -64,7 +62,7 @@ struct TermCursor {
         }
         return ReadEntryHeaderChecked(index);
     }
-    [[gnu::noinline]] bool ReadEntryHeaderChecked(const CIndex& index) {
+    [[gnu::noinline]] bool ReadEntryHeaderChecked(const CIndexFiles& index) {
         std::uint32_t delta = 0;
         std::uint8_t lo = 0, hi = 0;
         if (!index.ReadPacked(cursor, delta) || !index.ReadByte(cursor, lo) || !index.ReadByte(cursor, hi))
@@ -83,7 +81,7 @@ struct TermCursor {
     }
 
     // Skips what is left of the entry's position data.
-    bool SkipEntry(const CIndex& index) {
+    bool SkipEntry(const CIndexFiles& index) {
         const std::uint32_t k = remaining;
         remaining = 0;
         return index.Skip(cursor, k);
@@ -93,7 +91,7 @@ struct TermCursor {
     // least n, as the walk does: before leaving an entry, false when it is
     // the list's last document (or a read fails). Entries that lie inside
     // the block are passed over straight from it, positions unread.
-    bool AdvanceTo(const CIndex& index, std::uint64_t n) {
+    bool AdvanceTo(const CIndexFiles& index, std::uint64_t n) {
         while (document < n) {
             std::uint32_t avail = 0;
             const std::uint8_t* p = index.Span(cursor, avail);
@@ -129,7 +127,7 @@ struct TermCursor {
 
     // Reads one position delta, lowering remaining by the bytes read (to no
     // less than 0: a damaged length only ends the entry early).
-    bool ReadPosition(const CIndex& index, std::uint32_t& value) {
+    bool ReadPosition(const CIndexFiles& index, std::uint32_t& value) {
         std::uint32_t avail = 0;
         const std::uint8_t* p = index.Span(cursor, avail);
         if (avail >= 3 && !index.PlainDecoding()) {
@@ -141,21 +139,9 @@ struct TermCursor {
         }
         return ReadPositionChecked(index, value);
     }
-    [[gnu::noinline]] bool ReadPositionChecked(const CIndex& index, std::uint32_t& value) {
-        std::uint8_t b0 = 0, b1 = 0, b2 = 0;
-        std::uint32_t used = 1;
-        if (!index.ReadByte(cursor, b0)) return false;
-        if (b0 < 0x80) {
-            value = b0;
-        } else if (b0 < 0xC0) {
-            if (!index.ReadByte(cursor, b1)) return false;
-            value = (static_cast<std::uint32_t>(b0 & 0x3F) << 8) | b1;
-            used = 2;
-        } else {
-            if (!index.ReadByte(cursor, b1) || !index.ReadByte(cursor, b2)) return false;
-            value = (static_cast<std::uint32_t>(b0 & 0x3F) << 16) | (static_cast<std::uint32_t>(b1) << 8) | b2;
-            used = 3;
-        }
+    [[gnu::noinline]] bool ReadPositionChecked(const CIndexFiles& index, std::uint32_t& value) {
+        std::uint32_t used = 0;
+        if (!index.ReadPacked(cursor, value, &used)) return false;
         // Position data longer than its length field says is damage; the
         // entry then simply ends early.
         if (used > remaining) index.NoteDamage();
@@ -168,7 +154,7 @@ struct TermCursor {
     // whatever the length says, then one more hit per position while
     // position bytes remain. Returns 0 when the first read fails; leaves
     // the cursor after the last position read, as the walk does.
-    std::uint32_t CountOccurrences(const CIndex& index) {
+    std::uint32_t CountOccurrences(const CIndexFiles& index) {
         std::uint32_t avail = 0;
         const std::uint8_t* p = index.Span(cursor, avail);
         // Room for the whole entry and an over-long last number.
@@ -178,8 +164,7 @@ struct TermCursor {
             // are used (the walk's saturating count of remaining bytes).
             std::uint32_t at = 0, hits = 0;
             do {
-                const std::uint32_t b = p[at];
-                at += 1 + (b >= 0x80) + (b >= 0xC0);
+                at += PackedLength(p[at]);
                 ++hits;
             } while (at < remaining);
             if (at > remaining) index.NoteDamage();  // an over-long last number

@@ -1,0 +1,146 @@
+// The two files of one index and the byte-level cursor on their posting
+// lists (layout: index_format.h):
+//   <stem>-idx.h  fixed tables + block chain
+//   <stem>-idx.m  postings in 4096-byte chained blocks
+//
+// Contract:
+//  - both files are mapped read-only, not copied: Open costs the same
+//    whatever the size of the index, and only the pages of the tables and
+//    lists a search touches are ever read;
+//  - Open refuses a header shorter than its fixed tables and one whose used
+//    slots start outside the posting file (true of no valid data set);
+//    chain entries that no list follows carry no meaning and are not judged;
+//  - every checked cursor step (ReadByte, ReadPacked, Skip) stays inside the
+//    files: a block beyond the posting file or the chain table, or a chain
+//    longer than the number of blocks (a loop), makes the step return false
+//    and the cursor unusable. Callers treat false as the end of the list;
+//    the files note the damage (MetDamage) so that the search can say its
+//    result is incomplete. Span hands out the bytes left in the cursor's
+//    block for decoding without a check per byte.
+//  - nothing but the damage flag changes after Open, so several threads may
+//    read lists at once.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "core/common/mapped_file.h"
+#include "core/search/index_format.h"
+#include "core/search/packed_number.h"
+#include "core/search/term_slot.h"
+
+namespace koten {
+
+inline constexpr std::uint32_t kBlockSize = index_format::kBlock;
+
+// Position in a posting list: block number and offset 0..4096 in it.
+struct PostingCursor {
+    std::int32_t block = -1;
+    std::uint16_t offset = 0;
+    std::uint32_t hops = 0;  // chain links followed; bounds loops
+};
+
+class CIndexFiles {
+public:
+    CIndexFiles() = default;
+    CIndexFiles(const CIndexFiles&) = delete;
+    CIndexFiles& operator=(const CIndexFiles&) = delete;
+
+    // Opens "<stem>-idx.h" and "<stem>-idx.m"; false (and closed) when
+    // either cannot be mapped or the header is refused.
+    bool Open(const std::string& stem);
+    void Close();
+    bool IsOpen() const { return m_bOpen; }
+
+    // FirstBlock is -1 for an absent term (or closed files).
+    std::int32_t FirstBlock(std::int32_t slot) const;
+    std::uint32_t LastDoc(std::int32_t slot) const;
+    PostingCursor StartCursor(std::int32_t slot) const;
+    std::uint32_t GetBlockChainCount() const { return m_nBlockChainCount; }
+
+    // Inline fast path: a byte inside the current block and the mapping.
+    bool ReadByte(PostingCursor& c, std::uint8_t& b) const {
+        if (c.block >= 0 && c.offset < kBlockSize) {
+            const std::uint64_t at = static_cast<std::uint64_t>(c.block) * kBlockSize + c.offset;
+            if (at < m_pPostings.size()) {
+                b = m_pPostings.data()[at];
+                ++c.offset;
+                return true;
+            }
+        }
+        return ReadByteSlow(c, b);
+    }
+    // A packed number through the checked cursor; length (when given)
+    // receives the bytes it took.
+    bool ReadPacked(PostingCursor& c, std::uint32_t& value, std::uint32_t* length = nullptr) const {
+        std::uint8_t bytes[3] = {0, 0, 0};
+        if (!ReadByte(c, bytes[0])) return false;
+        const std::uint32_t n = PackedLength(bytes[0]);
+        for (std::uint32_t i = 1; i < n; ++i)
+            if (!ReadByte(c, bytes[i])) return false;
+        DecodePacked(bytes, value);
+        if (length) *length = n;
+        return true;
+    }
+    bool Skip(PostingCursor& c, std::uint32_t k) const {
+        if (c.block >= 0 && c.offset + static_cast<std::uint64_t>(k) <= kBlockSize) {
+            c.offset = static_cast<std::uint16_t>(c.offset + k);
+            return true;
+        }
+        return SkipSlow(c, k);
+    }
+    // The bytes from the cursor to the end of its block that lie inside the
+    // posting file: returns where they start and sets avail to how many
+    // there are (0, with nullptr, when the cursor is unusable or stands at
+    // its block's end; the checked calls above then follow the chain). A
+    // caller that reads n <= avail bytes moves the cursor by adding n to
+    // its offset.
+    const std::uint8_t* Span(const PostingCursor& c, std::uint32_t& avail) const {
+        if (c.block >= 0 && c.offset < kBlockSize) {
+            const std::uint64_t at = static_cast<std::uint64_t>(c.block) * kBlockSize + c.offset;
+            if (at < m_pPostings.size()) {
+                const std::uint64_t left = m_pPostings.size() - at;
+                avail = left < kBlockSize - c.offset ? static_cast<std::uint32_t>(left) : kBlockSize - c.offset;
+                return m_pPostings.data() + at;
+            }
+        }
+        avail = 0;
+        return nullptr;
+    }
+
+    // Plain decoding (tests only): every byte through the checked cursor and
+    // every keyword on the calling thread, as the format is written down.
+    // Results are the same either way; tests compare the two.
+    void SetPlainDecoding(bool plain) { m_bPlainDecoding = plain; }
+    bool PlainDecoding() const { return m_bPlainDecoding; }
+
+    // Damage met while reading posting lists since ForgetDamage: a block
+    // outside the posting file or the chain table, a chain that loops, a
+    // list that breaks off or runs past its last document.
+    bool MetDamage() const { return m_bDamaged.load(std::memory_order_relaxed); }
+    void NoteDamage() const { m_bDamaged.store(true, std::memory_order_relaxed); }
+    void ForgetDamage() { m_bDamaged.store(false, std::memory_order_relaxed); }
+    const std::string& PostingPath() const { return m_strPostingPath; }
+
+private:
+    bool FollowChain(PostingCursor& c) const;
+    bool ReadByteSlow(PostingCursor& c, std::uint8_t& b) const;
+    bool SkipSlow(PostingCursor& c, std::uint32_t k) const;
+
+    // The header file, mapped; the three tables point into it (little-endian
+    // 32-bit entries, read with GetLE32).
+    CMappedFile m_Header;
+    const unsigned char* m_pBlockChain = nullptr;
+    const unsigned char* m_pFirstBlock = nullptr;
+    const unsigned char* m_pLastDoc = nullptr;
+    CMappedFile m_pPostings;
+    std::uint32_t m_nBlockChainCount = 0;
+    std::uint64_t m_nPostingBlocks = 0;  // blocks in the posting file (last may be short)
+    bool m_bOpen = false;
+    bool m_bPlainDecoding = false;
+    mutable std::atomic<bool> m_bDamaged{false};  // set by const cursor reads, on any thread
+    std::string m_strPostingPath;
+};
+
+}  // namespace koten
