@@ -1,4 +1,4 @@
-#include "tools/build/text_importer.h"
+#include "bookbuild/text_importer.h"
 
 #include <algorithm>
 #include <cstring>

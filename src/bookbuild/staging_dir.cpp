@@ -1,4 +1,4 @@
-#include "tools/build/staging_dir.h"
+#include "bookbuild/staging_dir.h"
 
 #include <fcntl.h>
 #include <stdio.h>

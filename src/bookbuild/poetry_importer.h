@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/build/importer.h"
+#include "bookbuild/importer.h"
 
 namespace koten::build {
 

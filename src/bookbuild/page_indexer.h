@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "bookbuild/page_composer.h"
 #include "core/dataset/spill_index_writer.h"
-#include "tools/build/page_composer.h"
 
 namespace koten::build {
 

@@ -1,4 +1,4 @@
-#include "tools/build/text_block.h"
+#include "bookbuild/text_block.h"
 
 namespace koten::build {
 

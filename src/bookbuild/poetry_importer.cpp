@@ -1,4 +1,4 @@
-#include "tools/build/poetry_importer.h"
+#include "bookbuild/poetry_importer.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tools/build/page_composer.h"
+#include "bookbuild/page_composer.h"
 
 namespace koten::build {
 

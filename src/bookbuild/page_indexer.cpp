@@ -1,4 +1,4 @@
-#include "tools/build/page_indexer.h"
+#include "bookbuild/page_indexer.h"
 
 #include <algorithm>
 #include <future>

@@ -1,4 +1,4 @@
-#include "tools/build/book_builder.h"
+#include "bookbuild/book_builder.h"
 
 #include <algorithm>
 #include <cstdio>

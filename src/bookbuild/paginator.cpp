@@ -1,4 +1,4 @@
-#include "tools/build/paginator.h"
+#include "bookbuild/paginator.h"
 
 #include <algorithm>
 
