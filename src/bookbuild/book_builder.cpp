@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/common/fail.h"
 #include "core/common/utf.h"
 #include "core/dataset/contents_writer.h"
 #include "core/dataset/variant_writer.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr int kMaxRecords = 9999;
 constexpr int kMaxPages = 65535;
 constexpr std::uint32_t kCodePoints = 0x110000;
-
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what;
-    return false;
-}
 
 std::u16string NameUnits(const std::string& name) {
     std::u16string u = Utf8ToUtf16(name);

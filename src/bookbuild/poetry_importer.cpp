@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "core/common/fail.h"
 #include "core/common/read_file.h"
 
 namespace koten::build {
@@ -15,11 +16,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what;
-    return false;
-}
 
 // Reads and parses one JSON file; errors name the file and the byte.
 bool LoadJson(const fs::path& path, json& out, std::string* error) {

@@ -7,6 +7,7 @@
 #include <stdio.h>
 
 #include "core/common/byte_order.h"
+#include "core/common/fail.h"
 #include "core/common/paths.h"
 #include "core/dataset/index_writer.h"
 #include "core/search/index.h"
@@ -17,11 +18,6 @@ namespace koten {
 namespace fmt = index_format;
 
 namespace {
-
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what;
-    return false;
-}
 
 struct FileCloser {
     void operator()(std::FILE* f) const {
