@@ -153,7 +153,7 @@ bool CBookBuilder::WritePage(std::vector<TextBlock>& blocks, std::string* error)
     ComposeStoredPage(PageLabel{m_strBook, m_strVolume, m_nPage}, blocks, m_strHtml, m_Chars);
     const auto doc = static_cast<std::uint32_t>(m_Stats.documents);
     if (!m_FileList.AddDocument(name, m_strHtml, error)) return false;
-    if (!m_pIndexer->Add(doc, m_Chars, error)) return false;
+    if (const IndexingError e = m_pIndexer->Add(doc, m_Chars)) return Fail(error, e.Message());
     ++m_Stats.documents;
     m_Stats.contentsBytes += m_strHtml.size();
     for (int idx : {m_nPart, m_nBook, m_nVolume}) ++m_NodeItem[static_cast<std::size_t>(idx)].docNo;
@@ -168,7 +168,7 @@ bool CBookBuilder::Finish(std::string* error) {
     for (const auto& item : m_NodeItem)
         if (item.docNo == 0) return Fail(error, "part \"" + Utf16ToUtf8(item.Name()) + "\" has no books");
     if (!m_FileList.Finish(error)) return false;
-    if (!m_pIndexer->Finish(error)) return false;
+    if (const IndexingError e = m_pIndexer->Finish()) return Fail(error, e.Message());
     m_Stats.characters = m_pIndexer->Characters();
     m_Stats.indexed = m_pIndexer->Indexed();
     m_Stats.spillRuns = m_pIndexer->SpillRuns();
