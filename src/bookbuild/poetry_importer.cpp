@@ -3,79 +3,28 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <set>
 
+#include "bookbuild/poem_writer.h"
+#include "bookbuild/poetry_json.h"
 #include "core/common/fail.h"
-#include "core/common/read_file.h"
 
 namespace koten::build {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+
+using EmitFn = std::function<bool(CPoemWriter&, std::string*)>;
+
+struct CPoetryImporter::Job {
+    std::string part, book, volume;
+    std::uint64_t bytes = 0;
+    std::shared_ptr<const BookStyle> style;
+    std::vector<std::string> sources;  // under dist
+    EmitFn emit;
+};
 
 namespace {
 
-// Reads and parses one JSON file; errors name the file and the byte.
-bool LoadJson(const fs::path& path, json& out, std::string* error) {
-    std::string text;
-    if (!ReadWholeFile(path.string(), text)) return Fail(error, "cannot open " + path.string());
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return Fail(error, path.string() + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-    }
-    return true;
-}
-
-std::string Str(const json& j, const char* key) {
-    if (!j.is_object()) return std::string();
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-// An array of strings (other members skipped) or a single string.
-std::vector<std::string> Strings(const json& j, const char* key) {
-    std::vector<std::string> out;
-    if (!j.is_object()) return out;
-    auto it = j.find(key);
-    if (it == j.end()) return out;
-    if (it->is_string()) {
-        out.push_back(it->get<std::string>());
-    } else if (it->is_array()) {
-        for (const auto& v : *it)
-            if (v.is_string() && !v.get<std::string>().empty()) out.push_back(v.get<std::string>());
-    }
-    return out;
-}
-
-const json& Member(const json& j, const char* key) {
-    static const json null;
-    if (!j.is_object()) return null;
-    auto it = j.find(key);
-    return it == j.end() ? null : *it;
-}
-
-// Items of a JSON array, or the value itself when it is an object.
-std::vector<const json*> Items(const json& j) {
-    std::vector<const json*> out;
-    if (j.is_array()) {
-        for (const auto& v : j)
-            if (v.is_object()) out.push_back(&v);
-    } else if (j.is_object()) {
-        out.push_back(&j);
-    }
-    return out;
-}
-
-using BioMap = std::map<std::string, std::string>;
-
-struct BookStyle {
-    bool byAuthor = false;                // a poet heading when the poet changes
-    bool proseBody = false;               // each body string its own paragraph
-    std::shared_ptr<const BioMap> bios;   // biographies by poet name
-};
+using Job = CPoetryImporter::Job;
 
 // Orders digit strings by the numbers they write, of any length (no
 // conversion that a long name could overflow).
@@ -125,6 +74,454 @@ std::uint64_t SizeOf(const fs::path& p) {
     return ec ? 0 : n;
 }
 
+// A file of poems, read when its volume is written.
+EmitFn PoemFile(const fs::path& p) {
+    return [p](CPoemWriter& w, std::string* err) {
+        json j;
+        if (!LoadJson(p, j, err)) return false;
+        if (!j.is_array()) return Fail(err, p.string() + ": expected a JSON array of poems");
+        for (const json* item : Items(j))
+            if (!w.Poem(*item, err)) return false;
+        return true;
+    };
+}
+
+// Poems [first, end) of items, whose file `keep` holds.
+EmitFn PoemRange(std::shared_ptr<json> keep, std::vector<const json*> items, std::size_t first, std::size_t end) {
+    return [keep, items, first, end](CPoemWriter& w, std::string* err) {
+        for (std::size_t n = first; n < end; ++n)
+            if (!w.Poem(*items[n], err)) return false;
+        return true;
+    };
+}
+
+struct BookRow;
+
+// Collects the jobs of the plan; the rules below add a book's volumes
+// through it.
+class CPlanner {
+public:
+    CPlanner(std::string dist, std::vector<Job>& jobs) : m_strDist(std::move(dist)), m_Jobs(jobs) {}
+
+    // The package's dist folder as given (for messages) and a path under it.
+    const std::string& DistName() const { return m_strDist; }
+    fs::path Path(const std::string& source) const { return fs::path(m_strDist) / source; }
+
+    std::shared_ptr<const BookStyle> Style(const BookRow& row, std::shared_ptr<const BioMap> bios = nullptr) const;
+    // A volume of the row's book; sources are paths under dist.
+    void Add(const BookRow& row, const std::string& volume, std::uint64_t bytes,
+             std::shared_ptr<const BookStyle> style, std::vector<std::string> sources, EmitFn emit);
+    // A whole file, loaded at plan time (small files) and shared by its jobs.
+    bool Load(const std::string& source, std::shared_ptr<json>& out, std::string* error) const {
+        out = std::make_shared<json>();
+        return LoadJson(Path(source), *out, error);
+    }
+    // Biographies (name -> text) from a list of objects; a missing file has none.
+    bool Bios(const std::string& source, const char* nameKey, const char* descKey, BioMap& into,
+              std::string* error) const;
+
+private:
+    std::string m_strDist;
+    std::vector<Job>& m_Jobs;
+};
+
+// How one row's source becomes volumes; false with the reason.
+using PlanFn = bool (*)(CPlanner& plan, const BookRow& row, std::string* error);
+
+// One book (or some volumes of one) of the plan's table.
+struct BookRow {
+    const char* part;
+    const char* book;
+    PlanFn plan;
+    const char* source;  // under dist: the file or folder the rule reads
+    bool byAuthor;       // a poet heading when the poet changes
+    bool prose;          // each body string its own paragraph
+    const char* arg;     // the rule's own argument: a volume name, section keys, an era
+};
+
+std::shared_ptr<const BookStyle> CPlanner::Style(const BookRow& row, std::shared_ptr<const BioMap> bios) const {
+    auto s = std::make_shared<BookStyle>();
+    s->byAuthor = row.byAuthor;
+    s->proseBody = row.prose;
+    s->bios = std::move(bios);
+    return s;
+}
+
+void CPlanner::Add(const BookRow& row, const std::string& volume, std::uint64_t bytes,
+                   std::shared_ptr<const BookStyle> style, std::vector<std::string> sources, EmitFn emit) {
+    m_Jobs.push_back(Job{row.part, row.book, volume, bytes, std::move(style), std::move(sources), std::move(emit)});
+}
+
+bool CPlanner::Bios(const std::string& source, const char* nameKey, const char* descKey, BioMap& into,
+                    std::string* error) const {
+    std::error_code ec;
+    if (!fs::exists(Path(source), ec)) return true;
+    json j;
+    if (!LoadJson(Path(source), j, error)) return false;
+    for (const json* a : Items(j)) {
+        const std::string name = Str(*a, nameKey), desc = Str(*a, descKey);
+        if (!name.empty() && !desc.empty()) into.emplace(name, desc);
+    }
+    return true;
+}
+
+// ---- Rules shared by several books ----
+
+// Volumes from consecutive runs of items that share the keys named by arg
+// ("chapter・section": their values joined by "・"); "全一卷" when empty.
+bool PlanSections(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::shared_ptr<json> j;
+    if (!plan.Load(row.source, j, error)) return false;
+    std::vector<std::string> keys;
+    const std::string arg = row.arg, dot = "・";
+    for (std::size_t b = 0;;) {
+        const std::size_t e = arg.find(dot, b);
+        keys.push_back(arg.substr(b, e == std::string::npos ? std::string::npos : e - b));
+        if (e == std::string::npos) break;
+        b = e + dot.size();
+    }
+    auto key = [&keys, &dot](const json& item) {
+        std::string k;
+        for (std::size_t i = 0; i < keys.size(); ++i) k += (i ? dot : std::string()) + Str(item, keys[i].c_str());
+        return k;
+    };
+    const auto items = Items(*j);
+    const auto style = plan.Style(row);
+    std::uint64_t bytes = SizeOf(plan.Path(row.source));
+    for (std::size_t i = 0; i < items.size();) {
+        const std::string k = key(*items[i]);
+        std::size_t e = i;
+        while (e < items.size() && key(*items[e]) == k) ++e;
+        plan.Add(row, k.empty() ? "全一卷" : k, bytes, style, {row.source}, PoemRange(j, items, i, e));
+        bytes = 0;
+        i = e;
+    }
+    return true;
+}
+
+// The file as one volume (arg): its paragraphs as prose.
+bool PlanWholeText(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::shared_ptr<json> j;
+    if (!plan.Load(row.source, j, error)) return false;
+    plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
+             [j](CPoemWriter& w, std::string* err) { return w.Prose(Strings(*j, "paragraphs"), false, err); });
+    return true;
+}
+
+// A primer of one text as one volume (arg): title, author and tags, lines.
+bool PlanPrimer(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::shared_ptr<json> j;
+    if (!plan.Load(row.source, j, error)) return false;
+    plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
+             [j](CPoemWriter& w, std::string* err) {
+                 std::string byline = Str(*j, "author");
+                 const std::string tags = Str(*j, "tags");
+                 if (!tags.empty()) byline += "（" + tags + "）";
+                 return w.Heading(Str(*j, "title"), err) && w.Add(Paragraph(byline), err) &&
+                        w.Add(Paragraph(Strings(*j, "paragraphs")), err);
+             });
+    return true;
+}
+
+// A primer in chapters (content: [{chapter, paragraphs}]) as one volume (arg).
+bool PlanChapters(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::shared_ptr<json> j;
+    if (!plan.Load(row.source, j, error)) return false;
+    plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
+             [j](CPoemWriter& w, std::string* err) {
+                 if (!w.Heading(Str(*j, "title"), err) || !w.Add(Paragraph(Str(*j, "author")), err) ||
+                     !w.Note(Strings(*j, "abstract"), err))
+                     return false;
+                 for (const json* c : Items(Member(*j, "content")))
+                     if (!w.Poem(*c, err)) return false;
+                 return true;
+             });
+    return true;
+}
+
+// A book in volumes (content: [{title|chapter|type, content|paragraphs}]):
+// the abstract opens the first volume, a preface makes a volume of its own.
+bool PlanVolumes(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::shared_ptr<json> j;
+    if (!plan.Load(row.source, j, error)) return false;
+    const auto vols = Items(Member(*j, "content"));
+    std::uint64_t bytes = SizeOf(plan.Path(row.source));
+    const auto style = plan.Style(row);
+    if (!Strings(*j, "preface").empty()) {
+        plan.Add(row, "序", bytes, style, {row.source}, [j](CPoemWriter& w, std::string* err) {
+            return w.Heading("序", err) && w.Prose(Strings(*j, "preface"), false, err);
+        });
+        bytes = 0;
+    }
+    for (std::size_t v = 0; v < vols.size(); ++v) {
+        const json* vol = vols[v];
+        std::string name = Str(*vol, "title");
+        if (name.empty()) name = Str(*vol, "chapter");
+        if (name.empty()) name = Str(*vol, "type");
+        plan.Add(row, name, bytes, style, {row.source}, [j, vol, v](CPoemWriter& w, std::string* err) {
+            if (v == 0) {
+                if (!w.Heading(Str(*j, "title"), err) || !w.Add(Paragraph(Str(*j, "author")), err) ||
+                    !w.Note(Strings(*j, "abstract"), err))
+                    return false;
+            }
+            if (!Member(*vol, "content").is_array()) return w.Poem(*vol, err);  // a chapter itself
+            for (const json* c : Items(Member(*vol, "content")))
+                if (!w.Poem(*c, err)) return false;
+            if (Member(*vol, "content").empty()) return w.Prose(Strings(*vol, "paragraphs"), false, err);
+            return true;
+        });
+        bytes = 0;
+    }
+    return true;
+}
+
+// A file of poems as one volume (arg), read when the volume is written.
+bool PlanPoemFile(CPlanner& plan, const BookRow& row, std::string*) {
+    plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
+             PoemFile(plan.Path(row.source)));
+    return true;
+}
+
+// The same for a file the package may lack: no volume then.
+bool PlanOptionalPoemFile(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::error_code ec;
+    return !fs::exists(plan.Path(row.source), ec) || PlanPoemFile(plan, row, error);
+}
+
+// Volumes "第一冊", "第二冊", … of numbered files of poems.
+void AddNumberedVolumes(CPlanner& plan, const BookRow& row, const std::string& folder,
+                        const std::vector<fs::path>& files, const std::shared_ptr<const BookStyle>& style) {
+    for (std::size_t i = 0; i < files.size(); ++i)
+        plan.Add(row, "第" + ChineseNumber(static_cast<int>(i + 1)) + "冊", SizeOf(files[i]), style,
+                 {folder + "/" + files[i].filename().string()}, PoemFile(files[i]));
+}
+
+// 全唐詩 and 全宋詩 (arg: the era, "tang" or "song"): a volume per file of
+// 1,000 poems, then the doubtful poems (the package's "error" files) in one
+// volume; biographies from the authors files.
+bool PlanCorpus(CPlanner& plan, const BookRow& row, std::string* error) {
+    const std::string era = row.arg, dir = row.source, errorDir = dir + "/error";
+    auto bios = std::make_shared<BioMap>();
+    if (!plan.Bios(dir + "/authors." + era + ".json", "name", "desc", *bios, error) ||
+        !plan.Bios(errorDir + "/authors." + era + ".json", "name", "desc", *bios, error))
+        return false;
+    const auto style = plan.Style(row, bios);
+    std::vector<fs::path> files, doubtful;
+    if (!NumberedFiles(plan.Path(dir), "poet." + era + ".", files, error) ||
+        !NumberedFiles(plan.Path(errorDir), "poet." + era + ".", doubtful, error))
+        return false;
+    if (files.empty()) return Fail(error, plan.DistName() + ": no " + dir + "/poet." + era + ".*.json");
+    AddNumberedVolumes(plan, row, dir, files, style);
+    if (doubtful.empty()) return true;
+    std::uint64_t bytes = 0;
+    std::vector<std::string> sources;
+    for (const auto& f : doubtful) {
+        bytes += SizeOf(f);
+        sources.push_back(errorDir + "/" + f.filename().string());
+    }
+    plan.Add(row, "存疑", bytes, style, sources, [doubtful](CPoemWriter& w, std::string* err) {
+        for (const auto& f : doubtful) {
+            json j;
+            if (!LoadJson(f, j, err)) return false;
+            for (const json* item : Items(j))
+                if (!w.Poem(*item, err)) return false;
+        }
+        return true;
+    });
+    return true;
+}
+
+// ---- Books with a shape of their own ----
+
+// 朱子家訓: a primer whose tags are not shown.
+bool PlanZhuziJiaxun(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::shared_ptr<json> j;
+    if (!plan.Load(row.source, j, error)) return false;
+    plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
+             [j](CPoemWriter& w, std::string* err) {
+                 return w.Heading(Str(*j, "title"), err) && w.Add(Paragraph(Str(*j, "author")), err) &&
+                        w.Add(Paragraph(Strings(*j, "paragraphs")), err);
+             });
+    return true;
+}
+
+// 幽夢影: sayings (content) each followed by its comments.
+bool PlanYouMengYing(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::shared_ptr<json> j;
+    if (!plan.Load(row.source, j, error)) return false;
+    plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
+             [j](CPoemWriter& w, std::string* err) {
+                 for (const json* e : Items(*j)) {
+                     if (!w.Prose(Strings(*e, "content"), false, err)) return false;
+                     if (!w.Note(Strings(*e, "comment"), err)) return false;
+                 }
+                 return true;
+             });
+    return true;
+}
+
+// 文字蒙求: a preface volume (with the title and abstract), then volumes
+// [{title, paragraphs}].
+bool PlanWenZiMengQiu(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::shared_ptr<json> j;
+    if (!plan.Load(row.source, j, error)) return false;
+    const auto style = plan.Style(row);
+    plan.Add(row, "序", SizeOf(plan.Path(row.source)), style, {row.source}, [j](CPoemWriter& w, std::string* err) {
+        return w.Heading(Str(*j, "title"), err) && w.Add(Paragraph(Str(*j, "author")), err) &&
+               w.Note(Strings(*j, "abstract"), err) && w.Heading("序", err) &&
+               w.Prose(Strings(*j, "preface"), false, err);
+    });
+    for (const json* vol : Items(Member(*j, "content"))) {
+        plan.Add(row, Str(*vol, "title"), 0, style, {row.source}, [j, vol](CPoemWriter& w, std::string* err) {
+            return w.Heading(Str(*vol, "title"), err) && w.Prose(Strings(*vol, "paragraphs"), false, err);
+        });
+    }
+    return true;
+}
+
+// 御定全唐詩: its 900 卷, one numbered file each ("卷" and the number).
+bool PlanJuan(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::vector<fs::path> files;
+    if (!NumberedFiles(plan.Path(row.source), "", files, error)) return false;
+    if (files.empty()) return Fail(error, plan.DistName() + ": no " + row.source + "/*.json");
+    const auto style = plan.Style(row);
+    for (const auto& f : files)
+        plan.Add(row, JuanName(f.stem().string()), SizeOf(f), style,
+                 {std::string(row.source) + "/" + f.filename().string()}, PoemFile(f));
+    return true;
+}
+
+// 表面結構字 (when the package has it): one line per character, its
+// components after it.
+bool PlanSurfaceStructure(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::error_code ec;
+    if (!fs::exists(plan.Path(row.source), ec)) return true;
+    std::shared_ptr<json> j;
+    if (!plan.Load(row.source, j, error)) return false;
+    plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
+             [j](CPoemWriter& w, std::string* err) {
+                 if (!j->is_object()) return Fail(err, "表面结构字.json: expected an object");
+                 if (!w.Heading("表面結構字", err)) return false;
+                 std::vector<std::string> lines;
+                 for (auto it = j->begin(); it != j->end(); ++it) {
+                     std::string line = it.key() + "　";
+                     for (const json* f : Items(it.value())) line += Str(*f, "font");
+                     lines.push_back(line);
+                 }
+                 return w.Add(Paragraph(lines), err);
+             });
+    return true;
+}
+
+// 花間集: the preface and 卷一 … 卷十, each file when the package has it.
+bool PlanHuaJianJi(CPlanner& plan, const BookRow& row, std::string*) {
+    const std::string dir = row.source;
+    const auto style = plan.Style(row);
+    std::error_code ec;
+    const std::string preface = dir + "/huajianji-0-preface.json";
+    if (fs::exists(plan.Path(preface), ec))
+        plan.Add(row, "序", SizeOf(plan.Path(preface)), style, {preface}, PoemFile(plan.Path(preface)));
+    for (int n = 1; n <= 10; ++n) {
+        const std::string f = dir + "/huajianji-" + (n == 10 ? std::string("x") : std::to_string(n)) + "-juan.json";
+        if (fs::exists(plan.Path(f), ec))
+            plan.Add(row, "卷" + ChineseNumber(n), SizeOf(plan.Path(f)), style, {f}, PoemFile(plan.Path(f)));
+    }
+    return true;
+}
+
+// 南唐二主詞: the introduction, then the poems, in one volume (arg).
+bool PlanNanTang(CPlanner& plan, const BookRow& row, std::string* error) {
+    const std::string dir = row.source;
+    auto bios = std::make_shared<BioMap>();
+    if (!plan.Bios(dir + "/authors.json", "name", "desc", *bios, error)) return false;
+    std::shared_ptr<json> intro;
+    if (!plan.Load(dir + "/intro.json", intro, error)) return false;
+    const std::string poems = dir + "/poetrys.json";
+    plan.Add(row, row.arg, SizeOf(plan.Path(poems)) + SizeOf(plan.Path(dir + "/intro.json")), plan.Style(row, bios),
+             {dir + "/intro.json", poems}, [intro, file = PoemFile(plan.Path(poems))](CPoemWriter& w, std::string* err) {
+                 return w.Heading(Str(*intro, "title"), err) && w.Note(Strings(*intro, "desc"), err) && file(w, err);
+             });
+    return true;
+}
+
+// 宋詞: a volume per numbered file, then the supplements ("…y.json").
+bool PlanSongCi(CPlanner& plan, const BookRow& row, std::string* error) {
+    const std::string dir = row.source;
+    auto bios = std::make_shared<BioMap>();
+    if (!plan.Bios(dir + "/author.song.json", "name", "description", *bios, error)) return false;
+    const auto style = plan.Style(row, bios);
+    std::vector<fs::path> files;
+    if (!NumberedFiles(plan.Path(dir), "ci.song.", files, error)) return false;
+    if (files.empty()) return Fail(error, plan.DistName() + ": no " + dir + "/ci.song.*.json");
+    AddNumberedVolumes(plan, row, dir, files, style);
+    std::error_code ec;
+    fs::directory_iterator it(plan.Path(dir), ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.compare(0, 8, "ci.song.") == 0 && n.size() > 6 && n.compare(n.size() - 6, 6, "y.json") == 0)
+            plan.Add(row, "補遺", SizeOf(it->path()), style, {dir + "/" + n}, PoemFile(it->path()));
+    }
+    if (ec) return Fail(error, "cannot read the folder " + plan.Path(dir).string() + ": " + ec.message());
+    return true;
+}
+
+// 元曲: one file of some 11,000 pieces, in volumes of 1,000.
+bool PlanYuanQu(CPlanner& plan, const BookRow& row, std::string* error) {
+    std::shared_ptr<json> j;
+    if (!plan.Load(row.source, j, error)) return false;
+    const auto items = Items(*j);
+    const auto style = plan.Style(row);
+    const std::uint64_t size = SizeOf(plan.Path(row.source));
+    const std::size_t per = 1000;
+    for (std::size_t i = 0; i < items.size(); i += per) {
+        const std::size_t e = std::min(items.size(), i + per);
+        plan.Add(row, "第" + ChineseNumber(static_cast<int>(i / per + 1)) + "冊",
+                 size * (e - i) / std::max<std::size_t>(1, items.size()), style, {row.source},
+                 PoemRange(j, items, i, e));
+    }
+    return true;
+}
+
+// The book, in classical order. Rows of one book follow each other; the
+// first row of a book sets the style its volumes are written in.
+const BookRow kBooks[] = {
+    // part    book            rule                  source                              byAuthor prose  arg
+    {"經部", "詩經", PlanSections, "shijing/shijing.json", false, false, "chapter・section"},
+    {"經部", "論語", PlanSections, "lunyu/lunyu.json", false, true, "chapter"},
+    {"經部", "大學", PlanWholeText, "sishuwujing/daxue.json", false, true, "全一卷"},
+    {"經部", "中庸", PlanWholeText, "sishuwujing/zhongyong.json", false, true, "全一卷"},
+    {"經部", "孟子", PlanSections, "sishuwujing/mengzi.json", false, true, "chapter"},
+    {"子部", "幽夢影", PlanYouMengYing, "youmengying/youmengying.json", false, true, "全一卷"},
+    {"子部", "三字經", PlanPrimer, "mengxue/sanzijing-new.json", false, false, "新版"},
+    {"子部", "三字經", PlanPrimer, "mengxue/sanzijing-traditional.json", false, false, "傳統版"},
+    {"子部", "千字文", PlanPrimer, "mengxue/qianziwen.json", false, false, "全一卷"},
+    {"子部", "百家姓", PlanPrimer, "mengxue/baijiaxing.json", false, false, "全一卷"},
+    {"子部", "弟子規", PlanChapters, "mengxue/dizigui.json", false, false, "全一卷"},
+    {"子部", "朱子家訓", PlanZhuziJiaxun, "mengxue/zhuzijiaxun.json", false, false, "全一卷"},
+    {"子部", "增廣賢文", PlanVolumes, "mengxue/zengguangxianwen.json", false, false, ""},
+    {"子部", "幼學瓊林", PlanVolumes, "mengxue/youxueqionglin.json", false, true, ""},
+    {"子部", "聲律啓蒙", PlanVolumes, "mengxue/shenglvqimeng.json", false, true, ""},
+    {"子部", "文字蒙求", PlanWenZiMengQiu, "mengxue/wenzimengqiu.json", false, true, ""},
+    {"集部", "楚辭", PlanSections, "chuci/chuci.json", false, false, "section"},
+    {"集部", "曹操詩集", PlanPoemFile, "caocaoshiji/caocao.json", false, false, "全一卷"},
+    {"集部", "御定全唐詩", PlanJuan, "yudingquantangshi/json", true, false, ""},
+    {"集部", "全唐詩", PlanCorpus, "quantangshi", true, false, "tang"},
+    {"集部", "全唐詩", PlanOptionalPoemFile, "quantangshi/唐诗补录.json", false, false, "補錄"},
+    {"集部", "全唐詩", PlanSurfaceStructure, "quantangshi/表面结构字.json", false, true, "表面結構字"},
+    {"集部", "全宋詩", PlanCorpus, "quantangshi", true, false, "song"},
+    {"集部", "水墨唐詩", PlanPoemFile, "shuimotangshi/shuimotangshi.json", false, false, "全一卷"},
+    {"集部", "花間集", PlanHuaJianJi, "wudaishici/huajianji", false, false, ""},
+    {"集部", "南唐二主詞", PlanNanTang, "wudaishici/nantang", true, false, "全一卷"},
+    {"集部", "宋詞", PlanSongCi, "songci", true, false, ""},
+    {"集部", "宋詞三百首", PlanPoemFile, "songci/宋词三百首.json", false, false, "全一卷"},
+    {"集部", "納蘭性德詩集", PlanPoemFile, "nalanxingde/纳兰性德诗集.json", false, false, "全一卷"},
+    {"集部", "元曲", PlanYuanQu, "yuanqu/yuanqu.json", true, false, ""},
+    {"集部", "唐詩三百首", PlanVolumes, "mengxue/tangshisanbaishou.json", false, false, ""},
+    {"集部", "唐詩三百首", PlanPoemFile, "quantangshi/唐诗三百首.json", false, false, "全唐詩本"},
+    {"集部", "千家詩", PlanVolumes, "mengxue/qianjiashi.json", false, false, ""},
+    {"集部", "古文觀止", PlanVolumes, "mengxue/guwenguanzhi.json", false, true, ""},
+};
+
 }  // namespace
 
 std::string ChineseNumber(int n) {
@@ -150,88 +547,6 @@ std::string ChineseNumber(int n) {
     return out;
 }
 
-// Writes poems and texts of one book into the builder, keeping track of the
-// poet on show and of the biographies already given.
-class CPoemWriter {
-public:
-    explicit CPoemWriter(CBookBuilder& builder) : m_Builder(builder) {}
-
-    void StartBook(const BookStyle& style) {
-        m_Style = style;
-        m_ShownBios.clear();
-    }
-    void StartVolume() { m_strLastAuthor.clear(); }
-
-    bool Add(TextBlock b, std::string* error) {
-        if (b.Empty()) return true;
-        return m_Builder.AddBlock(std::move(b), error);
-    }
-    bool Heading(const std::string& t, std::string* error) { return Add(build::Heading(t), error); }
-    bool Note(const std::vector<std::string>& lines, std::string* error) { return Add(Paragraph(lines, true), error); }
-    bool Prose(const std::vector<std::string>& paragraphs, bool note, std::string* error) {
-        for (const auto& p : paragraphs)
-            if (!Add(Paragraph(p, note), error)) return false;
-        return true;
-    }
-
-    // One poem or text: title, poet, prologue, body, notes. Keys used, in
-    // order of preference: subchapter/title/chapter/rhythmic; author and
-    // source; paragraphs/content/para; biography; prologue; notes/comment.
-    bool Poem(const json& j, std::string* error) {
-        std::string title = Str(j, "subchapter");
-        if (title.empty()) title = Str(j, "title");
-        if (title.empty()) title = Str(j, "chapter");
-        const std::string rhythmic = Str(j, "rhythmic");
-        if (title.empty()) title = rhythmic;
-        std::string author = Str(j, "author");
-        const std::string source = Str(j, "source");
-        std::vector<std::string> body = Strings(j, "paragraphs");
-        if (body.empty()) body = Strings(j, "content");
-        if (body.empty()) body = Strings(j, "para");
-
-        if (m_Style.byAuthor) {
-            if (!author.empty() && author != m_strLastAuthor) {
-                if (!Add(build::Heading(author, true), error)) return false;
-                std::string bio = Str(j, "biography");
-                if (bio.empty() && m_Style.bios) {
-                    auto it = m_Style.bios->find(author);
-                    if (it != m_Style.bios->end()) bio = it->second;
-                }
-                if (!bio.empty() && m_ShownBios.insert(author).second && !Note({bio}, error)) return false;
-            }
-            m_strLastAuthor = author;
-            if (!Heading(title, error)) return false;
-        } else {
-            if (!Heading(title, error)) return false;
-            std::string byline = source;
-            if (!author.empty()) byline += (byline.empty() ? "" : "　") + author;
-            if (!Add(Paragraph(byline), error)) return false;
-        }
-        const std::vector<std::string> prologue = Strings(j, "prologue");
-        if (m_Style.proseBody) {
-            if (!Prose(body, false, error)) return false;
-        } else if (!Add(Paragraph(body), error)) {
-            return false;
-        }
-        if (!Note(prologue, error)) return false;
-        if (!Note(Strings(j, "notes"), error)) return false;
-        return Note(Strings(j, "comment"), error);
-    }
-
-private:
-    CBookBuilder& m_Builder;
-    BookStyle m_Style;
-    std::set<std::string> m_ShownBios;
-    std::string m_strLastAuthor;
-};
-
-struct CPoetryImporter::Job {
-    std::string part, book, volume;
-    std::uint64_t bytes = 0;
-    std::shared_ptr<const BookStyle> style;
-    std::function<bool(CPoemWriter&, std::string*)> emit;
-};
-
 CPoetryImporter::CPoetryImporter(std::string packageDir) {
     std::error_code ec;
     m_strDist = fs::is_directory(fs::path(packageDir) / "dist", ec) ? (fs::path(packageDir) / "dist").string()
@@ -253,340 +568,18 @@ bool CPoetryImporter::Plan(std::string* error) {
     if (!fs::is_directory(dist / "quantangshi", ec) || !fs::is_directory(dist / "shijing", ec))
         return Fail(error, m_strDist + " does not look like the chinese-poetry package (no quantangshi, shijing)");
     m_Jobs.clear();
-
-    auto style = [](bool byAuthor, bool prose, std::shared_ptr<const BioMap> bios = nullptr) {
-        auto s = std::make_shared<BookStyle>();
-        s->byAuthor = byAuthor;
-        s->proseBody = prose;
-        s->bios = std::move(bios);
-        return std::shared_ptr<const BookStyle>(s);
-    };
-    // A whole file, loaded at plan time (small files) and shared by its jobs.
-    auto load = [&](const fs::path& p, std::shared_ptr<json>& out) -> bool {
-        out = std::make_shared<json>();
-        return LoadJson(p, *out, error);
-    };
-    auto add = [&](const std::string& part, const std::string& book, const std::string& volume, std::uint64_t bytes,
-                   std::shared_ptr<const BookStyle> st, std::function<bool(CPoemWriter&, std::string*)> emit) {
-        m_Jobs.push_back(Job{part, book, volume, bytes, std::move(st), std::move(emit)});
-    };
-    // A file of poems, read when its volume is written.
-    auto poemFile = [](fs::path p) {
-        return [p](CPoemWriter& w, std::string* err) {
-            json j;
-            if (!LoadJson(p, j, err)) return false;
-            if (!j.is_array()) return Fail(err, p.string() + ": expected a JSON array of poems");
-            for (const json* item : Items(j))
-                if (!w.Poem(*item, err)) return false;
-            return true;
-        };
-    };
-    // Volumes from consecutive runs of items that share a key (sections).
-    auto sections = [&](const std::string& part, const std::string& book, const fs::path& p,
-                        std::shared_ptr<const BookStyle> st, std::function<std::string(const json&)> key) -> bool {
-        std::shared_ptr<json> j;
-        if (!load(p, j)) return false;
-        const auto items = Items(*j);
-        std::uint64_t bytes = SizeOf(p);
-        for (std::size_t i = 0; i < items.size();) {
-            const std::string k = key(*items[i]);
-            std::size_t e = i;
-            while (e < items.size() && key(*items[e]) == k) ++e;
-            add(part, book, k.empty() ? "全一卷" : k, bytes, st, [j, items, i, e](CPoemWriter& w, std::string* err) {
-                for (std::size_t n = i; n < e; ++n)
-                    if (!w.Poem(*items[n], err)) return false;
-                return true;
-            });
-            bytes = 0;
-            i = e;
-        }
-        return true;
-    };
-    auto bios = [&](const fs::path& p, const char* nameKey, const char* descKey,
-                    std::shared_ptr<BioMap> into) -> bool {
-        std::error_code e2;
-        if (!fs::exists(p, e2)) return true;
-        json j;
-        if (!LoadJson(p, j, error)) return false;
-        for (const json* a : Items(j)) {
-            const std::string name = Str(*a, nameKey), desc = Str(*a, descKey);
-            if (!name.empty() && !desc.empty()) into->emplace(name, desc);
-        }
-        return true;
-    };
-
-    const std::string jing = "經部", zi = "子部", ji = "集部";
-
-    // 經部
-    if (!sections(jing, "詩經", dist / "shijing/shijing.json", style(false, false),
-                  [](const json& p) { return Str(p, "chapter") + "・" + Str(p, "section"); }))
-        return false;
-    if (!sections(jing, "論語", dist / "lunyu/lunyu.json", style(false, true),
-                  [](const json& p) { return Str(p, "chapter"); }))
-        return false;
-    for (auto [book, file] : {std::pair<const char*, const char*>{"大學", "sishuwujing/daxue.json"},
-                              {"中庸", "sishuwujing/zhongyong.json"}}) {
-        std::shared_ptr<json> j;
-        if (!load(dist / file, j)) return false;
-        add(jing, book, "全一卷", SizeOf(dist / file), style(false, true), [j](CPoemWriter& w, std::string* err) {
-            return w.Prose(Strings(*j, "paragraphs"), false, err);
-        });
-    }
-    if (!sections(jing, "孟子", dist / "sishuwujing/mengzi.json", style(false, true),
-                  [](const json& p) { return Str(p, "chapter"); }))
-        return false;
-
-    // 子部: 幽夢影, then the primers.
-    {
-        std::shared_ptr<json> j;
-        const fs::path p = dist / "youmengying/youmengying.json";
-        if (!load(p, j)) return false;
-        add(zi, "幽夢影", "全一卷", SizeOf(p), style(false, true), [j](CPoemWriter& w, std::string* err) {
-            for (const json* e : Items(*j)) {
-                if (!w.Prose(Strings(*e, "content"), false, err)) return false;
-                if (!w.Note(Strings(*e, "comment"), err)) return false;
-            }
-            return true;
-        });
-    }
-    // A primer of one text: title, author, lines.
-    auto primer = [&](const std::string& book, const std::string& volume, const std::string& file) -> bool {
-        std::shared_ptr<json> j;
-        if (!load(dist / file, j)) return false;
-        add(zi, book, volume, SizeOf(dist / file), style(false, false), [j](CPoemWriter& w, std::string* err) {
-            std::string byline = Str(*j, "author");
-            const std::string tags = Str(*j, "tags");
-            if (!tags.empty()) byline += "（" + tags + "）";
-            return w.Heading(Str(*j, "title"), err) && w.Add(Paragraph(byline), err) &&
-                   w.Add(Paragraph(Strings(*j, "paragraphs")), err);
-        });
-        return true;
-    };
-    if (!primer("三字經", "新版", "mengxue/sanzijing-new.json") ||
-        !primer("三字經", "傳統版", "mengxue/sanzijing-traditional.json") ||
-        !primer("千字文", "全一卷", "mengxue/qianziwen.json") || !primer("百家姓", "全一卷", "mengxue/baijiaxing.json"))
-        return false;
-    // A primer in chapters (content: [{chapter, paragraphs}]), one volume.
-    auto chapters = [&](const std::string& book, const std::string& file, bool prose) -> bool {
-        std::shared_ptr<json> j;
-        if (!load(dist / file, j)) return false;
-        add(zi, book, "全一卷", SizeOf(dist / file), style(false, prose), [j](CPoemWriter& w, std::string* err) {
-            if (!w.Heading(Str(*j, "title"), err) || !w.Add(Paragraph(Str(*j, "author")), err) ||
-                !w.Note(Strings(*j, "abstract"), err))
-                return false;
-            for (const json* c : Items(Member(*j, "content")))
-                if (!w.Poem(*c, err)) return false;
-            return true;
-        });
-        return true;
-    };
-    if (!chapters("弟子規", "mengxue/dizigui.json", false)) return false;
-    {
-        std::shared_ptr<json> j;
-        const std::string file = "mengxue/zhuzijiaxun.json";
-        if (!load(dist / file, j)) return false;
-        add(zi, "朱子家訓", "全一卷", SizeOf(dist / file), style(false, false), [j](CPoemWriter& w, std::string* err) {
-            return w.Heading(Str(*j, "title"), err) && w.Add(Paragraph(Str(*j, "author")), err) &&
-                   w.Add(Paragraph(Strings(*j, "paragraphs")), err);
-        });
-    }
-    // Books in volumes (content: [{title|chapter, content|paragraphs}]); the
-    // abstract opens the first volume, a preface makes a volume of its own.
-    auto volumes = [&](const std::string& part, const std::string& book, const std::string& file, bool prose) -> bool {
-        std::shared_ptr<json> j;
-        if (!load(dist / file, j)) return false;
-        const auto vols = Items(Member(*j, "content"));
-        std::uint64_t bytes = SizeOf(dist / file);
-        const auto st = style(false, prose);
-        if (!Strings(*j, "preface").empty()) {
-            add(part, book, "序", bytes, st, [j](CPoemWriter& w, std::string* err) {
-                return w.Heading("序", err) && w.Prose(Strings(*j, "preface"), false, err);
-            });
-            bytes = 0;
-        }
-        for (std::size_t v = 0; v < vols.size(); ++v) {
-            const json* vol = vols[v];
-            std::string name = Str(*vol, "title");
-            if (name.empty()) name = Str(*vol, "chapter");
-            if (name.empty()) name = Str(*vol, "type");
-            add(part, book, name, bytes, st, [j, vol, v](CPoemWriter& w, std::string* err) {
-                if (v == 0) {
-                    if (!w.Heading(Str(*j, "title"), err) || !w.Add(Paragraph(Str(*j, "author")), err) ||
-                        !w.Note(Strings(*j, "abstract"), err))
-                        return false;
-                }
-                if (!Member(*vol, "content").is_array()) return w.Poem(*vol, err);  // a chapter itself
-                for (const json* c : Items(Member(*vol, "content")))
-                    if (!w.Poem(*c, err)) return false;
-                if (Member(*vol, "content").empty()) return w.Prose(Strings(*vol, "paragraphs"), false, err);
-                return true;
-            });
-            bytes = 0;
-        }
-        return true;
-    };
-    if (!volumes(zi, "增廣賢文", "mengxue/zengguangxianwen.json", false) ||
-        !volumes(zi, "幼學瓊林", "mengxue/youxueqionglin.json", true) ||
-        !volumes(zi, "聲律啓蒙", "mengxue/shenglvqimeng.json", true))
-        return false;
-    {
-        // 文字蒙求: volumes are [{title, paragraphs}].
-        std::shared_ptr<json> j;
-        const std::string file = "mengxue/wenzimengqiu.json";
-        if (!load(dist / file, j)) return false;
-        const auto st = style(false, true);
-        add(zi, "文字蒙求", "序", SizeOf(dist / file), st, [j](CPoemWriter& w, std::string* err) {
-            return w.Heading(Str(*j, "title"), err) && w.Add(Paragraph(Str(*j, "author")), err) &&
-                   w.Note(Strings(*j, "abstract"), err) && w.Heading("序", err) &&
-                   w.Prose(Strings(*j, "preface"), false, err);
-        });
-        for (const json* vol : Items(Member(*j, "content"))) {
-            add(zi, "文字蒙求", Str(*vol, "title"), 0, st, [j, vol](CPoemWriter& w, std::string* err) {
-                return w.Heading(Str(*vol, "title"), err) && w.Prose(Strings(*vol, "paragraphs"), false, err);
-            });
-        }
-    }
-
-    // 集部
-    if (!sections(ji, "楚辭", dist / "chuci/chuci.json", style(false, false),
-                  [](const json& p) { return Str(p, "section"); }))
-        return false;
-    add(ji, "曹操詩集", "全一卷", SizeOf(dist / "caocaoshiji/caocao.json"), style(false, false),
-        poemFile(dist / "caocaoshiji/caocao.json"));
-    {
-        std::vector<fs::path> files;
-        if (!NumberedFiles(dist / "yudingquantangshi/json", "", files, error)) return false;
-        if (files.empty()) return Fail(error, m_strDist + ": no yudingquantangshi/json/*.json");
-        const auto st = style(true, false);
-        for (const auto& f : files) add(ji, "御定全唐詩", JuanName(f.stem().string()), SizeOf(f), st, poemFile(f));
-    }
-    // 全唐詩 and 全宋詩: a volume per file of 1,000 poems, then the doubtful
-    // poems (the package's "error" files) in one volume.
-    auto corpus = [&](const std::string& book, const std::string& era) -> bool {
-        auto bioMap = std::make_shared<BioMap>();
-        if (!bios(dist / ("quantangshi/authors." + era + ".json"), "name", "desc", bioMap) ||
-            !bios(dist / ("quantangshi/error/authors." + era + ".json"), "name", "desc", bioMap))
-            return false;
-        const auto st = style(true, false, bioMap);
-        std::vector<fs::path> files, doubtful;
-        if (!NumberedFiles(dist / "quantangshi", "poet." + era + ".", files, error) ||
-            !NumberedFiles(dist / "quantangshi/error", "poet." + era + ".", doubtful, error))
-            return false;
-        if (files.empty()) return Fail(error, m_strDist + ": no quantangshi/poet." + era + ".*.json");
-        for (std::size_t i = 0; i < files.size(); ++i)
-            add(ji, book, "第" + ChineseNumber(static_cast<int>(i + 1)) + "冊", SizeOf(files[i]), st,
-                poemFile(files[i]));
-        std::uint64_t bytes = 0;
-        for (const auto& f : doubtful) bytes += SizeOf(f);
-        if (!doubtful.empty())
-            add(ji, book, "存疑", bytes, st, [doubtful](CPoemWriter& w, std::string* err) {
-                for (const auto& f : doubtful) {
-                    json j;
-                    if (!LoadJson(f, j, err)) return false;
-                    for (const json* item : Items(j))
-                        if (!w.Poem(*item, err)) return false;
-                }
-                return true;
-            });
-        return true;
-    };
-    if (!corpus("全唐詩", "tang")) return false;
-    {
-        const fs::path p = dist / "quantangshi/唐诗补录.json";
-        if (fs::exists(p, ec)) add(ji, "全唐詩", "補錄", SizeOf(p), style(false, false), poemFile(p));
-        const fs::path q = dist / "quantangshi/表面结构字.json";
-        if (fs::exists(q, ec)) {
-            std::shared_ptr<json> j;
-            if (!load(q, j)) return false;
-            add(ji, "全唐詩", "表面結構字", SizeOf(q), style(false, true), [j](CPoemWriter& w, std::string* err) {
-                if (!j->is_object()) return Fail(err, "表面结构字.json: expected an object");
-                if (!w.Heading("表面結構字", err)) return false;
-                std::vector<std::string> lines;
-                for (auto it = j->begin(); it != j->end(); ++it) {
-                    std::string line = it.key() + "　";
-                    for (const json* f : Items(it.value())) line += Str(*f, "font");
-                    lines.push_back(line);
-                }
-                return w.Add(Paragraph(lines), err);
-            });
-        }
-    }
-    if (!corpus("全宋詩", "song")) return false;
-    add(ji, "水墨唐詩", "全一卷", SizeOf(dist / "shuimotangshi/shuimotangshi.json"), style(false, false),
-        poemFile(dist / "shuimotangshi/shuimotangshi.json"));
-    {
-        const fs::path dir = dist / "wudaishici/huajianji";
-        const fs::path preface = dir / "huajianji-0-preface.json";
-        const auto st = style(false, false);
-        if (fs::exists(preface, ec)) add(ji, "花間集", "序", SizeOf(preface), st, poemFile(preface));
-        for (int n = 1; n <= 10; ++n) {
-            const fs::path f = dir / ("huajianji-" + (n == 10 ? std::string("x") : std::to_string(n)) + "-juan.json");
-            if (fs::exists(f, ec)) add(ji, "花間集", "卷" + ChineseNumber(n), SizeOf(f), st, poemFile(f));
-        }
-    }
-    {
-        const fs::path dir = dist / "wudaishici/nantang";
-        auto bioMap = std::make_shared<BioMap>();
-        if (!bios(dir / "authors.json", "name", "desc", bioMap)) return false;
-        std::shared_ptr<json> intro;
-        if (!load(dir / "intro.json", intro)) return false;
-        const fs::path poems = dir / "poetrys.json";
-        add(ji, "南唐二主詞", "全一卷", SizeOf(poems) + SizeOf(dir / "intro.json"), style(true, false, bioMap),
-            [intro, file = poemFile(poems)](CPoemWriter& w, std::string* err) {
-                return w.Heading(Str(*intro, "title"), err) && w.Note(Strings(*intro, "desc"), err) && file(w, err);
-            });
-    }
-    {
-        auto bioMap = std::make_shared<BioMap>();
-        if (!bios(dist / "songci/author.song.json", "name", "description", bioMap)) return false;
-        const auto st = style(true, false, bioMap);
-        std::vector<fs::path> files;
-        if (!NumberedFiles(dist / "songci", "ci.song.", files, error)) return false;
-        if (files.empty()) return Fail(error, m_strDist + ": no songci/ci.song.*.json");
-        for (std::size_t i = 0; i < files.size(); ++i)
-            add(ji, "宋詞", "第" + ChineseNumber(static_cast<int>(i + 1)) + "冊", SizeOf(files[i]), st,
-                poemFile(files[i]));
-        fs::directory_iterator it(dist / "songci", ec);
-        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-            const std::string n = it->path().filename().string();
-            if (n.compare(0, 8, "ci.song.") == 0 && n.size() > 6 && n.compare(n.size() - 6, 6, "y.json") == 0)
-                add(ji, "宋詞", "補遺", SizeOf(it->path()), st, poemFile(it->path()));
-        }
-        if (ec) return Fail(error, "cannot read the folder " + (dist / "songci").string() + ": " + ec.message());
-    }
-    add(ji, "宋詞三百首", "全一卷", SizeOf(dist / "songci/宋词三百首.json"), style(false, false),
-        poemFile(dist / "songci/宋词三百首.json"));
-    add(ji, "納蘭性德詩集", "全一卷", SizeOf(dist / "nalanxingde/纳兰性德诗集.json"), style(false, false),
-        poemFile(dist / "nalanxingde/纳兰性德诗集.json"));
-    {
-        // 元曲: one file of some 11,000 pieces, in volumes of 1,000.
-        std::shared_ptr<json> j;
-        const fs::path p = dist / "yuanqu/yuanqu.json";
-        if (!load(p, j)) return false;
-        const auto items = Items(*j);
-        const auto st = style(true, false);
-        const std::size_t per = 1000;
-        for (std::size_t i = 0; i < items.size(); i += per) {
-            const std::size_t e = std::min(items.size(), i + per);
-            add(ji, "元曲", "第" + ChineseNumber(static_cast<int>(i / per + 1)) + "冊",
-                SizeOf(p) * (e - i) / std::max<std::size_t>(1, items.size()), st,
-                [j, items, i, e](CPoemWriter& w, std::string* err) {
-                    for (std::size_t n = i; n < e; ++n)
-                        if (!w.Poem(*items[n], err)) return false;
-                    return true;
-                });
-        }
-    }
-    if (!volumes(ji, "唐詩三百首", "mengxue/tangshisanbaishou.json", false)) return false;
-    add(ji, "唐詩三百首", "全唐詩本", SizeOf(dist / "quantangshi/唐诗三百首.json"), style(false, false),
-        poemFile(dist / "quantangshi/唐诗三百首.json"));
-    if (!volumes(ji, "千家詩", "mengxue/qianjiashi.json", false) ||
-        !volumes(ji, "古文觀止", "mengxue/guwenguanzhi.json", true))
-        return false;
-
+    CPlanner plan(m_strDist, m_Jobs);
+    for (const BookRow& row : kBooks)
+        if (!row.plan(plan, row, error)) return false;
     m_nTotal = 0;
     for (const auto& job : m_Jobs) m_nTotal += job.bytes;
     return true;
+}
+
+std::vector<CPoetryImporter::PlannedVolume> CPoetryImporter::Volumes() const {
+    std::vector<PlannedVolume> out;
+    for (const auto& job : m_Jobs) out.push_back({job.part, job.book, job.volume, job.sources});
+    return out;
 }
 
 bool CPoetryImporter::Run(CBookBuilder& builder, const ProgressFn& progress, std::string* error) {
