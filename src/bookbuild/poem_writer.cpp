@@ -52,7 +52,7 @@ bool CPoemWriter::Poem(const json& j, std::string* error) {
         if (!Heading(title, error)) return false;
         std::string byline = source;
         if (!author.empty()) byline += (byline.empty() ? "" : "　") + author;
-        if (!Add(Paragraph(byline), error)) return false;
+        if (!Add(Byline(byline), error)) return false;
     }
     const std::vector<std::string> prologue = Strings(j, "prologue");
     if (m_Style.proseBody) {

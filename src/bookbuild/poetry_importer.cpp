@@ -217,7 +217,7 @@ bool PlanPrimer(CPlanner& plan, const BookRow& row, std::string* error) {
                  std::string byline = Str(*j, "author");
                  const std::string tags = Str(*j, "tags");
                  if (!tags.empty()) byline += "（" + tags + "）";
-                 return w.Heading(Str(*j, "title"), err) && w.Add(Paragraph(byline), err) &&
+                 return w.Heading(Str(*j, "title"), err) && w.Add(Byline(byline), err) &&
                         w.Add(Paragraph(Strings(*j, "paragraphs")), err);
              });
     return true;
@@ -229,7 +229,7 @@ bool PlanChapters(CPlanner& plan, const BookRow& row, std::string* error) {
     if (!plan.Load(row.source, j, error)) return false;
     plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
              [j](CPoemWriter& w, std::string* err) {
-                 if (!w.Heading(Str(*j, "title"), err) || !w.Add(Paragraph(Str(*j, "author")), err) ||
+                 if (!w.Heading(Str(*j, "title"), err) || !w.Add(Byline(Str(*j, "author")), err) ||
                      !w.Note(Strings(*j, "abstract"), err))
                      return false;
                  for (const json* c : Items(Member(*j, "content")))
@@ -260,7 +260,7 @@ bool PlanVolumes(CPlanner& plan, const BookRow& row, std::string* error) {
         if (name.empty()) name = Str(*vol, "type");
         plan.Add(row, name, bytes, style, {row.source}, [j, vol, v](CPoemWriter& w, std::string* err) {
             if (v == 0) {
-                if (!w.Heading(Str(*j, "title"), err) || !w.Add(Paragraph(Str(*j, "author")), err) ||
+                if (!w.Heading(Str(*j, "title"), err) || !w.Add(Byline(Str(*j, "author")), err) ||
                     !w.Note(Strings(*j, "abstract"), err))
                     return false;
             }
@@ -339,7 +339,7 @@ bool PlanZhuziJiaxun(CPlanner& plan, const BookRow& row, std::string* error) {
     if (!plan.Load(row.source, j, error)) return false;
     plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
              [j](CPoemWriter& w, std::string* err) {
-                 return w.Heading(Str(*j, "title"), err) && w.Add(Paragraph(Str(*j, "author")), err) &&
+                 return w.Heading(Str(*j, "title"), err) && w.Add(Byline(Str(*j, "author")), err) &&
                         w.Add(Paragraph(Strings(*j, "paragraphs")), err);
              });
     return true;
@@ -367,7 +367,7 @@ bool PlanWenZiMengQiu(CPlanner& plan, const BookRow& row, std::string* error) {
     if (!plan.Load(row.source, j, error)) return false;
     const auto style = plan.Style(row);
     plan.Add(row, "序", SizeOf(plan.Path(row.source)), style, {row.source}, [j](CPoemWriter& w, std::string* err) {
-        return w.Heading(Str(*j, "title"), err) && w.Add(Paragraph(Str(*j, "author")), err) &&
+        return w.Heading(Str(*j, "title"), err) && w.Add(Byline(Str(*j, "author")), err) &&
                w.Note(Strings(*j, "abstract"), err) && w.Heading("序", err) &&
                w.Prose(Strings(*j, "preface"), false, err);
     });

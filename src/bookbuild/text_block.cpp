@@ -75,4 +75,10 @@ TextBlock Paragraph(const std::string& text, bool note) {
     return block;
 }
 
+TextBlock Byline(const std::string& text) {
+    TextBlock block = Paragraph(text);
+    block.byline = true;
+    return block;
+}
+
 }  // namespace koten::build

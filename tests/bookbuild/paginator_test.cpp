@@ -1,7 +1,8 @@
 // Where the paginator cuts pages: a table of volumes written in a small
 // notation and the pages they come out as.
 //
-// Notation of a volume: "#A" is a heading "A"; "a5" a paragraph of five
+// Notation of a volume: "#A" is a heading "A"; "=A" the byline "A" under a
+// heading; "a5" a paragraph of five
 // one-display-line lines "a1" … "a5". Pages are separated by " | "; a
 // paragraph (or its piece) shows as its first and last line ("a1-a5", or
 // "a3" for one line).
@@ -22,6 +23,8 @@ std::vector<TextBlock> Volume(const std::string& spec) {
     for (std::string t; in >> t;) {
         if (t[0] == '#') {
             blocks.push_back(Heading(t.substr(1)));
+        } else if (t[0] == '=') {
+            blocks.push_back(Byline(t.substr(1)));
         } else {
             std::vector<std::string> lines;
             for (int i = 1, n = std::stoi(t.substr(1)); i <= n; ++i) lines.push_back(t.substr(0, 1) + std::to_string(i));
@@ -38,6 +41,7 @@ std::string Show(const TextBlock& b) {
         return s;
     };
     if (b.kind == TextBlock::kHeading) return "#" + text(b.lines.front());
+    if (b.byline) return "=" + text(b.lines.front());
     const std::string first = text(b.lines.front()), last = text(b.lines.back());
     return b.lines.size() == 1 ? first : first + "-" + last;
 }
@@ -80,6 +84,12 @@ TEST(Paginator, CutsPagesBetweenBlocksAndKeepsHeadingsWithTheirText) {
         {"a large block fills the room left when there is enough", "a4 b20", "a1-a4 b1-b4 | b5-b13 | b14-b20"},
         {"a heading moves on with a large block when the room is short", "a5 #H b20",
          "a1-a5 | #H b1-b6 | b7-b15 | b16-b20"},
+        {"a heading and its byline move on with their text", "a4 #H =H b4", "a1-a4 | #H =H b1-b4"},
+        {"a byline that does not fit takes its heading along", "a5 #H =H b4", "a1-a5 | #H =H b1-b4"},
+        {"a heading and byline at the end of the volume stay", "a4 #H =H", "a1-a4 #H =H"},
+        {"a large block after a heading and byline fills the page", "#H =H a20", "#H =H a1-a4 | a5-a13 | a14-a20"},
+        {"a heading and byline at the foot move on with a large block", "a3 #H =H a20",
+         "a1-a3 | #H =H a1-a4 | a5-a13 | a14-a20"},
         {"nothing at all", "", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Paginate(c.volume, 10), c.pages) << c.what << ": " << c.volume;
