@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/build/text_block.h"
+#include "bookbuild/text_block.h"
 
 namespace koten::fuzz {
 

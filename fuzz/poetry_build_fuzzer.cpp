@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "bookbuild/book_builder.h"
+#include "bookbuild/poetry_importer.h"
 #include "core/contents/contents.h"
 #include "fuzz_support.h"
 #include "support/poetry_package.h"
-#include "tools/build/book_builder.h"
-#include "tools/build/poetry_importer.h"
 
 namespace fs = std::filesystem;
 

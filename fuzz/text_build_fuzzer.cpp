@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "bookbuild/book_builder.h"
+#include "bookbuild/text_importer.h"
 #include "build_check.h"
 #include "fuzz_support.h"
-#include "tools/build/book_builder.h"
-#include "tools/build/text_importer.h"
 
 namespace fs = std::filesystem;
 

@@ -11,13 +11,13 @@
 #include <iostream>
 #include <memory>
 
+#include "bookbuild/book_builder.h"
+#include "bookbuild/poetry_importer.h"
+#include "bookbuild/progress_bar.h"
+#include "bookbuild/staging_dir.h"
+#include "bookbuild/text_importer.h"
+#include "bookbuild/variant_groups.h"
 #include "core/common/paths.h"
-#include "tools/build/book_builder.h"
-#include "tools/build/poetry_importer.h"
-#include "tools/build/progress_bar.h"
-#include "tools/build/staging_dir.h"
-#include "tools/build/text_importer.h"
-#include "tools/build/variant_groups.h"
 #include "tools/command_registry.h"
 
 namespace koten::tool {

@@ -30,9 +30,8 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
     }
 }
 
-namespace {
-// Decodes one code point at s[i]; returns its length, or 0 when malformed.
 std::size_t DecodeUtf8(const std::string& s, std::size_t i, std::uint32_t& cp) {
+    if (i >= s.size()) return 0;
     const auto b0 = static_cast<unsigned char>(s[i]);
     std::size_t len;
     std::uint32_t min;
@@ -50,7 +49,6 @@ std::size_t DecodeUtf8(const std::string& s, std::size_t i, std::uint32_t& cp) {
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
     return len;
 }
-}  // namespace
 
 std::u16string Utf8ToUtf16(const std::string& s) {
     std::u16string out;

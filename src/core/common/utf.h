@@ -3,6 +3,7 @@
 // their own. (Keyword conversion for the hit marker has its own rules.)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,9 @@ namespace koten {
 
 std::u16string Utf8ToUtf16(const std::string& s);
 std::string Utf16ToUtf8(const std::u16string& s);
+// Decodes the code point that starts at s[i]: its length in bytes, or 0
+// when the bytes there are not well-formed UTF-8 or i is past the end.
+std::size_t DecodeUtf8(const std::string& s, std::size_t i, std::uint32_t& cp);
 // True when s is well-formed UTF-8 (no overlongs, no surrogates, <= U+10FFFF).
 bool IsValidUtf8(const std::string& s);
 // Appends the UTF-16 form of one code point.

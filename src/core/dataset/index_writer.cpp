@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/common/byte_order.h"
+#include "core/common/fail.h"
 #include "core/dataset/write_file.h"
 #include "core/search/packed_number.h"
 #include "core/search/term_slot.h"
@@ -21,21 +22,21 @@ CIndexWriter::CIndexWriter() : m_Lists(fmt::kSlots) {}
 bool CIndexWriter::AddDocument(std::int32_t slot, std::uint32_t doc, const std::vector<std::uint32_t>& positions,
                                std::string* error) {
     if (slot < 0 || static_cast<std::uint32_t>(slot) >= fmt::kSlots)
-        return FailWith(error, "term slot " + std::to_string(slot) + " outside 0..99999");
-    if (positions.empty()) return FailWith(error, "a document entry needs at least one position");
+        return Fail(error, "term slot " + std::to_string(slot) + " outside 0..99999");
+    if (positions.empty()) return Fail(error, "a document entry needs at least one position");
     List& list = m_Lists[static_cast<std::size_t>(slot)];
     if (list.any && doc <= list.lastDoc)
-        return FailWith(error, "documents of slot " + std::to_string(slot) + " must ascend");
+        return Fail(error, "documents of slot " + std::to_string(slot) + " must ascend");
     const std::uint32_t delta = list.any ? doc - list.lastDoc : doc;
-    if (delta > kMaxPacked) return FailWith(error, "document delta beyond a packed number");
+    if (delta > kMaxPacked) return Fail(error, "document delta beyond a packed number");
     std::string data;
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        if (i > 0 && positions[i] <= positions[i - 1]) return FailWith(error, "positions must ascend");
+        if (i > 0 && positions[i] <= positions[i - 1]) return Fail(error, "positions must ascend");
         const std::uint32_t d = i == 0 ? positions[0] : positions[i] - positions[i - 1];
-        if (d > kMaxPacked) return FailWith(error, "position delta beyond a packed number");
+        if (d > kMaxPacked) return Fail(error, "position delta beyond a packed number");
         AppendPacked(data, d);
     }
-    if (data.size() > 0xFFFF) return FailWith(error, "position data longer than 65535 bytes");
+    if (data.size() > 0xFFFF) return Fail(error, "position data longer than 65535 bytes");
     AppendPacked(list.bytes, delta);
     AppendLE16(list.bytes, static_cast<std::uint16_t>(data.size()));
     list.bytes += data;
@@ -62,7 +63,7 @@ bool CIndexWriter::Write(const std::string& dir, const std::string& base, int ki
     std::uint64_t total = 0;
     for (const List& list : m_Lists)
         if (list.any) total += std::max<std::uint64_t>(1, (list.bytes.size() + fmt::kBlock - 1) / fmt::kBlock);
-    if (total > static_cast<std::uint64_t>(INT32_MAX)) return FailWith(error, "too many blocks");
+    if (total > static_cast<std::uint64_t>(INT32_MAX)) return Fail(error, "too many blocks");
     std::vector<std::int32_t> order(total);
     std::iota(order.begin(), order.end(), 0);
     if (m_nShuffleSeed != 0) {

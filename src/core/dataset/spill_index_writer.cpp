@@ -7,6 +7,7 @@
 #include <stdio.h>
 
 #include "core/common/byte_order.h"
+#include "core/common/fail.h"
 #include "core/common/paths.h"
 #include "core/dataset/index_writer.h"
 #include "core/search/packed_number.h"
@@ -18,11 +19,6 @@ namespace koten {
 namespace fmt = index_format;
 
 namespace {
-
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what;
-    return false;
-}
 
 struct FileCloser {
     void operator()(std::FILE* f) const {
@@ -90,24 +86,22 @@ bool CSpillIndexWriter::AddDocument(std::int32_t slot, std::uint32_t doc, const 
     const auto s = static_cast<std::size_t>(slot);
     if (m_Present[s] && doc <= m_LastDoc[s])
         return Fail(error, "documents of slot " + std::to_string(slot) + " must ascend");
-    if (doc >= kDocLimit) return Fail(error, "document " + std::to_string(doc) + ": more documents than an index holds");
+    if (doc >= kDocLimit) return Fail(error, "more documents than an index holds");
     const std::uint32_t delta = m_Present[s] ? doc - m_LastDoc[s] : doc;
     if (delta > kMaxPacked)
-        return Fail(error, "document " + std::to_string(doc) + ": the gap to the previous document of slot " +
-                               std::to_string(slot) + " exceeds what a packed number holds");
+        return Fail(error, "the gap to the previous document of slot " + std::to_string(slot) +
+                               " exceeds what a packed number holds");
     std::size_t dataLength = 0;
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0 && positions[i] <= previous) return Fail(error, "positions must ascend");
         if (positions[i] > kMaxPacked)
-            return Fail(error, "document " + std::to_string(doc) + ": position " + std::to_string(positions[i]) +
-                                   " is beyond what positions can encode");
+            return Fail(error, "position " + std::to_string(positions[i]) + " is beyond what positions can encode");
         dataLength += static_cast<std::size_t>(PackedSize(positions[i] - previous));
         previous = positions[i];
     }
     if (dataLength > 0xFFFF)
-        return Fail(error, "document " + std::to_string(doc) + ": position data of slot " + std::to_string(slot) +
-                               " longer than 65535 bytes");
+        return Fail(error, "position data of slot " + std::to_string(slot) + " longer than 65535 bytes");
     if (m_Keys.size() + count > m_nMaxKeys && !m_Keys.empty() && !Spill(error)) return false;
     const std::uint64_t head = (static_cast<std::uint64_t>(slot) << kSlotShift) | (std::uint64_t{doc} << kDocShift);
     for (std::size_t i = 0; i < count; ++i) m_Keys.push_back(head | positions[i]);

@@ -20,7 +20,9 @@
 // positions ascend and are non-empty; every delta and position fits a packed
 // number; a document's position data fits 65535 bytes; the posting file
 // stays within 2^31 blocks (block numbers are signed 32-bit). Violations
-// are refused with an error and leave the writer unchanged. Run files live
+// are refused with an error and leave the writer unchanged; the error names
+// the slot or position, not the document (the caller knows which it gave
+// and says so in its own words). Run files live
 // in the temporary directory given to the constructor and are removed by
 // Write and by the destructor.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/common/fail.h"
 #include "core/common/paths.h"
 #include "core/dataset/write_file.h"
 #include "core/search/variants.h"
@@ -25,9 +26,9 @@ std::string FormatVariantTable(const std::vector<std::vector<std::uint32_t>>& gr
 bool WriteVariantTable(const std::string& dir, const std::vector<std::vector<std::uint32_t>>& groups,
                        std::string* error) {
     if (groups.size() > static_cast<std::size_t>(kMaxVariantGroups))
-        return FailWith(error, "more than " + std::to_string(kMaxVariantGroups) + " variant groups");
+        return Fail(error, "more than " + std::to_string(kMaxVariantGroups) + " variant groups");
     for (const auto& g : groups)
-        if (g.empty()) return FailWith(error, "an empty variant group");
+        if (g.empty()) return Fail(error, "an empty variant group");
     return WriteWholeFile(JoinPath(dir, "yitizi.txt"), FormatVariantTable(groups), error);
 }
 

@@ -1,9 +1,10 @@
-#include "tools/build/text_importer.h"
+#include "bookbuild/text_importer.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 
+#include "core/common/fail.h"
 #include "core/common/read_file.h"
 #include "core/common/utf.h"
 
@@ -12,11 +13,6 @@ namespace koten::build {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what;
-    return false;
-}
 
 bool Hidden(const fs::path& p) {
     const std::string n = p.filename().string();

@@ -8,8 +8,10 @@
 // pages and the second on odd ones; the other cell carries the page label.
 // In the text cell a heading is "<h4>…</h4>", a paragraph "<p>…</p>" with
 // its lines separated by "<br>", and every annotation stretch is wrapped in
-// exactly <font size=-1 color="#993366"> … </font>. Text is escaped (&, <,
-// >); control characters are dropped.
+// exactly kAnnotationStart … kAnnotationEnd (core/corpus/markup.h), the
+// tags the page markup model splits annotations by. Text is escaped (&, <,
+// >); control characters are dropped, bytes that are not UTF-8 become
+// U+FFFD.
 //
 // Positions, in text order over the text cell: every character takes one
 // position and so does every line break, so that characters are adjacent in
@@ -25,13 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/build/text_block.h"
+#include "bookbuild/text_block.h"
 
 namespace koten::build {
 
 inline constexpr std::uint32_t kBoundaryGap = 301;
-inline constexpr const char* kNoteStart = "<font size=-1 color=\"#993366\">";
-inline constexpr const char* kNoteEnd = "</font>";
 
 struct PageLabel {
     std::string book;
@@ -46,7 +46,7 @@ struct CharPosition {
 };
 
 // Replaces html with the page and chars with every character of the text
-// cell and its position. Text must be valid UTF-8.
+// cell and its position.
 void ComposeStoredPage(const PageLabel& label, const std::vector<TextBlock>& blocks, std::string& html,
                        std::vector<CharPosition>& chars);
 

@@ -1,4 +1,4 @@
-#include "tools/build/text_block.h"
+#include "bookbuild/text_block.h"
 
 namespace koten::build {
 
@@ -72,6 +72,12 @@ TextBlock Paragraph(const std::vector<std::string>& lines, bool note) {
 TextBlock Paragraph(const std::string& text, bool note) {
     TextBlock block;
     AddLines(block, text, note);
+    return block;
+}
+
+TextBlock Byline(const std::string& text) {
+    TextBlock block = Paragraph(text);
+    block.byline = true;
     return block;
 }
 

@@ -26,12 +26,12 @@
 #include <string>
 #include <vector>
 
+#include "bookbuild/page_composer.h"
+#include "bookbuild/page_indexer.h"
+#include "bookbuild/paginator.h"
+#include "bookbuild/text_block.h"
 #include "core/contents/node_item.h"
 #include "core/dataset/filelist_writer.h"
-#include "tools/build/page_composer.h"
-#include "tools/build/page_indexer.h"
-#include "tools/build/paginator.h"
-#include "tools/build/text_block.h"
 
 namespace koten::build {
 

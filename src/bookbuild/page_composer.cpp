@@ -1,4 +1,7 @@
-#include "tools/build/page_composer.h"
+#include "bookbuild/page_composer.h"
+
+#include "core/common/utf.h"
+#include "core/corpus/markup.h"
 
 namespace koten::build {
 
@@ -24,16 +27,6 @@ constexpr const char* kTextDivStart =
     "<style>.kt h4{margin:.9em 0 .3em}.kt p{margin:.3em 0 .6em}</style>";
 constexpr const char* kLabelDivStart = "<div style=\"color:#996633;font-size:14px;line-height:1.6\">";
 constexpr const char* kDivEnd = "</div>";
-
-// Decodes one code point of valid UTF-8 at s[i]; advances i.
-std::uint32_t NextCodePoint(const std::string& s, std::size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    std::uint32_t cp = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
-    ++i;
-    for (; n > 0 && i < s.size(); --n, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    return cp;
-}
 
 void AppendEscaped(std::string& out, const std::string& text) {
     for (char c : text) {
@@ -65,7 +58,7 @@ public:
             }
             for (const auto& run : block.lines[l]) Run(run);
         }
-        if (m_bInNote) m_Html += kNoteEnd;
+        if (m_bInNote) m_Html += kAnnotationEnd;
         m_bInNote = false;
         m_Html += heading ? (block.major ? "</span></h4>" : "</h4>") : "</p>";
     }
@@ -76,15 +69,22 @@ private:
         if (m_bHaveKind && run.note != m_bLastNote) m_nPos += kBoundaryGap;
         m_bHaveKind = true;
         m_bLastNote = run.note;
-        if (run.note && !m_bInNote) m_Html += kNoteStart;
-        if (!run.note && m_bInNote) m_Html += kNoteEnd;
+        if (run.note && !m_bInNote) m_Html += kAnnotationStart;
+        if (!run.note && m_bInNote) m_Html += kAnnotationEnd;
         m_bInNote = run.note;
         for (std::size_t i = 0; i < run.text.size();) {
+            std::uint32_t cp = 0;
+            const std::size_t n = DecodeUtf8(run.text, i, cp);
             const std::size_t start = i;
-            const std::uint32_t cp = NextCodePoint(run.text, i);
-            if (cp < 0x20) continue;  // dropped: takes no position either
-            m_Chars.push_back({cp, m_nPos++, run.note});
-            AppendEscaped(m_Html, run.text.substr(start, i - start));
+            i += n > 0 ? n : 1;
+            if (n > 0 && cp < 0x20) continue;  // dropped: takes no position either
+            // A byte that is not UTF-8 (the importers refuse such text) becomes U+FFFD.
+            m_Chars.push_back({n > 0 ? cp : 0xFFFD, m_nPos++, run.note});
+            if (n > 0) {
+                AppendEscaped(m_Html, run.text.substr(start, n));
+            } else {
+                AppendUtf8(m_Html, 0xFFFD);
+            }
         }
     }
 

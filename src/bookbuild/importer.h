@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "tools/build/book_builder.h"
+#include "bookbuild/book_builder.h"
 
 namespace koten::build {
 

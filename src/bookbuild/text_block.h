@@ -20,6 +20,7 @@ struct TextBlock {
     enum Kind { kHeading, kParagraph };
     Kind kind = kParagraph;
     bool major = false;           // a heading one level up (an author above poem titles)
+    bool byline = false;          // a paragraph under a heading (source, author): kept with it
     std::vector<TextLine> lines;  // lines of a poem, or one line of prose
 
     bool Empty() const;
@@ -31,5 +32,8 @@ TextBlock Heading(const std::string& text, bool major = false);
 // Each text may itself hold "\n" line breaks; empty lines are dropped.
 TextBlock Paragraph(const std::vector<std::string>& lines, bool note = false);
 TextBlock Paragraph(const std::string& text, bool note = false);
+// The paragraph of main text under a heading that names source or author;
+// pages are never cut between it, its heading and the text that follows.
+TextBlock Byline(const std::string& text);
 
 }  // namespace koten::build

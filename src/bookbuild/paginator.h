@@ -2,7 +2,9 @@
 // page each. Sizes are estimated in display lines of the text column (26
 // characters of main text, 30 of the smaller annotation text, per line).
 // A block that fits a fresh page is never split; a heading at the foot of a
-// page moves to the next page with the block it introduces; a block larger
+// page, with the byline under it, moves to the next page with the block it
+// introduces, so that no page ends with a heading whose text follows on the
+// next; a block larger
 // than a page is cut between its lines, or inside an over-long line, after a
 // sentence end where one lies near the cut.
 #pragma once
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/build/text_block.h"
+#include "bookbuild/text_block.h"
 
 namespace koten::build {
 

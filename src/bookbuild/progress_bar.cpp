@@ -1,4 +1,4 @@
-#include "tools/build/progress_bar.h"
+#include "bookbuild/progress_bar.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "tools/build/page_indexer.h"
+#include "bookbuild/page_indexer.h"
 
 #include <algorithm>
 #include <future>
@@ -14,6 +14,10 @@ constexpr std::size_t kBatchPages = 256;
 constexpr std::size_t kQueuedBatches = 4;
 
 }  // namespace
+
+std::string IndexingError::Message() const {
+    return code == kPageRefused ? "document " + std::to_string(doc) + ": " + reason : reason;
+}
 
 CPageIndexer::CPageIndexer(const std::string& dir, std::size_t memoryBudget,
                            const std::vector<std::vector<std::uint32_t>>& groups)
@@ -49,25 +53,22 @@ void CPageIndexer::Stop() {
     if (m_Worker.joinable()) m_Worker.join();
 }
 
-bool CPageIndexer::Add(std::uint32_t doc, const std::vector<CharPosition>& chars, std::string* error) {
+IndexingError CPageIndexer::Add(std::uint32_t doc, const std::vector<CharPosition>& chars) {
     m_Current.pages.push_back(Page{doc, m_Current.chars.size(), chars.size()});
     m_Current.chars.insert(m_Current.chars.end(), chars.begin(), chars.end());
-    if (m_Current.pages.size() < kBatchPages) return true;
-    return Submit(error);
+    if (m_Current.pages.size() < kBatchPages) return IndexingError();
+    return Submit();
 }
 
-bool CPageIndexer::Submit(std::string* error) {
+IndexingError CPageIndexer::Submit() {
     std::unique_lock<std::mutex> lock(m_Mutex);
-    m_Changed.wait(lock, [&] { return m_Queue.size() < kQueuedBatches || m_bFailed; });
-    if (m_bFailed) {
-        if (error) *error = m_strError;
-        return false;
-    }
+    m_Changed.wait(lock, [&] { return m_Queue.size() < kQueuedBatches || m_Error; });
+    if (m_Error) return m_Error;
     if (!m_Current.pages.empty()) m_Queue.push_back(std::move(m_Current));
     m_Current = Batch();
     lock.unlock();
     m_Changed.notify_all();
-    return true;
+    return IndexingError();
 }
 
 void CPageIndexer::Work() {
@@ -81,13 +82,11 @@ void CPageIndexer::Work() {
             m_Queue.pop_front();
         }
         m_Changed.notify_all();
-        std::string error;
+        std::string reason;
         for (const Page& p : batch.pages) {
-            if (!IndexPage(p.doc, batch.chars.data() + p.first, p.count, &error)) {
+            if (!IndexPage(p.doc, batch.chars.data() + p.first, p.count, &reason)) {
                 std::lock_guard<std::mutex> lock(m_Mutex);
-                m_bFailed = true;
-                m_strError = error.compare(0, 9, "document ") == 0 ? error
-                                                                   : "document " + std::to_string(p.doc) + ": " + error;
+                m_Error = IndexingError{IndexingError::kPageRefused, p.doc, reason};
                 m_Queue.clear();
                 m_Changed.notify_all();
                 return;
@@ -127,13 +126,11 @@ bool CPageIndexer::IndexPage(std::uint32_t doc, const CharPosition* chars, std::
     return true;
 }
 
-bool CPageIndexer::Finish(std::string* error) {
-    if (!Submit(error)) return false;
+IndexingError CPageIndexer::Finish() {
+    if (!m_pIndexes[0]) return m_Error;  // finished before: the same answer
+    if (IndexingError e = Submit()) return e;
     Stop();
-    if (m_bFailed) {
-        if (error) *error = m_strError;
-        return false;
-    }
+    if (m_Error) return m_Error;
     // The three indexes are written side by side.
     for (auto& w : m_pIndexes) m_nSpillRuns += w->RunCount();
     std::string errors[3];
@@ -144,13 +141,11 @@ bool CPageIndexer::Finish(std::string* error) {
     const bool ok1 = desc.get();
     const bool ok2 = content.get();
     for (auto& w : m_pIndexes) w.reset();
-    for (int kind = 0; kind < 3; ++kind) {
-        if (!(kind == 0 ? ok0 : kind == 1 ? ok1 : ok2)) {
-            if (error) *error = errors[kind];
-            return false;
-        }
+    for (int kind = 0; kind < 3 && !m_Error; ++kind) {
+        if (!(kind == 0 ? ok0 : kind == 1 ? ok1 : ok2))
+            m_Error = IndexingError{IndexingError::kWriteFailed, 0, errors[kind]};
     }
-    return true;
+    return m_Error;
 }
 
 }  // namespace koten::build

@@ -1,8 +1,9 @@
-#include "tools/build/book_builder.h"
+#include "bookbuild/book_builder.h"
 
 #include <algorithm>
 #include <cstdio>
 
+#include "core/common/fail.h"
 #include "core/common/utf.h"
 #include "core/dataset/contents_writer.h"
 #include "core/dataset/variant_writer.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr int kMaxRecords = 9999;
 constexpr int kMaxPages = 65535;
 constexpr std::uint32_t kCodePoints = 0x110000;
-
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what;
-    return false;
-}
 
 std::u16string NameUnits(const std::string& name) {
     std::u16string u = Utf8ToUtf16(name);
@@ -157,7 +153,7 @@ bool CBookBuilder::WritePage(std::vector<TextBlock>& blocks, std::string* error)
     ComposeStoredPage(PageLabel{m_strBook, m_strVolume, m_nPage}, blocks, m_strHtml, m_Chars);
     const auto doc = static_cast<std::uint32_t>(m_Stats.documents);
     if (!m_FileList.AddDocument(name, m_strHtml, error)) return false;
-    if (!m_pIndexer->Add(doc, m_Chars, error)) return false;
+    if (const IndexingError e = m_pIndexer->Add(doc, m_Chars)) return Fail(error, e.Message());
     ++m_Stats.documents;
     m_Stats.contentsBytes += m_strHtml.size();
     for (int idx : {m_nPart, m_nBook, m_nVolume}) ++m_NodeItem[static_cast<std::size_t>(idx)].docNo;
@@ -172,7 +168,7 @@ bool CBookBuilder::Finish(std::string* error) {
     for (const auto& item : m_NodeItem)
         if (item.docNo == 0) return Fail(error, "part \"" + Utf16ToUtf8(item.Name()) + "\" has no books");
     if (!m_FileList.Finish(error)) return false;
-    if (!m_pIndexer->Finish(error)) return false;
+    if (const IndexingError e = m_pIndexer->Finish()) return Fail(error, e.Message());
     m_Stats.characters = m_pIndexer->Characters();
     m_Stats.indexed = m_pIndexer->Indexed();
     m_Stats.spillRuns = m_pIndexer->SpillRuns();

@@ -1,4 +1,4 @@
-#include "tools/build/variant_groups.h"
+#include "bookbuild/variant_groups.h"
 
 #include <algorithm>
 #include <filesystem>

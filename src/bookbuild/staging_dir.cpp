@@ -1,4 +1,4 @@
-#include "tools/build/staging_dir.h"
+#include "bookbuild/staging_dir.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -13,16 +13,13 @@
 #include <set>
 #include <vector>
 
+#include "core/common/fail.h"
+
 namespace koten::build {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what;
-    return false;
-}
 
 std::string Reason() { return std::strerror(errno); }
 

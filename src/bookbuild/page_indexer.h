@@ -10,8 +10,11 @@
 // same indexes. Pages travel in batches through a bounded queue, so memory
 // stays bounded; the index writers spill to the staging folder.
 //
-// Errors of the worker (a refused entry, a full disk) are reported by the
-// next Add or by Finish; after one, nothing more is indexed.
+// Errors come back as values (IndexingError): a page the index writers
+// refused (an entry beyond what the format holds, a spill file that cannot
+// be written), with its document number, or index files that cannot be
+// written. The worker's error is reported by the next Add or by Finish;
+// after one, nothing more is indexed.
 #pragma once
 
 #include <condition_variable>
@@ -23,10 +26,21 @@
 #include <thread>
 #include <vector>
 
+#include "bookbuild/page_composer.h"
 #include "core/dataset/spill_index_writer.h"
-#include "tools/build/page_composer.h"
 
 namespace koten::build {
+
+struct IndexingError {
+    enum Code { kNone, kPageRefused, kWriteFailed };
+    Code code = kNone;
+    std::uint32_t doc = 0;  // kPageRefused: the page's document number
+    std::string reason;     // the index writer's words
+
+    explicit operator bool() const { return code != kNone; }
+    // "document 12: <reason>" for a refused page, the reason alone otherwise.
+    std::string Message() const;
+};
 
 class CPageIndexer {
 public:
@@ -35,10 +49,11 @@ public:
     CPageIndexer(const CPageIndexer&) = delete;
     CPageIndexer& operator=(const CPageIndexer&) = delete;
 
-    // Queues one page; false (with the worker's error) once indexing failed.
-    bool Add(std::uint32_t doc, const std::vector<CharPosition>& chars, std::string* error);
-    // Indexes what is queued and writes the three indexes as "Index".
-    bool Finish(std::string* error);
+    // Queues one page; the worker's error once indexing failed.
+    IndexingError Add(std::uint32_t doc, const std::vector<CharPosition>& chars);
+    // Indexes what is queued and writes the three indexes as "Index"; called
+    // again, gives the same answer.
+    IndexingError Finish();
 
     std::uint64_t Characters() const { return m_nCharacters; }
     std::uint64_t Indexed() const { return m_nIndexed; }
@@ -56,7 +71,7 @@ private:
 
     void Work();
     bool IndexPage(std::uint32_t doc, const CharPosition* chars, std::size_t count, std::string* error);
-    bool Submit(std::string* error);
+    IndexingError Submit();
     void Stop();
 
     std::string m_strDir;
@@ -70,8 +85,7 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
     bool m_bClosing = false;
-    bool m_bFailed = false;
-    std::string m_strError;
+    IndexingError m_Error;  // the worker's; set once
     std::thread m_Worker;
 
     std::uint64_t m_nCharacters = 0;

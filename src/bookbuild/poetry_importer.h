@@ -13,19 +13,22 @@
 //         納蘭性德詩集, 元曲, 唐詩三百首, 千家詩, 古文觀止
 // Collections ordered by poet give each poet a heading and, the first time
 // in the book, the biography as an annotation; anthologies put the poet
-// under each title. Notes, comments and prologues are annotations.
-// Malformed JSON is reported with the file and the byte position.
+// under each title (poem_writer.h). Notes, comments and prologues are
+// annotations. Malformed JSON is reported with the file and the byte
+// position.
+//
+// The plan is a table of books (which file, how it is cut into volumes,
+// which style), most handled by a few shared rules and the odd ones by
+// named handlers of their own; Volumes() lists what it planned.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tools/build/importer.h"
+#include "bookbuild/importer.h"
 
 namespace koten::build {
-
-class CPoemWriter;
 
 class CPoetryImporter : public CImporter {
 public:
@@ -37,6 +40,14 @@ public:
     std::uint64_t TotalBytes() const override { return m_nTotal; }
     std::string Description() const override { return "chinese-poetry 2.0.1 (MIT)"; }
     bool Run(CBookBuilder& builder, const ProgressFn& progress, std::string* error) override;
+
+    // A volume of the plan and the files its text is read from (paths under
+    // the package's dist folder, "/"-separated, in reading order).
+    struct PlannedVolume {
+        std::string part, book, volume;
+        std::vector<std::string> sources;
+    };
+    std::vector<PlannedVolume> Volumes() const;
 
     struct Job;
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/build/importer.h"
+#include "bookbuild/importer.h"
 
 namespace koten::build {
 

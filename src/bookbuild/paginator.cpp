@@ -1,4 +1,4 @@
-#include "tools/build/paginator.h"
+#include "bookbuild/paginator.h"
 
 #include <algorithm>
 
@@ -99,6 +99,9 @@ std::pair<TextBlock, TextBlock> SplitBlock(const TextBlock& block, int room) {
     return {head, tail};
 }
 
+// Headings and their bylines go with the text that follows them.
+bool KeptWithNext(const TextBlock& b) { return b.kind == TextBlock::kHeading || b.byline; }
+
 }  // namespace
 
 int CPaginator::LineCost(const TextLine& line) {
@@ -116,11 +119,11 @@ int CPaginator::BlockCost(const TextBlock& block) {
 bool CPaginator::Emit(bool carryHeadings, std::string* error) {
     std::vector<TextBlock> carry;
     if (carryHeadings) {
-        while (!m_Page.empty() && m_Page.back().kind == TextBlock::kHeading) {
+        while (!m_Page.empty() && KeptWithNext(m_Page.back())) {
             carry.insert(carry.begin(), std::move(m_Page.back()));
             m_Page.pop_back();
         }
-        if (m_Page.empty()) {  // nothing but headings: they stay
+        if (m_Page.empty()) {  // nothing but headings and bylines: they stay
             m_Page = std::move(carry);
             carry.clear();
         }
@@ -141,11 +144,10 @@ bool CPaginator::Add(TextBlock block, std::string* error) {
             m_nUsed += cost;
             return true;
         }
-        const bool hasBody = std::any_of(m_Page.begin(), m_Page.end(),
-                                         [](const TextBlock& b) { return b.kind == TextBlock::kParagraph; });
+        const bool hasBody =
+            std::any_of(m_Page.begin(), m_Page.end(), [](const TextBlock& b) { return !KeptWithNext(b); });
         int headingCost = 0;
-        for (auto it = m_Page.rbegin(); it != m_Page.rend() && it->kind == TextBlock::kHeading; ++it)
-            headingCost += BlockCost(*it);
+        for (auto it = m_Page.rbegin(); it != m_Page.rend() && KeptWithNext(*it); ++it) headingCost += BlockCost(*it);
         if (hasBody && (cost + headingCost <= m_nPageLines || m_nPageLines - m_nUsed < kMinSplitRoom)) {
             if (!Emit(true, error)) return false;
             continue;

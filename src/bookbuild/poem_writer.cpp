@@ -1,0 +1,68 @@
+#include "bookbuild/poem_writer.h"
+
+namespace koten::build {
+
+void CPoemWriter::StartBook(const BookStyle& style) {
+    m_Style = style;
+    m_ShownBios.clear();
+}
+
+bool CPoemWriter::Add(TextBlock b, std::string* error) {
+    if (b.Empty()) return true;
+    return m_Builder.AddBlock(std::move(b), error);
+}
+
+bool CPoemWriter::Heading(const std::string& t, std::string* error) { return Add(build::Heading(t), error); }
+
+bool CPoemWriter::Note(const std::vector<std::string>& lines, std::string* error) {
+    return Add(Paragraph(lines, true), error);
+}
+
+bool CPoemWriter::Prose(const std::vector<std::string>& paragraphs, bool note, std::string* error) {
+    for (const auto& p : paragraphs)
+        if (!Add(Paragraph(p, note), error)) return false;
+    return true;
+}
+
+bool CPoemWriter::Poem(const json& j, std::string* error) {
+    std::string title = Str(j, "subchapter");
+    if (title.empty()) title = Str(j, "title");
+    if (title.empty()) title = Str(j, "chapter");
+    const std::string rhythmic = Str(j, "rhythmic");
+    if (title.empty()) title = rhythmic;
+    std::string author = Str(j, "author");
+    const std::string source = Str(j, "source");
+    std::vector<std::string> body = Strings(j, "paragraphs");
+    if (body.empty()) body = Strings(j, "content");
+    if (body.empty()) body = Strings(j, "para");
+
+    if (m_Style.byAuthor) {
+        if (!author.empty() && author != m_strLastAuthor) {
+            if (!Add(build::Heading(author, true), error)) return false;
+            std::string bio = Str(j, "biography");
+            if (bio.empty() && m_Style.bios) {
+                auto it = m_Style.bios->find(author);
+                if (it != m_Style.bios->end()) bio = it->second;
+            }
+            if (!bio.empty() && m_ShownBios.insert(author).second && !Note({bio}, error)) return false;
+        }
+        m_strLastAuthor = author;
+        if (!Heading(title, error)) return false;
+    } else {
+        if (!Heading(title, error)) return false;
+        std::string byline = source;
+        if (!author.empty()) byline += (byline.empty() ? "" : "　") + author;
+        if (!Add(Byline(byline), error)) return false;
+    }
+    const std::vector<std::string> prologue = Strings(j, "prologue");
+    if (m_Style.proseBody) {
+        if (!Prose(body, false, error)) return false;
+    } else if (!Add(Paragraph(body), error)) {
+        return false;
+    }
+    if (!Note(prologue, error)) return false;
+    if (!Note(Strings(j, "notes"), error)) return false;
+    return Note(Strings(j, "comment"), error);
+}
+
+}  // namespace koten::build
