@@ -22,7 +22,7 @@ std::u16string NameUnits(const std::string& name) {
     std::u16string u = Utf8ToUtf16(name);
     if (u.size() > kNodeNameUnits) {
         u.resize(kNodeNameUnits);
-        if (u.back() >= 0xD800 && u.back() <= 0xDBFF) u.pop_back();  // no half pair
+        if (IsHighSurrogate(u.back())) u.pop_back();  // no half pair
     }
     return u;
 }

@@ -15,10 +15,10 @@ namespace {
 // The single code point of s, or 0 when s is empty or holds more than one.
 std::uint32_t SingleCodePoint(const std::string& s) {
     const std::u16string u = Utf8ToUtf16(s);
-    if (u.size() == 1) return (u[0] >= 0xD800 && u[0] <= 0xDFFF) ? 0 : u[0];
-    if (u.size() == 2 && u[0] >= 0xD800 && u[0] <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF)
-        return 0x10000 + ((static_cast<std::uint32_t>(u[0]) - 0xD800) << 10) + (u[1] - 0xDC00u);
-    return 0;
+    if (u.empty()) return 0;
+    std::uint32_t cp = 0;
+    if (DecodeUtf16(u, 0, cp) != u.size()) return 0;
+    return cp >= 0xD800 && cp <= 0xDFFF ? 0 : cp;  // an unpaired surrogate is no character
 }
 
 }  // namespace

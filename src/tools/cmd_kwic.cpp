@@ -45,11 +45,10 @@ struct Entry {
 std::u32string Chars(const std::string& utf8) {
     std::u32string out;
     const std::u16string u = Utf8ToUtf16(utf8);
-    for (std::size_t i = 0; i < u.size(); ++i) {
-        char32_t c = u[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (u[++i] - 0xDC00);
-        out.push_back(c);
+    for (std::size_t i = 0; i < u.size();) {
+        std::uint32_t c = 0;
+        i += DecodeUtf16(u, i, c);
+        out.push_back(static_cast<char32_t>(c));
     }
     return out;
 }

@@ -66,13 +66,9 @@ std::u16string Utf8ToUtf16(const std::string& s) {
 std::string Utf16ToUtf8(const std::u16string& s) {
     std::string out;
     out.reserve(s.size() * 3);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        std::uint32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        }
+    for (std::size_t i = 0; i < s.size();) {
+        std::uint32_t c = 0;
+        i += DecodeUtf16(s, i, c);
         AppendUtf8(out, c);
     }
     return out;

@@ -16,6 +16,24 @@ std::string Utf16ToUtf8(const std::u16string& s);
 std::size_t DecodeUtf8(const std::string& s, std::size_t i, std::uint32_t& cp);
 // True when s is well-formed UTF-8 (no overlongs, no surrogates, <= U+10FFFF).
 bool IsValidUtf8(const std::string& s);
+// Surrogates of UTF-16.
+inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+inline std::uint32_t CombineSurrogates(char16_t high, char16_t low) {
+    return 0x10000u + ((static_cast<std::uint32_t>(high) - 0xD800u) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00u);
+}
+// The character that starts at s[i] (i < s.size()): its length in units, 2
+// for a surrogate pair, else 1 with the unit itself (an unpaired surrogate
+// stands for itself).
+inline std::size_t DecodeUtf16(const std::u16string& s, std::size_t i, std::uint32_t& cp) {
+    const char16_t c = s[i];
+    if (IsHighSurrogate(c) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
+        cp = CombineSurrogates(c, s[i + 1]);
+        return 2;
+    }
+    cp = c;
+    return 1;
+}
 // Appends the UTF-16 form of one code point.
 void AppendUtf16(std::u16string& out, std::uint32_t cp);
 void AppendUtf8(std::string& out, std::uint32_t cp);

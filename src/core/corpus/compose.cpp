@@ -29,9 +29,6 @@ static_assert(sizeof kPieceTable - 1 == 235, "skeleton piece 3");
 static_assert(sizeof kPieceBetween - 1 == 58, "skeleton piece 5");
 static_assert(sizeof kPieceTail - 1 == 58, "skeleton piece 7");
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 }  // namespace
 
 std::string KeywordToUtf8(const std::u16string& keyword) {
@@ -39,17 +36,10 @@ std::string KeywordToUtf8(const std::u16string& keyword) {
     out.reserve(keyword.size() * 3);
     const std::size_t n = keyword.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = keyword[i];
-        if (IsHigh(c)) {
-            if (i + 1 == n) break;  // nothing to pair with: dropped
-            if (IsLow(keyword[i + 1])) {
-                AppendUtf8(out, 0x10000 + ((static_cast<std::uint32_t>(c) - 0xD800) << 10) +
-                                    (static_cast<std::uint32_t>(keyword[i + 1]) - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        AppendUtf8(out, c);
+        if (IsHighSurrogate(keyword[i]) && i + 1 == n) break;  // nothing to pair with: dropped
+        std::uint32_t cp = 0;
+        i += DecodeUtf16(keyword, i, cp) - 1;
+        AppendUtf8(out, cp);
     }
     return out;
 }

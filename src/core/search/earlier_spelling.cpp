@@ -1,4 +1,5 @@
 #include "core/search/earlier_spelling.h"
+#include "core/common/utf.h"
 
 #include <cstdint>
 #include <string>
@@ -7,7 +8,6 @@ namespace koten {
 
 namespace {
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 int Compare(std::size_t x, std::size_t y) { return x < y ? -1 : (x > y ? 1 : 0); }
 
@@ -33,8 +33,8 @@ bool CEarlierSpelling::SpelledBefore(const std::vector<std::size_t>& form, std::
     for (std::size_t j = a; j < b; ++j) t += m_Positions[j].m_Forms[form[j]];
     // Marker bytes are equal exactly when the texts are equal after dropping
     // a final high surrogate, which the conversion drops.
-    if (!t.empty() && IsHigh(t.back())) t.pop_back();
-    const bool exact = t.empty() || !IsHigh(t.back());
+    if (!t.empty() && IsHighSurrogate(t.back())) t.pop_back();
+    const bool exact = t.empty() || !IsHighSurrogate(t.back());
     std::size_t firstNonZero = n, lastNonZero = n;
     for (std::size_t j = 0; j < n; ++j)
         if (form[j] != 0) {
@@ -68,7 +68,7 @@ bool CEarlierSpelling::SpelledBefore(const std::vector<std::size_t>& form, std::
                     if (o + s.size() <= t.size() && t.compare(o, s.size(), s) == 0) {
                         next[o + s.size()] |= state;
                         alive = true;
-                    } else if (j + 1 == b2 && s.size() == t.size() - o + 1 && IsHigh(s.back()) &&
+                    } else if (j + 1 == b2 && s.size() == t.size() - o + 1 && IsHighSurrogate(s.back()) &&
                                t.compare(o, t.size() - o, s, 0, t.size() - o) == 0) {
                         longer |= state;
                     }

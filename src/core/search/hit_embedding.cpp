@@ -53,9 +53,6 @@ std::uint64_t LiteralKey(const std::string& s, std::size_t at, std::size_t len) 
     return key;
 }
 
-std::uint32_t PairCodePoint(char16_t high, char16_t low) {
-    return 0x10000u + ((static_cast<std::uint32_t>(high) - 0xD800u) << 10) + (static_cast<std::uint32_t>(low) - 0xDC00u);
-}
 
 }  // namespace
 
@@ -184,7 +181,7 @@ bool CHitEmbedding::Apply(State& state, std::size_t i, std::size_t k) {
         state.m_nPending = kNone;
         std::string bytes;
         if (p.m_Kinds[k] == FormKind::kLiteral && p.m_LoneLow[k]) {
-            AppendUtf8(bytes, PairCodePoint(high, p.m_Forms[k][0]));
+            AppendUtf8(bytes, CombineSurrogates(high, p.m_Forms[k][0]));
             return Place(state, bytes);
         }
         AppendUtf8(bytes, high);
@@ -337,7 +334,7 @@ void CHitEmbedding::BuildPending(std::size_t i, std::size_t pending, Tables& t) 
         for (std::size_t k = 0; k < p.m_Forms.size(); ++k) {
             if (p.m_Kinds[k] != FormKind::kLiteral || !p.m_LoneLow[k]) continue;
             std::string pair;
-            AppendUtf8(pair, PairCodePoint(high, p.m_Forms[k][0]));
+            AppendUtf8(pair, CombineSurrogates(high, p.m_Forms[k][0]));
             for (std::uint32_t x : Occurrences(pair))
                 if (Test(next.m_InPiece, x + pair.size())) lits.push_back(x);
         }

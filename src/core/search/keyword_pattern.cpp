@@ -1,4 +1,5 @@
 #include "core/search/keyword_pattern.h"
+#include "core/common/utf.h"
 
 #include "core/search/term_slot.h"
 
@@ -6,8 +7,6 @@ namespace koten {
 
 namespace {
 
-bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
@@ -32,14 +31,10 @@ void DropSlotlessCharacters(std::u16string& pattern) {
             kept.push_back(c);
             continue;
         }
-        if (IsHigh(c) && i + 1 < pattern.size() && IsLow(pattern[i + 1])) {
-            const std::uint32_t cp = 0x10000u + ((static_cast<std::uint32_t>(c) - 0xD800u) << 10) +
-                                     (static_cast<std::uint32_t>(pattern[i + 1]) - 0xDC00u);
-            if (CharToTermSlot(cp) >= 0) kept.append(pattern, i, 2);
-            ++i;
-            continue;
-        }
-        if (CharToTermSlot(c) >= 0) kept.push_back(c);
+        std::uint32_t cp = 0;
+        const std::size_t len = DecodeUtf16(pattern, i, cp);
+        if (CharToTermSlot(cp) >= 0) kept.append(pattern, i, len);
+        i += len - 1;
     }
     pattern.swap(kept);
 }
@@ -61,12 +56,8 @@ bool BuildKeywordPattern(const std::u16string& keyword, KeywordPattern& pattern)
         pc.phrase = phrase;
         if (c == u'?' || c == u'\uFF1F') {
             pc.wildcard = true;
-        } else if (IsHigh(c) && i + 1 < units.size() && IsLow(units[i + 1])) {
-            pc.cp = 0x10000u + ((static_cast<std::uint32_t>(c) - 0xD800u) << 10) +
-                    (static_cast<std::uint32_t>(units[i + 1]) - 0xDC00u);
-            ++i;
         } else {
-            pc.cp = c;
+            i += DecodeUtf16(units, i, pc.cp) - 1;
         }
         pattern.chars.push_back(pc);
     }

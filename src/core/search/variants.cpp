@@ -102,13 +102,9 @@ std::vector<std::uint32_t> CVariantTable::GetVariantGroup(std::uint32_t cp) cons
 std::vector<std::u16string> CVariantTable::ExpandVariants(const std::u16string& query) const {
     // Characters of the query, surrogate pairs combined.
     std::vector<std::vector<std::uint32_t>> alternatives;
-    for (std::size_t i = 0; i < query.size(); ++i) {
-        std::uint32_t cp = query[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < query.size() && query[i + 1] >= 0xDC00 &&
-            query[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (query[i + 1] - 0xDC00u);
-            ++i;
-        }
+    for (std::size_t i = 0; i < query.size();) {
+        std::uint32_t cp = 0;
+        i += DecodeUtf16(query, i, cp);
         alternatives.push_back(GetVariantGroup(cp));
     }
     // An odometer over the alternatives: the last character turns fastest.
