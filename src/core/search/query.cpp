@@ -27,7 +27,7 @@ int CIndex::CountKeywords(const std::u16string& query) {
     for (char16_t c : query) {
         if (c == u' ' || c == u'\u3000') {
             open = false;
-        } else if (c >= 0x100 || c == u'*' || c == u'?') {
+        } else if (IsKeywordCharacter(c)) {
             if (!open) ++count;
             open = true;
         } else {
@@ -74,14 +74,7 @@ int CIndex::SearchKeywords(std::u16string& query, bool countHits, bool foldVaria
         return 0;
     }
     ClearResults();
-    std::vector<std::u16string> keywords;
-    std::size_t start = 0;
-    while (start < query.size()) {
-        std::size_t end = query.find(u' ', start);
-        if (end == std::u16string::npos) end = query.size();
-        if (end > start) keywords.push_back(query.substr(start, end - start));
-        start = end + 1;
-    }
+    const std::vector<std::u16string> keywords = SplitKeywords(query);
     MatchKeywords(m_Files, m_VariantGroups, keywords, countHits, foldVariants, m_arrMatches);
     int sum = 0;
     for (std::size_t i = 0; i < keywords.size(); ++i)

@@ -7,11 +7,17 @@
 
 namespace koten {
 
-namespace {
-
-bool IsKeywordCharacter(char16_t c) { return c >= 0x100 || c == u'*' || c == u'?'; }
-
-}  // namespace
+std::vector<std::u16string> SplitKeywords(const std::u16string& query) {
+    std::vector<std::u16string> keywords;
+    std::size_t start = 0;
+    while (start < query.size()) {
+        std::size_t end = query.find(u' ', start);
+        if (end == std::u16string::npos) end = query.size();
+        if (end > start) keywords.push_back(query.substr(start, end - start));
+        start = end + 1;
+    }
+    return keywords;
+}
 
 QueryCheck CheckQuery(const std::u16string& query) {
     QueryCheck check;
@@ -32,21 +38,13 @@ QueryCheck CheckQuery(const std::u16string& query) {
         check.problem = QueryProblem::kNoKeyword;
         return check;
     }
-    // Keywords as SearchAnd/SearchOr cut them: at ASCII spaces only.
-    std::size_t start = 0;
-    while (start < query.size()) {
-        std::size_t end = query.find(u' ', start);
-        if (end == std::u16string::npos) end = query.size();
-        if (end > start) {
-            const std::u16string keyword = query.substr(start, end - start);
-            std::u16string normalised;
-            if (!NormaliseKeyword(keyword, normalised)) {
-                check.problem = QueryProblem::kKeywordTooLong;
-                check.keyword = keyword;
-                return check;
-            }
+    for (const std::u16string& keyword : SplitKeywords(query)) {
+        std::u16string normalised;
+        if (!NormaliseKeyword(keyword, normalised)) {
+            check.problem = QueryProblem::kKeywordTooLong;
+            check.keyword = keyword;
+            return check;
         }
-        start = end + 1;
     }
     return check;
 }

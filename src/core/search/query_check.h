@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace koten {
 
@@ -35,5 +36,12 @@ struct QueryCheck {
 };
 
 QueryCheck CheckQuery(const std::u16string& query);
+
+// A character a keyword may hold: anything from U+0100 up, "*" and "?".
+inline bool IsKeywordCharacter(char16_t c) { return c >= 0x100 || c == u'*' || c == u'?'; }
+
+// The keywords of a query as they are searched: the non-empty runs between
+// ASCII spaces (an ideographic space stays inside its keyword).
+std::vector<std::u16string> SplitKeywords(const std::u16string& query);
 
 }  // namespace koten

@@ -12,6 +12,7 @@
 #include "core/search/index.h"
 #include "support/dataset_builder.h"
 #include "support/temp_dir.h"
+#include "support/recording_sink.h"
 
 namespace koten {
 namespace {
@@ -51,11 +52,6 @@ std::string Bytes(std::initializer_list<int> b) {
     return s;
 }
 
-class CountingSink : public CMessageSink {
-public:
-    void ShowMessage(const std::string& utf8) override { messages.push_back(utf8); }
-    std::vector<std::string> messages;
-};
 
 // A data set directory with an empty corpus store.
 struct DataDir {
@@ -102,7 +98,7 @@ TEST(IndexFiles, HeaderSizeDecidesOpenAndTheChainTable) {
         std::string h = RawHeader({{0, {0, 0}}}, {});
         h.resize(c.size, '\0');
         d.Index(h, RawBlocks(1));
-        CountingSink sink;
+        test::RecordingSink sink;
         CIndex index;
         index.SetMessageSink(&sink);
         EXPECT_EQ(index.Open(d.dir.path(), "Index", 0), c.opens);
@@ -141,7 +137,7 @@ TEST(IndexFiles, KindChoosesTheFilesAndEveryFailureReportsOnce) {
         bad.Index(RawHeader({{7, {0, 0}}}, {-1}), RawBlocks(1));
         bad.dir.Write("yitizi.txt", "4E00,4E01\n");
         ASSERT_EQ(std::remove(bad.dir.File(missing).c_str()), 0);
-        CountingSink sink;
+        test::RecordingSink sink;
         CIndex failing;
         failing.SetMessageSink(&sink);
         EXPECT_FALSE(failing.Open(bad.dir.path(), "Index", 0));
@@ -335,7 +331,7 @@ TEST(IndexFiles, OpenRefusesListsThatStartOutsideThePostingFile) {
         SCOPED_TRACE(c.what);
         DataDir d;
         d.Index(RawHeader(c.slots, c.chain), std::string(c.postingBytes, '\0'));
-        CountingSink sink;
+        test::RecordingSink sink;
         CIndex index;
         index.SetMessageSink(&sink);
         EXPECT_EQ(index.Open(d.dir.path(), "Index", 0), c.opens);

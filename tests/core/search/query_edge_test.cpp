@@ -9,6 +9,7 @@
 #include "core/search/query_check.h"
 #include "support/dataset_builder.h"
 #include "support/temp_dir.h"
+#include "support/recording_sink.h"
 
 namespace koten {
 namespace {
@@ -21,11 +22,6 @@ std::string Fill(int n) {
     return s;
 }
 
-class CollectSink : public CMessageSink {
-public:
-    void ShowMessage(const std::string& utf8) override { messages.push_back(utf8); }
-    std::vector<std::string> messages;
-};
 
 // A data set of the given page texts (document i = texts[i]).
 class SearchFixture {
@@ -55,7 +51,7 @@ public:
     }
 
     CIndex index;
-    CollectSink sink;
+    test::RecordingSink sink;
 
 private:
     test::TempDir m_dir;
