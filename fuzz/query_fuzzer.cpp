@@ -17,6 +17,7 @@
 #include "core/search/index.h"
 #include "core/search/kwic.h"
 #include "core/search/query_check.h"
+#include "core/search/search_target.h"
 #include "fuzz_book.h"
 #include "fuzz_support.h"
 
@@ -52,7 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
     Book& book = Open();
-    const int kind = size > 0 ? data[0] % 3 : 0;
+    const auto searchTarget = static_cast<koten::SearchTarget>(size > 0 ? data[0] % 3 : 0);
+    const int kind = koten::IndexKindOf(searchTarget);
     std::u16string query;
     for (std::size_t i = 1; i + 1 < size; i += 2) query.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
 
@@ -74,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (d >= koten::fuzz::SmallBookDocuments()) koten::fuzz::Fail("a document beyond the data set");
         if (rows.size() != found.size()) koten::fuzz::Fail("a document found has no row");
         if (found.empty()) continue;
-        const int target = kind == 2 ? 1 : kind == 1 ? 2 : 0;
+        const int target = koten::PageTargetOf(searchTarget);
         for (std::uint32_t d : {found.front(), found.back()}) {
             std::string page;
             const int marked = index.MakeResultPage(d, page, query, target, fold);

@@ -7,7 +7,6 @@
 #include "core/common/utf.h"
 #include "core/dataset/contents_writer.h"
 #include "core/dataset/variant_writer.h"
-#include "core/search/index.h"
 #include "core/search/variants.h"
 
 namespace koten::build {
@@ -150,7 +149,7 @@ bool CBookBuilder::WritePage(std::vector<TextBlock>& blocks, std::string* error)
     std::snprintf(number, sizeof number, "%04d", m_nPage);
     const std::string name = where + "\\" + number + ".htm";
 
-    ComposeStoredPage(PageLabel{m_strBook, m_strVolume, m_nPage}, blocks, m_strHtml, m_Chars);
+    WriteStoredPage(PageLabel{m_strBook, m_strVolume, m_nPage}, blocks, m_strHtml, m_Chars);
     const auto doc = static_cast<std::uint32_t>(m_Stats.documents);
     if (!m_FileList.AddDocument(name, m_strHtml, error)) return false;
     if (const IndexingError e = m_pIndexer->Add(doc, m_Chars)) return Fail(error, e.Message());

@@ -101,8 +101,8 @@ private:
 
 std::string PageLabelText(int page) { return "第" + std::to_string(page) + "頁"; }
 
-void ComposeStoredPage(const PageLabel& label, const std::vector<TextBlock>& blocks, std::string& html,
-                       std::vector<CharPosition>& chars) {
+void WriteStoredPage(const PageLabel& label, const std::vector<TextBlock>& blocks, std::string& html,
+                     std::vector<CharPosition>& chars) {
     html.clear();
     chars.clear();
     std::string title;

@@ -47,8 +47,8 @@ struct CharPosition {
 
 // Replaces html with the page and chars with every character of the text
 // cell and its position.
-void ComposeStoredPage(const PageLabel& label, const std::vector<TextBlock>& blocks, std::string& html,
-                       std::vector<CharPosition>& chars);
+void WriteStoredPage(const PageLabel& label, const std::vector<TextBlock>& blocks, std::string& html,
+                     std::vector<CharPosition>& chars);
 
 // "第3頁"-style page label text.
 std::string PageLabelText(int page);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <future>
 
-#include "core/search/index.h"
+#include "core/search/term_slot.h"
 #include "core/search/variants.h"
 
 namespace koten::build {
@@ -100,7 +100,7 @@ bool CPageIndexer::IndexPage(std::uint32_t doc, const CharPosition* chars, std::
     for (std::size_t i = 0; i < count; ++i) {
         const CharPosition& c = chars[i];
         ++m_nCharacters;
-        const std::int32_t slot = CIndex::CharToTermSlot(c.cp);
+        const std::int32_t slot = CharToTermSlot(c.cp);
         const std::int32_t group = c.cp < m_GroupOf.size() ? m_GroupOf[c.cp] : -1;
         if (slot < 0 && group < 0) continue;
         if (slot >= 0) ++m_nIndexed;
