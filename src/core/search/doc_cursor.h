@@ -41,6 +41,20 @@ struct DocCursor {
     std::uint32_t shift = 0;  // L - 1 - p
     bool started = false;     // an entry has been read
 
+    // Moves to the document delta past the current one. Documents ascend up
+    // to the list's last document; a list that breaks that order is
+    // damaged: noted, and false.
+    bool EnterDocument(const CIndexFiles& index, std::uint32_t delta) {
+        const std::uint64_t next = static_cast<std::uint64_t>(document) + delta;
+        if ((started && delta == 0) || next > lastDocument) {
+            index.NoteDamage();
+            return false;
+        }
+        document = static_cast<std::uint32_t>(next);
+        started = true;
+        return true;
+    }
+
     // Reads the next document entry's delta and length; false at a read
     // failure.
     bool ReadEntryHeader(const CIndexFiles& index) {
@@ -49,13 +63,7 @@ struct DocCursor {
         if (avail >= 5 && !index.PlainDecoding()) {
             std::uint32_t delta = 0;
             const std::uint32_t n = DecodePacked(p, delta);
-            const std::uint64_t next = static_cast<std::uint64_t>(document) + delta;
-            if ((started && delta == 0) || next > lastDocument) {
-                index.NoteDamage();
-                return false;
-            }
-            document = static_cast<std::uint32_t>(next);
-            started = true;
+            if (!EnterDocument(index, delta)) return false;
             remaining = static_cast<std::uint32_t>(p[n]) | (static_cast<std::uint32_t>(p[n + 1]) << 8);
             cursor.offset = static_cast<std::uint16_t>(cursor.offset + n + 2);
             return true;
@@ -67,15 +75,7 @@ struct DocCursor {
         std::uint8_t lo = 0, hi = 0;
         if (!index.ReadPacked(cursor, delta) || !index.ReadByte(cursor, lo) || !index.ReadByte(cursor, hi))
             return false;
-        // Documents ascend up to the list's last document; a list that
-        // breaks that order is damaged.
-        const std::uint64_t next = static_cast<std::uint64_t>(document) + delta;
-        if ((started && delta == 0) || next > lastDocument) {
-            index.NoteDamage();
-            return false;
-        }
-        document = static_cast<std::uint32_t>(next);
-        started = true;
+        if (!EnterDocument(index, delta)) return false;
         remaining = static_cast<std::uint32_t>(lo) | (static_cast<std::uint32_t>(hi) << 8);
         return true;
     }
