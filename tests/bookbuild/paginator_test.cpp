@@ -17,9 +17,9 @@
 namespace koten::build {
 namespace {
 
-std::vector<TextBlock> Volume(const std::string& spec) {
+std::vector<TextBlock> Volume(const std::string& notation) {
     std::vector<TextBlock> blocks;
-    std::istringstream in(spec);
+    std::istringstream in(notation);
     for (std::string t; in >> t;) {
         if (t[0] == '#') {
             blocks.push_back(Heading(t.substr(1)));
@@ -46,7 +46,7 @@ std::string Show(const TextBlock& b) {
     return b.lines.size() == 1 ? first : first + "-" + last;
 }
 
-std::string Paginate(const std::string& spec, int pageLines) {
+std::string Paginate(const std::string& notation, int pageLines) {
     std::string out;
     CPaginator paginator(
         [&](std::vector<TextBlock>& page, std::string*) {
@@ -56,7 +56,7 @@ std::string Paginate(const std::string& spec, int pageLines) {
         },
         pageLines);
     std::string error;
-    for (auto& b : Volume(spec))
+    for (auto& b : Volume(notation))
         if (!paginator.Add(std::move(b), &error)) return "error: " + error;
     if (!paginator.Flush(&error)) return "error: " + error;
     return out;
