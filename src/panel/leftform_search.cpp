@@ -202,7 +202,7 @@ void CLeftForm::UpdateVariantOption(bool tellReader) {
 }
 
 void CLeftForm::OnSearch() {
-    m_nCurHit = 0;
+    m_pState->SetCurHit(0);
     ReadOptionControls();
     const QString previous = m_strKeyWords;
     m_strKeyWords = m_pKeyword->SearchText();
@@ -425,13 +425,9 @@ void CLeftForm::ShowResult() {
     // A page that could not be written whole is not shown: the hit state
     // would point at anchors the viewer does not have.
     if (written != static_cast<qint64>(page.size())) return;
-    m_nHitCount = hits;
-    m_nCurHit = 0;
-    m_nResultDoc = doc;
     if (m_pHost) m_pHost->ShowPageFile(path, QStringLiteral("0000"));
     m_bUseFile1 = !m_bUseFile1;
-    m_strPagePath = path;
-    emit StateChanged();
+    m_pState->ResultPageShown(doc, path, hits);
 }
 
 QString CLeftForm::FirstHitInContext(std::int32_t doc, int width) {
