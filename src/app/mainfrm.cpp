@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
@@ -10,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
-#include <QTreeWidgetItem>
 
 #include "app/app_messages.h"
 #include "app/bookview.h"

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLocale>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>

@@ -38,7 +38,6 @@
 
 class QMenu;
 class QSettings;
-class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -166,8 +165,6 @@ public:
     std::int32_t m_nTarget = 0;   // page target code: 0 whole, 1 main text, 2 annotations
     QString m_strKeyWords;        // keyword text of the last accepted search
     std::vector<SearchNodeTag> m_SearchNodes;
-    std::vector<std::uint32_t> m_arrDocs;  // working copies, empty outside a search
-    std::vector<std::uint32_t> m_arrHits;
     // How the rows on show were found (the options may change since).
     std::int32_t m_nSearchTarget = 0;
     std::int32_t m_nSearchRange = 0;
@@ -237,10 +234,8 @@ private:
     QGroupBox* m_pMethodGroup = nullptr;
     QRadioButton* m_pAnd = nullptr;
     QRadioButton* m_pOr = nullptr;
-    QButtonGroup* m_pMethodButtons = nullptr;
     QGroupBox* m_pTargetGroup = nullptr;
     QRadioButton* m_pTargetRadios[3] = {};
-    QButtonGroup* m_pTargetButtons = nullptr;
     QGroupBox* m_pRangeGroup = nullptr;
     QLabel* m_pRangeLabel = nullptr;
     QLabel* m_pStatistics = nullptr;
