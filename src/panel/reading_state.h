@@ -1,5 +1,6 @@
-// CReadingState: where the reader is, with one owner (the panel) and any
-// number of observers (the panel, the main window, the toolbar through it).
+// CReadingState: where the reader is. The panel owns it and records there
+// what it shows; observers (the main window, which keeps its enable rules,
+// status bar and the toolbar's page indicator with it) follow Changed.
 //
 // It holds the reading position (record m_nCurNode of the volume on show,
 // 0 before any page, and its page m_nCurPage), whether the page on show is
