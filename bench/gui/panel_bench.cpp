@@ -29,7 +29,6 @@ namespace {
 class CQuietHost : public koten::CPanelHost {
 public:
     void ShowPageFile(const QString& path, const QString&) override { m_strLast = path; ++m_nShown; }
-    void SetPageIndicator(std::uint32_t, int, int, int) override {}
     void ShowMessage(const QString& text) override { std::fprintf(stderr, "%s\n", qUtf8Printable(text)); }
     QString m_strLast;
     long m_nShown = 0;
@@ -62,7 +61,7 @@ void BM_RowClick(benchmark::State& state) {
         row = (row + 1) % list->topLevelItemCount();
         list->setCurrentItem(list->topLevelItem(row));  // the selection runs ShowResult
     }
-    state.counters["anchors"] = g_pForm->m_nHitCount;
+    state.counters["anchors"] = g_pForm->ReadingState().HitCount();
 }
 
 // A list page turn: 100 rows, each with its first hit in context.

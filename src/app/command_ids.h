@@ -35,15 +35,9 @@ constexpr int ID_TEXT_NORMAL = 32826;         // Ctrl+0
 constexpr int ID_VERTICAL_TEXT = 32827;       // 縦書き, checkable
 
 // Commands whose numbers are the usual framework ones.
-constexpr int ID_FILE_NEW = 57600;
-constexpr int ID_FILE_OPEN = 57601;
-constexpr int ID_FILE_SAVE = 57603;
 constexpr int ID_FILE_PRINT = 57607;          // Ctrl+P: print with the dialog
 constexpr int ID_FILE_PRINT_DIRECT = 57608;
 constexpr int ID_EDIT_COPY = 57634;
-constexpr int ID_EDIT_CUT = 57635;
-constexpr int ID_EDIT_PASTE = 57637;
-constexpr int ID_EDIT_UNDO = 57643;
 constexpr int ID_APP_ABOUT = 57664;
 constexpr int ID_APP_EXIT = 57665;
 constexpr int ID_NEXT_PANE = 57680;           // F6
@@ -56,6 +50,5 @@ constexpr int AFX_IDW_TOOLBAR = 59392;        // the page toolbar
 constexpr int AFX_IDW_PANE_FIRST = 59648;     // splitter pane (r, c): + r * 16 + c
 constexpr int IDC_PAGE_SLIDER = 101;          // page slider on the toolbar
 constexpr int IDC_PAGE_TEXT = 102;            // page text on the toolbar
-constexpr int IDC_SPLASH_CONTENT = 104;       // the splash's content child
 
 }  // namespace koten

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFile>
@@ -10,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
-#include <QTreeWidgetItem>
 
 #include "app/app_messages.h"
 #include "app/bookview.h"
@@ -48,6 +46,7 @@ CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
     CreateReadingParts();
 
     connect(m_pLeftForm, &CLeftForm::StateChanged, this, &CMainFrame::UpdateCmdUI);
+    connect(&m_pLeftForm->ReadingState(), &CReadingState::Changed, this, &CMainFrame::OnReadingStateChanged);
     connect(m_pBookView, &CBookView::StateChanged, this, &CMainFrame::UpdateCmdUI);
     connect(m_pBookView, &CBookView::PrintDone, this, &CMainFrame::UpdateCmdUI);
     connect(m_pBookView, &CBookView::Activated, this, [this] { m_pSplitter->SetActivePane(m_pBookView); });
@@ -138,7 +137,6 @@ void CMainFrame::CreateToolBar() {
     }
     m_pToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
-    m_pToolBar->SetLeftForm(m_pLeftForm);
     m_pToolBar->SetHeaderWord(m_pLeftForm->Index().GetHeaderWord());
     connect(m_pToolBar, &CSCrollToolBar::pageSliderReleased, this, &CMainFrame::OnPageSliderReleased);
     connect(m_pToolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCmdUI);
@@ -159,21 +157,31 @@ CCmdTarget* CMainFrame::ActiveView() const {
 }
 
 void CMainFrame::ShowPageFile(const QString& path, const QString& anchor) {
-    // Any file but the contents page is a result page; its page is kept
-    // for the status bar, the citation and "この頁から読む".
-    m_bResultOnShow = m_pLeftForm && path != m_pLeftForm->m_strPageFile;
-    m_ResultAt = m_bResultOnShow && m_pLeftForm->m_nResultDoc >= 0
-                     ? LocationOfDoc(m_pLeftForm->Contents(), &m_pLeftForm->Index().FileList(),
-                                     static_cast<std::uint32_t>(m_pLeftForm->m_nResultDoc))
-                     : PageLocation();
     if (m_pBookView) m_pBookView->Navigate(path, anchor);
 }
 
-void CMainFrame::SetPageIndicator(std::uint32_t headerWord, int firstPage, int pageCount, int page) {
-    if (!m_pToolBar) return;
-    m_pToolBar->SetHeaderWord(headerWord);
-    m_pToolBar->SetRange(firstPage, pageCount);
-    m_pToolBar->SetPage(page);
+void CMainFrame::OnReadingStateChanged(CReadingState::Changes what) {
+    const CReadingState& state = m_pLeftForm->ReadingState();
+    // The page of a result page on show, kept for the status bar, the
+    // citation and "この頁から読む".
+    if (what & CReadingState::kPageOnShow)
+        m_ResultAt = state.IsResultOnShow() && state.ResultDoc() >= 0
+                         ? LocationOfDoc(m_pLeftForm->Contents(), &m_pLeftForm->Index().FileList(),
+                                         static_cast<std::uint32_t>(state.ResultDoc()))
+                         : PageLocation();
+    // The page indicator: the slider over the volume's pages, standing at
+    // the page, and the page text.
+    const std::int32_t r = state.CurNode();
+    if (m_pToolBar && r > 0 && r < m_pLeftForm->NodeCount() &&
+        (what & (CReadingState::kVolume | CReadingState::kPage))) {
+        if (what & CReadingState::kVolume) {
+            const NodeItem& volume = m_pLeftForm->Item(r);
+            m_pToolBar->SetHeaderWord(m_pLeftForm->Index().GetHeaderWord());
+            m_pToolBar->SetRange(volume.curFileName, volume.docNo);
+        }
+        m_pToolBar->SetPage(state.CurPage());
+    }
+    UpdateCmdUI();
 }
 
 void CMainFrame::ShowMessage(const QString& text) { ShowAppMessage(text); }
@@ -218,26 +226,26 @@ void CMainFrame::UpdateCmdUI() {
 
 bool CMainFrame::OnUpdateCmdUI(CCmdUI& ui) {
     CLeftForm* f = m_pLeftForm;
-    const bool onShow = f && f->m_nCurNode != 0;
-    const auto volume = [f]() -> const NodeItem& { return f->Item(f->m_nCurNode); };
+    const CReadingState* state = f ? &f->ReadingState() : nullptr;
+    const bool onShow = state && state->HasPage();
     switch (ui.m_nID) {
     case ID_PAGE_PREV:
-        ui.Enable(onShow && f->m_nCurPage - volume().curFileName >= 1);
+        ui.Enable(state && state->CanStepPage(-1));
         return true;
     case ID_PAGE_NEXT:
-        ui.Enable(onShow && f->m_nCurPage - volume().curFileName + 1 < volume().docNo);
+        ui.Enable(state && state->CanStepPage(1));
         return true;
     case ID_VOLUME_NEXT:
-        ui.Enable(onShow && FindVolume(f->m_nCurNode, 1) != 0);
+        ui.Enable(onShow && FindVolume(state->CurNode(), 1) != 0);
         return true;
     case ID_VOLUME_PREV:
-        ui.Enable(onShow && FindVolume(f->m_nCurNode, -1) != 0);
+        ui.Enable(onShow && FindVolume(state->CurNode(), -1) != 0);
         return true;
     case ID_HIT_PREV:
-        ui.Enable(f && f->m_nCurHit - 1 >= 0);
+        ui.Enable(state && state->CanStepHit(-1));
         return true;
     case ID_HIT_NEXT:
-        ui.Enable(f && f->m_nCurHit + 1 < f->m_nHitCount);
+        ui.Enable(state && state->CanStepHit(1));
         return true;
     case ID_EDIT_COPY:
     case ID_SELECT_ALL:
@@ -295,25 +303,18 @@ std::int32_t CMainFrame::FindVolume(std::int32_t from, int step) const {
     return 0;
 }
 
-void CMainFrame::ApplyPage() {
-    CLeftForm* f = m_pLeftForm;
-    f->ShowPage(f->m_nCurNode, 0, f->m_nCurPage);
-    m_pToolBar->SetPage(f->m_nCurPage);
+void CMainFrame::StepPage(int step) {
+    CReadingState& state = m_pLeftForm->ReadingState();
+    if (state.StepPage(step)) m_pLeftForm->ShowPage(state.CurNode(), 0, state.CurPage());
 }
 
-void CMainFrame::OnPageNext() {
-    m_pLeftForm->m_nCurPage += 1;
-    ApplyPage();
-}
+void CMainFrame::OnPageNext() { StepPage(1); }
 
-void CMainFrame::OnPagePrev() {
-    m_pLeftForm->m_nCurPage -= 1;
-    ApplyPage();
-}
+void CMainFrame::OnPagePrev() { StepPage(-1); }
 
 void CMainFrame::StepVolume(int step) {
     CLeftForm* f = m_pLeftForm;
-    const std::int32_t r = FindVolume(f->m_nCurNode, step);
+    const std::int32_t r = FindVolume(f->ReadingState().CurNode(), step);
     if (r == 0) {
         ShowAppMessage(tr(step > 0 ? kMsgLastVolume : kMsgFirstVolume));
         return;
@@ -328,29 +329,24 @@ void CMainFrame::StepVolume(int step) {
         f->Tree()->scrollToItem(item);
         return;
     }
-    f->m_nCurNode = r;
     f->ShowPage(r, 1, 1);
-    const NodeItem& rec = f->Item(r);
-    f->m_nCurPage = rec.curFileName;
-    m_pToolBar->SetRange(rec.curFileName, rec.docNo);
-    m_pToolBar->SetPage(rec.curFileName);
+    f->ReadingState().MoveTo(r, f->Item(r).curFileName);
 }
 
 void CMainFrame::OnVolumeNext() { StepVolume(1); }
 
 void CMainFrame::OnVolumePrev() { StepVolume(-1); }
 
-void CMainFrame::OnHitNext() {
-    CLeftForm* f = m_pLeftForm;
-    f->m_nCurHit += 1;
-    m_pBookView->Navigate(f->m_strPagePath, QString::asprintf("%04d", static_cast<int>(f->m_nCurHit)));
+void CMainFrame::StepHit(int step) {
+    // The anchors of the result page are "#%04d" of the hit index.
+    CReadingState& state = m_pLeftForm->ReadingState();
+    if (state.StepHit(step))
+        m_pBookView->Navigate(state.PagePath(), QString::asprintf("%04d", static_cast<int>(state.CurHit())));
 }
 
-void CMainFrame::OnHitPrev() {
-    CLeftForm* f = m_pLeftForm;
-    f->m_nCurHit -= 1;
-    m_pBookView->Navigate(f->m_strPagePath, QString::asprintf("%04d", static_cast<int>(f->m_nCurHit)));
-}
+void CMainFrame::OnHitNext() { StepHit(1); }
+
+void CMainFrame::OnHitPrev() { StepHit(-1); }
 
 void CMainFrame::OnSaveResults() {
     QString selected;
@@ -366,11 +362,10 @@ void CMainFrame::OnSaveResults() {
 void CMainFrame::OnShowAll() { m_pSplitter->TogglePane(0); }
 
 void CMainFrame::OnPageSliderReleased(int position) {
-    CLeftForm* f = m_pLeftForm;
-    if (f->m_nCurNode == 0) return;
-    f->ShowPage(f->m_nCurNode, 0, position);
-    f->m_nCurPage = position;
-    m_pToolBar->SetPageText(position);
+    CReadingState& state = m_pLeftForm->ReadingState();
+    if (!state.HasPage()) return;
+    m_pLeftForm->ShowPage(state.CurNode(), 0, position);
+    state.SetPage(position);
     UpdateCmdUI();
 }
 

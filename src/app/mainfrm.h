@@ -10,9 +10,11 @@
 // active pane or the toolbar change and before a menu opens. A command runs
 // only while its rule holds.
 //
-// The page and volume commands keep no state: they read and change the
-// panel's reading position (m_nCurNode, m_nCurPage) and ask it to show
-// pages; the hit commands use the panel's hit state.
+// The page, volume and hit commands keep no state: they step the panel's
+// reading state (CReadingState) and ask the panel to show pages. The window
+// observes that state: each change re-applies the enable rules, the status
+// bar and the toolbar's page indicator (the volume's pages on the slider,
+// the page on the slider and in the page text).
 //
 // Reading (mainfrm_reading.cpp): keys for pages and volumes, go to page or
 // citation, the status bar (place and page of the page on show, the hit
@@ -32,6 +34,7 @@
 #include "app/cmdtarget.h"
 #include "app/page_location.h"
 #include "panel/panel_host.h"
+#include "panel/reading_state.h"
 
 class QAction;
 class QLabel;
@@ -96,7 +99,6 @@ public:
     // The page on show: the result page's own page while a result page is
     // shown, else the reading position; invalid on a blank viewer.
     PageLocation PageOnShow() const;
-    bool IsResultOnShow() const { return m_bResultOnShow; }
     // Status bar texts: place (part › book › volume), page ("第 P 頁／全 N
     // 頁"), hit ("検索結果 k / n", empty unless a result page is on show).
     QString StatusPlaceText() const;
@@ -122,7 +124,6 @@ public:
 
     // What the panel asks of its window.
     void ShowPageFile(const QString& path, const QString& anchor) override;
-    void SetPageIndicator(std::uint32_t headerWord, int firstPage, int pageCount, int page) override;
     void ShowMessage(const QString& text) override;
 
 protected:
@@ -136,12 +137,15 @@ private:
     bool OnReadingCmdMsg(int id);
     bool OnUpdateReadingCmdUI(CCmdUI& ui);
     void UpdateStatusBar();
+    // Observer of the panel's reading state.
+    void OnReadingStateChanged(CReadingState::Changes what);
     void CreateMenus();
     void CreateToolBar();
     void CreateClientArea(const QString& dataDir);
     QAction* AddAction(int id, const QString& text);
     CCmdTarget* ActiveView() const;
-    void ApplyPage();  // ShowPage of the current page and the indicator
+    void StepPage(int step);
+    void StepHit(int step);
     // Record index of the next (step 1) or previous (step -1) volume after
     // record from, or 0 when there is none.
     std::int32_t FindVolume(std::int32_t from, int step) const;
@@ -155,7 +159,6 @@ private:
     QHash<int, QAction*> m_Actions;
     bool m_bUpdating = false;
     // Reading.
-    bool m_bResultOnShow = false;
     PageLocation m_ResultAt;  // page of the result page on show
     QLabel* m_pStatusPlace = nullptr;
     QLabel* m_pStatusPage = nullptr;

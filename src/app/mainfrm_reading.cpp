@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -86,9 +85,10 @@ void CMainFrame::CreateReadingParts() {
 
 PageLocation CMainFrame::PageOnShow() const {
     if (!m_pBookView || m_pBookView->IsBlank() || !m_pLeftForm) return {};
-    if (m_bResultOnShow) return m_ResultAt;
-    if (m_pLeftForm->m_nCurNode <= 0) return {};
-    return {m_pLeftForm->m_nCurNode, m_pLeftForm->m_nCurPage};
+    const CReadingState& state = m_pLeftForm->ReadingState();
+    if (state.IsResultOnShow()) return m_ResultAt;
+    if (state.CurNode() <= 0) return {};
+    return {state.CurNode(), state.CurPage()};
 }
 
 QString CMainFrame::StatusPlaceText() const { return PlaceText(m_pLeftForm->Contents(), PageOnShow()); }
@@ -96,9 +96,10 @@ QString CMainFrame::StatusPlaceText() const { return PlaceText(m_pLeftForm->Cont
 QString CMainFrame::StatusPageText() const { return PageCountText(m_pLeftForm->Contents(), PageOnShow()); }
 
 QString CMainFrame::StatusHitText() const {
-    const CLeftForm* f = m_pLeftForm;
-    if (!m_bResultOnShow || !f || f->m_nHitCount <= 0 || m_pBookView->IsBlank()) return QString();
-    return QStringLiteral("検索結果 %1 / %2").arg(f->m_nCurHit + 1).arg(f->m_nHitCount);
+    if (!m_pLeftForm) return QString();
+    const CReadingState& state = m_pLeftForm->ReadingState();
+    if (!state.IsResultOnShow() || state.HitCount() <= 0 || m_pBookView->IsBlank()) return QString();
+    return QStringLiteral("検索結果 %1 / %2").arg(state.CurHit() + 1).arg(state.HitCount());
 }
 
 void CMainFrame::UpdateStatusBar() {
@@ -117,7 +118,7 @@ bool CMainFrame::OnUpdateReadingCmdUI(CCmdUI& ui) {
         ui.Enable(m_pLeftForm && m_pLeftForm->NodeCount() > 1);
         return true;
     case ID_READ_FROM_HERE:
-        ui.Enable(page && m_bResultOnShow && m_ResultAt.IsValid());
+        ui.Enable(page && m_pLeftForm && m_pLeftForm->ReadingState().IsResultOnShow() && m_ResultAt.IsValid());
         return true;
     case ID_COPY_CITATION:
         ui.Enable(page && PageOnShow().IsValid());
@@ -283,11 +284,12 @@ void CMainFrame::SaveSettings() {
     r.target = f->m_nTarget >= 0 && f->m_nTarget <= 2 ? f->m_nTarget : 0;
     r.textSize = m_pBookView->TextSize();
     r.vertical = m_pBookView->IsVertical();
-    if (f->m_nCurNode > 0 && f->m_nCurNode < f->NodeCount()) {
-        const std::u16string name = f->Item(f->m_nCurNode).Name();
+    const CReadingState& state = f->ReadingState();
+    if (state.CurNode() > 0 && state.CurNode() < f->NodeCount()) {
+        const std::u16string name = f->Item(state.CurNode()).Name();
         r.dataDir = QDir(f->DataDir()).absolutePath();
-        r.lastRecord = f->m_nCurNode;
-        r.lastPage = f->m_nCurPage;
+        r.lastRecord = state.CurNode();
+        r.lastPage = state.CurPage();
         r.lastVolume = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
     }
     WriteReadingSettings(*m_pSettings, r);

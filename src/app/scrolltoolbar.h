@@ -17,7 +17,6 @@
 //  - pageSliderReleased(position) is emitted at the end of every user move
 //    of the slider (mouse release or movement-key release), with the
 //    slider's position; the receiver decides whether a page is on show.
-#include <QPointer>
 #include <cstdint>
 #include <vector>
 
@@ -52,9 +51,6 @@ public:
 
     CXSliderCtrl* GetSlider() const { return m_pSlider; }
     CXEdit* GetPageEdit() const { return m_pEdit; }
-    // The search panel (not owned), set by the main window.
-    void SetLeftForm(QWidget* leftForm) { m_pLeftForm = leftForm; }
-    QWidget* GetLeftForm() const { return m_pLeftForm; }
 
 signals:
     void pageSliderReleased(int position);
@@ -64,7 +60,6 @@ private:
 
     CXSliderCtrl* m_pSlider = nullptr;  // owned through the widget tree
     CXEdit* m_pEdit = nullptr;
-    QPointer<QWidget> m_pLeftForm;
     std::uint32_t m_nHeaderWord = 0;
 };
 

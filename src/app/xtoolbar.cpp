@@ -213,7 +213,6 @@ bool CXToolBar::SetButtonImages(int count, QColor key, unsigned normal, unsigned
     if (count <= 0) return false;
     const QImage normalImage = LoadPictureImage(normal);
     if (normalImage.isNull()) return false;
-    m_nImageCount = count;
 
     // The background is loaded afresh for blending, in the DIB layout.
     DibImage background;

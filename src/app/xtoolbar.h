@@ -87,7 +87,6 @@ private:
     QVector<QPixmap> m_ImageList;          // normal
     QVector<QPixmap> m_DisabledImageList;
     QVector<QPixmap> m_HotImageList;
-    int m_nImageCount = 0;
     int m_nImageWidth = 24;
     int m_nImageHeight = 24;
     BackgroundPicture m_Background;

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLocale>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -60,7 +59,8 @@ CLeftForm::CLeftForm(const QString& dataDir, CPanelHost* host, QWidget* parent)
       m_strDataDir(dataDir),
       m_pHost(host),
       m_pSink(std::make_unique<CHostSink>(this)),
-      m_TempDir(QDir::tempPath() + QStringLiteral("/koten-XXXXXX")) {
+      m_TempDir(QDir::tempPath() + QStringLiteral("/koten-XXXXXX")),
+      m_pState(std::make_unique<CReadingState>(m_Contents)) {
     // Private page directory: only this user may list or plant files in it.
     if (m_TempDir.isValid()) {
         m_strTempDir = m_TempDir.path();
@@ -251,18 +251,10 @@ void CLeftForm::OnRangeChanged() {
     m_strRange = path;
     ShowRangeLabel();
     if (item->childCount() == 0) {
-        m_nCurNode = r;
-        m_nCurPage = m_Contents.Item(r).curFileName;
+        m_pState->MoveTo(r, m_Contents.Item(r).curFileName);
         ShowPage(r, 1, 1);
-        SetPageIndicator(r);
     }
     emit StateChanged();
-}
-
-void CLeftForm::SetPageIndicator(std::int32_t r) {
-    if (!m_pHost) return;
-    const NodeItem& rec = m_Contents.Item(r);
-    m_pHost->SetPageIndicator(m_Index.GetHeaderWord(), rec.curFileName, rec.docNo, m_nCurPage);
 }
 
 bool CLeftForm::ShowPage(std::int32_t r, int firstPage, std::int32_t p) {
@@ -279,6 +271,7 @@ bool CLeftForm::ShowPage(std::int32_t r, int firstPage, std::int32_t p) {
     file.close();
     if (written != static_cast<qint64>(text.size())) return false;
     if (m_pHost) m_pHost->ShowPageFile(m_strPageFile, QString());
+    m_pState->ContentsPageShown();
     return true;
 }
 

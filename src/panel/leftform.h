@@ -1,17 +1,17 @@
 // CLeftForm: the left pane. It owns the index of the chosen search target
 // (CIndex, opened from the data directory at construction, reopened when
 // the target changes), the contents records and model (CContents, read at
-// the first update), the reading position, the search state and the hit
-// state. Its first tab "目録" holds the contents tree; the second, "検索",
-// the keyword field, the search options, the statistics line and the
-// result list with its pager.
+// the first update), the reading state (CReadingState), the search range
+// and the search state. Its first tab "目録" holds the contents tree; the
+// second, "検索", the keyword field, the search options, the statistics line
+// and the result list with its pager.
 //
-// The panel includes nothing of the window around it: it shows pages, sets
-// the page indicator and reports messages through its CPanelHost. The main
-// window's commands read and change the reading position (m_nCurNode,
-// m_nCurPage) and step through hits (m_nCurHit, m_nHitCount, m_strPagePath)
-// directly; the panel keeps no other copy of them. StateChanged tells the
-// host that any of them may have changed.
+// The panel includes nothing of the window around it: it shows pages and
+// reports messages through its CPanelHost. The reading position and the
+// hit state live in ReadingState(); the panel records there what it shows
+// (a volume chosen in the tree, a page read from, a result page with its
+// hits), and the main window's commands step them there. StateChanged tells
+// the host that the search range or the search's rows may have changed.
 //
 // A search and its rows are the same core calls as `koten-tool search`
 // (SearchRows); a result page is the same MakeResultPage as `koten-tool
@@ -33,9 +33,9 @@
 #include "core/contents/contents.h"
 #include "core/contents/result_rows.h"
 #include "core/search/index.h"
+#include "panel/reading_state.h"
 #include "panel/search_history.h"
 
-class QButtonGroup;
 class QMenu;
 class QSettings;
 class QCheckBox;
@@ -69,14 +69,14 @@ public:
     void OnInitialUpdate();
 
     // Writes page p of the volume of record r (its first page when
-    // firstPage is 1) to windows.html and shows it. Changes neither
-    // m_nCurNode nor m_nCurPage. Returns false, leaving the viewer as it
-    // is, when the record is not a loaded one, the page is not in the
-    // corpus store or the file cannot be written.
+    // firstPage is 1) to windows.html and shows it. Leaves the reading
+    // position as it is (only the page on show changes). Returns false,
+    // leaving the viewer as it is, when the record is not a loaded one, the
+    // page is not in the corpus store or the file cannot be written.
     bool ShowPage(std::int32_t r, int firstPage, std::int32_t p);
-    // Makes page p of the volume of record r the reading position (the
-    // toolbar's slider and page text, the tree selection and with it the
-    // search range) without running the tree's selection handling; shows
+    // Makes page p of the volume of record r the reading position (and the
+    // tree selection with it the search range) without running the tree's
+    // selection handling; shows
     // the page first when show is set. Returns false, changing nothing,
     // when r is no record or the page cannot be shown. In
     // leftform_reading.cpp.
@@ -92,7 +92,8 @@ public:
     // keyword too long) is explained in a message and changes nothing.
     void OnSearch();
     // Writes the selected row's document as a result page, every hit
-    // marked, and shows it at its first hit ("#0000").
+    // marked, and shows it at its first hit ("#0000"); the reading state
+    // takes its hit count.
     void ShowResult();
     // Target radio clicked: reopens the index of that target (radio id
     // IDC_TARGET_ALL, IDC_TARGET_MAIN or IDC_TARGET_NOTES).
@@ -135,6 +136,10 @@ public:
     static constexpr int kContextColumn = 4;
     void FillContexts();
 
+    // The reading position and hit state; the panel owns it.
+    CReadingState& ReadingState() { return *m_pState; }
+    const CReadingState& ReadingState() const { return *m_pState; }
+
     // Record accessors for the main window's commands.
     const NodeItem& Item(std::int32_t r) const { return m_Contents.Item(r); }
     std::int32_t NodeCount() const { return m_Contents.NodeCount(); }
@@ -160,8 +165,6 @@ public:
     std::int32_t m_nTarget = 0;   // page target code: 0 whole, 1 main text, 2 annotations
     QString m_strKeyWords;        // keyword text of the last accepted search
     std::vector<SearchNodeTag> m_SearchNodes;
-    std::vector<std::uint32_t> m_arrDocs;  // working copies, empty outside a search
-    std::vector<std::uint32_t> m_arrHits;
     // How the rows on show were found (the options may change since).
     std::int32_t m_nSearchTarget = 0;
     std::int32_t m_nSearchRange = 0;
@@ -169,23 +172,12 @@ public:
     QString m_strSearchedText;  // the keyword field as searched
     std::int32_t m_nResultPages = 0;
     std::int32_t m_nResultPage = 0;
-    bool m_bUseFile1 = true;  // the first result page goes to windows1.html
-    // Search range and reading position.
+    // Search range.
     std::uint16_t m_nRange = 1;
     QString m_strRange;
-    std::int32_t m_nCurNode = 0;
-    std::int32_t m_nCurPage = 0;
-    QString m_strPageFile;
-    // Hit state of the result page on show.
-    std::int32_t m_nHitCount = 0;
-    std::int32_t m_nCurHit = 0;
-    QString m_strPagePath;
-    std::int32_t m_nResultDoc = -1;  // document of the result page last shown
-    QString m_strResultFile1;
-    QString m_strResultFile2;
 
 signals:
-    // The reading position, the range or the hit state changed.
+    // The search range or the search's rows changed.
     void StateChanged();
 
 protected:
@@ -196,7 +188,6 @@ private:
 
     void BuildTree();
     void BuildSearchTab();
-    void SetPageIndicator(std::int32_t r);
     void Report(const QString& text);
     void WriteOptionControls();
     void ReadOptionControls();
@@ -215,8 +206,13 @@ private:
     QTemporaryDir m_TempDir;
     QString m_strTempDir;
     QString m_strListingPath;
+    QString m_strPageFile;     // windows.html
+    QString m_strResultFile1;  // windows1.html
+    QString m_strResultFile2;  // windows2.html
+    bool m_bUseFile1 = true;   // the next result page goes to windows1.html
     CIndex m_Index;
     CContents m_Contents;
+    std::unique_ptr<CReadingState> m_pState;
     std::vector<QTreeWidgetItem*> m_arrItems;  // by record index
     bool m_bInitialUpdateDone = false;
     bool m_bSearched = false;
@@ -238,10 +234,8 @@ private:
     QGroupBox* m_pMethodGroup = nullptr;
     QRadioButton* m_pAnd = nullptr;
     QRadioButton* m_pOr = nullptr;
-    QButtonGroup* m_pMethodButtons = nullptr;
     QGroupBox* m_pTargetGroup = nullptr;
     QRadioButton* m_pTargetRadios[3] = {};
-    QButtonGroup* m_pTargetButtons = nullptr;
     QGroupBox* m_pRangeGroup = nullptr;
     QLabel* m_pRangeLabel = nullptr;
     QLabel* m_pStatistics = nullptr;

@@ -10,8 +10,7 @@ namespace koten {
 bool CLeftForm::ReadFrom(std::int32_t r, std::int32_t p, bool show) {
     if (r < 1 || r >= m_Contents.NodeCount()) return false;
     if (show && !ShowPage(r, 0, p)) return false;
-    m_nCurNode = r;
-    m_nCurPage = p;
+    m_pState->MoveTo(r, p);
     if (QTreeWidgetItem* item = ItemOfRecord(r)) {
         // The selection is the search range, as when the reader picks the
         // volume; the handler (which would show the first page) stays out.
@@ -26,7 +25,6 @@ bool CLeftForm::ReadFrom(std::int32_t r, std::int32_t p, bool show) {
         m_strRange = path;
         ShowRangeLabel();
     }
-    SetPageIndicator(r);
     emit StateChanged();
     return true;
 }

@@ -107,15 +107,15 @@ void CLeftForm::BuildSearchTab() {
 
     m_pAnd = AddControl(IDC_METHOD_AND, new QRadioButton(QStringLiteral("and"), page));
     m_pOr = AddControl(IDC_METHOD_OR, new QRadioButton(QStringLiteral("or"), page));
-    m_pMethodButtons = new QButtonGroup(this);
-    m_pMethodButtons->addButton(m_pAnd, 0);
-    m_pMethodButtons->addButton(m_pOr, 1);
+    auto* methodButtons = new QButtonGroup(this);
+    methodButtons->addButton(m_pAnd, 0);
+    methodButtons->addButton(m_pOr, 1);
 
     const char* targetTexts[3] = {QT_TR_NOOP("全文"), QT_TR_NOOP("正文"), QT_TR_NOOP("注釈")};
-    m_pTargetButtons = new QButtonGroup(this);
+    auto* targetButtons = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         m_pTargetRadios[i] = AddControl(kTargetRadioIds[i], new QRadioButton(tr(targetTexts[i]), page));
-        m_pTargetButtons->addButton(m_pTargetRadios[i], i);
+        targetButtons->addButton(m_pTargetRadios[i], i);
     }
 
     m_pRangeLabel = AddControl(IDC_RANGE_LABEL, new QLabel(page));
@@ -202,7 +202,7 @@ void CLeftForm::UpdateVariantOption(bool tellReader) {
 }
 
 void CLeftForm::OnSearch() {
-    m_nCurHit = 0;
+    m_pState->SetCurHit(0);
     ReadOptionControls();
     const QString previous = m_strKeyWords;
     m_strKeyWords = m_pKeyword->SearchText();
@@ -237,8 +237,10 @@ void CLeftForm::OnSearch() {
 
     m_pList->clear();
     const ContentsNodeTag* range = CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(m_nRange));
+    std::vector<std::uint32_t> docs;
+    std::vector<std::uint32_t> hits;
     const std::int64_t total =
-        SearchRows(m_Index, range, query, m_nMethod == 1, m_bVariant != 0, m_arrDocs, m_arrHits, m_SearchNodes);
+        SearchRows(m_Index, range, query, m_nMethod == 1, m_bVariant != 0, docs, hits, m_SearchNodes);
     m_strKeyWords = Utf16(query);  // separators now U+3000, as the index left them
     m_bSearched = true;
     m_nSearchTarget = m_nTarget;
@@ -425,13 +427,9 @@ void CLeftForm::ShowResult() {
     // A page that could not be written whole is not shown: the hit state
     // would point at anchors the viewer does not have.
     if (written != static_cast<qint64>(page.size())) return;
-    m_nHitCount = hits;
-    m_nCurHit = 0;
-    m_nResultDoc = doc;
     if (m_pHost) m_pHost->ShowPageFile(path, QStringLiteral("0000"));
     m_bUseFile1 = !m_bUseFile1;
-    m_strPagePath = path;
-    emit StateChanged();
+    m_pState->ResultPageShown(doc, path, hits);
 }
 
 QString CLeftForm::FirstHitInContext(std::int32_t doc, int width) {

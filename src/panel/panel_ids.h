@@ -5,7 +5,6 @@
 
 namespace koten {
 
-constexpr int IDC_KEYWORD_FALLBACK = 1001;  // not built: the keyword field takes any text
 constexpr int IDC_PROMPT = 1004;
 constexpr int IDC_RESULT_LIST = 1007;
 constexpr int IDC_CONTENTS_TREE = 1009;

@@ -95,8 +95,8 @@ private:
         return loaded.wait(kLoadTimeout) || !loaded.isEmpty();
     }
     void CheckPageOnShow(const BookVolume& v, int page) {
-        QCOMPARE(Form()->m_nCurNode, v.record);
-        QCOMPARE(Form()->m_nCurPage, page);
+        QCOMPARE(Form()->ReadingState().CurNode(), v.record);
+        QCOMPARE(Form()->ReadingState().CurPage(), page);
         QCOMPARE(PageFileBytes(), QByteArray::fromStdString(BookPageHtml(v.folder, page)));
         QCOMPARE(Bar()->GetPageEdit()->text(), QStringLiteral("%1/%2").arg(koten::test::kBookHeaderWord).arg(page));
         QCOMPARE(Bar()->GetSlider()->value(), page);
@@ -151,7 +151,7 @@ void MainFrameTest::startsBlankWithPageCommandsDisabled() {
         QVERIFY(Enabled(id));
     // A disabled command does nothing even when it arrives.
     QVERIFY(!m_pFrame->RouteCommand(ID_PAGE_NEXT));
-    QCOMPARE(Form()->m_nCurPage, 0);
+    QCOMPARE(Form()->ReadingState().CurPage(), 0);
     QCOMPARE(Bar()->GetSlider()->minimum(), 0);
     QCOMPARE(Bar()->GetSlider()->maximum(), 0);
     QVERIFY(Bar()->GetPageEdit()->text().isEmpty());
@@ -168,7 +168,7 @@ void MainFrameTest::startsBlankWithPageCommandsDisabled() {
     QCOMPARE(tree->topLevelItem(0)->child(0)->child(1)->text(0), QStringLiteral("巻二"));
     QCOMPARE(tree->topLevelItem(1)->child(0)->child(0)->text(0), QStringLiteral("巻四"));
     QCOMPARE(Form()->m_nRange, 1);
-    QCOMPARE(Form()->m_nCurNode, 0);
+    QCOMPARE(Form()->ReadingState().CurNode(), 0);
 
     // The listing goes to the cache directory, one indented line per record.
     const QString listing = Form()->ListingPath();
@@ -215,8 +215,8 @@ void MainFrameTest::selectingPartOrBookOnlySetsRange() {
     QCOMPARE(Form()->m_nRange, 7);
     Form()->Tree()->setCurrentItem(Form()->ItemOfRecord(5));
     QCOMPARE(Form()->m_strRange, QStringLiteral("甲\\甲二"));
-    QCOMPARE(Form()->m_nCurNode, 3);
-    QCOMPARE(Form()->m_nCurPage, 1);
+    QCOMPARE(Form()->ReadingState().CurNode(), 3);
+    QCOMPARE(Form()->ReadingState().CurPage(), 1);
     QTest::qWait(200);
     QCOMPARE(View()->Location(), location);
     CheckPageOnShow(BookVolumes()[0], 1);
@@ -250,7 +250,7 @@ void MainFrameTest::pageStepsStayInsideTheVolume() {
     CheckPageOnShow(v, 12);
     QVERIFY(!Enabled(ID_PAGE_NEXT));
     QVERIFY(!m_pFrame->RouteCommand(ID_PAGE_NEXT));  // the last page: nothing
-    QCOMPARE(Form()->m_nCurPage, 12);
+    QCOMPARE(Form()->ReadingState().CurPage(), 12);
     // The toolbar button is the same action.
     m_pFrame->Action(ID_PAGE_PREV)->trigger();
     CheckPageOnShow(v, 11);
@@ -258,7 +258,7 @@ void MainFrameTest::pageStepsStayInsideTheVolume() {
     CheckPageOnShow(v, 10);
     QVERIFY(!Enabled(ID_PAGE_PREV));
     QVERIFY(!m_pFrame->RouteCommand(ID_PAGE_PREV));
-    QCOMPARE(Form()->m_nCurPage, 10);
+    QCOMPARE(Form()->ReadingState().CurPage(), 10);
 }
 
 void MainFrameTest::volumeStepsWalkTheBookAndSelectTheTree() {
@@ -314,7 +314,7 @@ void MainFrameTest::sliderReleaseShowsThatPage() {
     emit Bar()->pageSliderReleased(0);
     QTest::qWait(100);
     QCOMPARE(View()->Location(), QStringLiteral("about:blank"));
-    QCOMPARE(Form()->m_nCurNode, 0);
+    QCOMPARE(Form()->ReadingState().CurNode(), 0);
 
     const BookVolume& v = BookVolumes()[0];
     QVERIFY(OpenVolume(v.record));
@@ -329,9 +329,7 @@ void MainFrameTest::hitStepsFollowTheHitCounters() {
     QVERIFY(OpenVolume(3));
     QVERIFY(WaitForLocation(PageUrl()));
     // A result page with three anchors, as the search leaves it.
-    Form()->m_strPagePath = PageFile();
-    Form()->m_nHitCount = 3;
-    Form()->m_nCurHit = 0;
+    Form()->ReadingState().SetHits(PageFile(), 3, 0);
     m_pFrame->UpdateCmdUI();
     QVERIFY(!Enabled(ID_HIT_PREV));
     const struct {
@@ -350,13 +348,12 @@ void MainFrameTest::hitStepsFollowTheHitCounters() {
         QVERIFY(Enabled(ID_EDIT_COPY));
     }
     // Hit numbers past 9999 keep all their digits.
-    Form()->m_nHitCount = 10002;
-    Form()->m_nCurHit = 9999;
+    Form()->ReadingState().SetHits(Form()->ReadingState().PagePath(), 10002, 9999);
     QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
     QVERIFY(WaitForLocation(PageUrl(QStringLiteral("10000"))));
     // The page position stays where browsing left it.
-    QCOMPARE(Form()->m_nCurNode, 3);
-    QCOMPARE(Form()->m_nCurPage, 1);
+    QCOMPARE(Form()->ReadingState().CurNode(), 3);
+    QCOMPARE(Form()->ReadingState().CurPage(), 1);
 }
 
 void MainFrameTest::showAllTwiceRestoresThePanelWidth() {

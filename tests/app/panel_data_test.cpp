@@ -133,7 +133,7 @@ void PanelDataTest::volumeBeyondTheCorpusKeepsTheViewer() {
     page.close();
 
     QVERIFY(frame.RouteCommand(ID_VOLUME_NEXT));
-    QCOMPARE(form->m_nCurNode, 10);
+    QCOMPARE(form->ReadingState().CurNode(), 10);
     QTest::qWait(300);
     QCOMPARE(frame.GetBookView()->Location(), shown);
     QVERIFY(page.open(QIODevice::ReadOnly));

@@ -266,7 +266,7 @@ void ReadingTest::resultPagesStillOpenAtTheirAnchor() {
     Search(QStringLiteral("宇"));
     ShowResultRow(0);
     QVERIFY(WaitTitle(Title("v2", 2)));
-    QCOMPARE(Form()->m_nHitCount, 3);
+    QCOMPARE(Form()->ReadingState().HitCount(), 3);
     // The first hit is on line 5, near the top; the third far down.
     QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
     QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
@@ -332,10 +332,10 @@ void ReadingTest::readingKeysReachTheirCommands() {
         QVERIFY(WaitTitle(Title("v1", 1)));
         QTest::keyClick(m_pFrame.get(), Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(WaitTitle(Title("v2", 1)));
-        QCOMPARE(Form()->m_nCurNode, 4);
+        QCOMPARE(Form()->ReadingState().CurNode(), 4);
         QTest::keyClick(m_pFrame.get(), Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(WaitTitle(Title("v1", 1)));
-        QCOMPARE(Form()->m_nCurNode, 3);
+        QCOMPARE(Form()->ReadingState().CurNode(), 3);
     }
     QTest::keyClick(m_pFrame.get(), Qt::Key_Plus, Qt::ControlModifier);
     QTRY_COMPARE(View()->TextSize(), 1.1);
@@ -375,7 +375,7 @@ void ReadingTest::spaceScrollsAndTurnsThePage() {
     QTest::keyClick(page, Qt::Key_Space, Qt::ShiftModifier);  // the first page: nothing
     QTest::qWait(300);
     QCOMPARE(View()->title(), Title("v1", 1));
-    QCOMPARE(Form()->m_nCurPage, 1);
+    QCOMPARE(Form()->ReadingState().CurPage(), 1);
 }
 
 void ReadingTest::tabReachesTheSliderAndTheViewerShowsFocus() {
@@ -469,8 +469,8 @@ void ReadingTest::goToPageDialogTakesGoodAndRefusesBadInput() {
     dlg->accept();
     QVERIFY(WaitTitle(Title("v2", 2)));
     QTRY_VERIFY(m_pFrame->GoToPageDialog() == nullptr);  // closed and gone
-    QCOMPARE(Form()->m_nCurNode, 4);
-    QCOMPARE(Form()->m_nCurPage, 2);
+    QCOMPARE(Form()->ReadingState().CurNode(), 4);
+    QCOMPARE(Form()->ReadingState().CurPage(), 2);
     QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(4));
     QCOMPARE(Bar()->GetSlider()->value(), 2);
     QCOMPARE(Bar()->GetPageEdit()->text(), QStringLiteral("5/2"));
@@ -499,7 +499,7 @@ void ReadingTest::goToPageDialogTakesGoodAndRefusesBadInput() {
     QTest::keyClicks(dlg->CitationField(), QStringLiteral(" 5"));
     QTest::keyClick(dlg->CitationField(), Qt::Key_Return);
     QVERIFY(WaitTitle(Title("v3", 5)));
-    QCOMPARE(Form()->m_nCurNode, 6);
+    QCOMPARE(Form()->ReadingState().CurNode(), 6);
 }
 
 void ReadingTest::statusBarShowsWhereTheReaderIs() {
@@ -555,10 +555,10 @@ void ReadingTest::readingOnFromAResult() {
     QVERIFY(Enabled(ID_READ_FROM_HERE));
     // Without it the page commands go on from the page last browsed.
     QVERIFY(Enabled(ID_PAGE_NEXT));
-    QCOMPARE(Form()->m_nCurNode, 3);
+    QCOMPARE(Form()->ReadingState().CurNode(), 3);
     QVERIFY(m_pFrame->RouteCommand(ID_READ_FROM_HERE));
-    QCOMPARE(Form()->m_nCurNode, 4);
-    QCOMPARE(Form()->m_nCurPage, 2);
+    QCOMPARE(Form()->ReadingState().CurNode(), 4);
+    QCOMPARE(Form()->ReadingState().CurPage(), 2);
     QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(4));
     QCOMPARE(Form()->m_nRange, 4);
     QCOMPARE(Bar()->GetSlider()->minimum(), 1);
@@ -707,7 +707,7 @@ void ReadingTest::pagesUseTheSerifFace() {
     Search(QStringLiteral("宇"));
     ShowResultRow(0);
     QVERIFY(WaitTitle(Title("v2", 2)));
-    QFile resultPage(Form()->m_strPagePath);
+    QFile resultPage(Form()->ReadingState().PagePath());
     QVERIFY(resultPage.open(QIODevice::ReadOnly));
     QVERIFY(!resultPage.readAll().contains("lang="));
     QCOMPARE(RunScript(QStringLiteral("document.documentElement.lang")).toString(), QStringLiteral("zh-Hant"));
@@ -766,8 +766,8 @@ void ReadingTest::settingsAreWrittenAndReadBack() {
     m_pFrame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_pFrame.get()));
     QVERIFY(WaitTitle(Title("v2", 2)));
-    QCOMPARE(Form()->m_nCurNode, 4);
-    QCOMPARE(Form()->m_nCurPage, 2);
+    QCOMPARE(Form()->ReadingState().CurNode(), 4);
+    QCOMPARE(Form()->ReadingState().CurPage(), 2);
     QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(4));
     QCOMPARE(m_pFrame->size(), QSize(1111, 777));
     QCOMPARE(View()->TextSize(), 1.25);
@@ -797,7 +797,7 @@ void ReadingTest::damagedOrStaleSettingsAreIgnored() {
         return placed;
     };
     const auto atDefaults = [&] {
-        QCOMPARE(Form()->m_nCurNode, 0);
+        QCOMPARE(Form()->ReadingState().CurNode(), 0);
         QCOMPARE(View()->Location(), QStringLiteral("about:blank"));
         QCOMPARE(View()->TextSize(), 1.0);
         QVERIFY(!View()->IsVertical());

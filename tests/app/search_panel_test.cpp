@@ -363,7 +363,7 @@ void SearchPanelTest::refusedQueryKeepsRowsAndMarkedKeywords() {
     QCOMPARE(Form()->m_SearchNodes.size(), std::size_t{2});  // 黃 and, folded, 黄
     const QString stats = Statistics();
     SelectRow(0);
-    const int hitsBefore = Form()->m_nHitCount;
+    const int hitsBefore = Form()->ReadingState().HitCount();
     QCOMPARE(hitsBefore, 3);
 
     for (const QString& refused : {QStringLiteral("黃a"), QStringLiteral("黃1"), QStringLiteral("黃<b>"),
@@ -380,8 +380,8 @@ void SearchPanelTest::refusedQueryKeepsRowsAndMarkedKeywords() {
     // A row clicked now marks the keywords of the last search.
     SelectRow(1);
     SelectRow(0);
-    QCOMPARE(Form()->m_nHitCount, hitsBefore);
-    const QByteArray page = FileBytes(Form()->m_strPagePath);
+    QCOMPARE(Form()->ReadingState().HitCount(), hitsBefore);
+    const QByteArray page = FileBytes(Form()->ReadingState().PagePath());
     QVERIFY(page.contains("<b style='color:red;background:#D9D9D9;'>\xE9\xBB\x83</b>"));
     QVERIFY(!page.contains("<b style='color:red;background:#D9D9D9;'>a"));
 }
@@ -411,12 +411,12 @@ void SearchPanelTest::targetSwitchKeepsRowsAndMarksWithTheNewTarget() {
     QCOMPARE(Statistics(), QStringLiteral("全部で 1 頁で、1 箇所でした。"));
     QCOMPARE(List()->topLevelItemCount(), 1);
     SelectRow(0);
-    QCOMPARE(Form()->m_nHitCount, 0);  // main text only: the annotation is not marked
+    QCOMPARE(Form()->ReadingState().HitCount(), 0);  // main text only: the annotation is not marked
     QTest::mouseClick(Control<QAbstractButton>(IDC_TARGET_NOTES), Qt::LeftButton);
     QCOMPARE(Form()->m_nTarget, 2);
     List()->clearSelection();
     SelectRow(0);
-    QCOMPARE(Form()->m_nHitCount, 1);
+    QCOMPARE(Form()->ReadingState().HitCount(), 1);
     // The next search uses the reopened index: notes hold no 天.
     Search(QStringLiteral("天"));
     QCOMPARE(Statistics(), QStringLiteral("全部で 0 頁で、0 箇所でした。"));
@@ -430,29 +430,29 @@ void SearchPanelTest::resultPagesAlternateAndOpenAtTheFirstHit() {
     QStringList files;
     for (int row : {0, 1, 2}) {
         SelectRow(row);
-        files << Form()->m_strPagePath;
-        QVERIFY(WaitForLocation(Url(Form()->m_strPagePath, QStringLiteral("0000"))));
-        QCOMPARE(Form()->m_nCurHit, 0);
-        QCOMPARE(Form()->m_nHitCount, 1);
+        files << Form()->ReadingState().PagePath();
+        QVERIFY(WaitForLocation(Url(Form()->ReadingState().PagePath(), QStringLiteral("0000"))));
+        QCOMPARE(Form()->ReadingState().CurHit(), 0);
+        QCOMPARE(Form()->ReadingState().HitCount(), 1);
     }
     QVERIFY(files[0].endsWith(QLatin1String("/windows1.html")) || files[0].endsWith(QLatin1String("/windows2.html")));
     QVERIFY(files[0] != files[1]);
     QCOMPARE(files[2], files[0]);
     QCOMPARE(files[0].section(QLatin1Char('/'), 0, -2), Form()->PrivateDir());
     // Clicking the selected row again writes nothing.
-    QFile::remove(Form()->m_strPagePath);
+    QFile::remove(Form()->ReadingState().PagePath());
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(List()->topLevelItem(2)).center());
-    QVERIFY(!QFile::exists(Form()->m_strPagePath));
+    QVERIFY(!QFile::exists(Form()->ReadingState().PagePath()));
     // Browsing state is untouched by result pages.
-    QCOMPARE(Form()->m_nCurNode, 0);
+    QCOMPARE(Form()->ReadingState().CurNode(), 0);
 }
 
 void SearchPanelTest::hitCommandsStepThroughEveryAnchor() {
     Search(QStringLiteral("黃"));
     QVERIFY(!Enabled(ID_HIT_NEXT));
     SelectRow(0);
-    QCOMPARE(Form()->m_nHitCount, 3);
-    const QString path = Form()->m_strPagePath;
+    QCOMPARE(Form()->ReadingState().HitCount(), 3);
+    const QString path = Form()->ReadingState().PagePath();
     QVERIFY(FileBytes(path).contains("<a name=\"0002\"></a>"));
     QVERIFY(!FileBytes(path).contains("<a name=\"0003\"></a>"));
     QVERIFY(!Enabled(ID_HIT_PREV));
@@ -480,8 +480,8 @@ void SearchPanelTest::hitCommandsStepThroughEveryAnchor() {
     // A new search starts again at the first hit of the page on show.
     m_pFrame->Action(ID_HIT_NEXT)->trigger();
     Search(QStringLiteral("黃"));
-    QCOMPARE(Form()->m_nCurHit, 0);
-    QCOMPARE(Form()->m_nHitCount, 3);
+    QCOMPARE(Form()->ReadingState().CurHit(), 0);
+    QCOMPARE(Form()->ReadingState().HitCount(), 3);
 }
 
 void SearchPanelTest::sortingByPage() {
@@ -495,7 +495,7 @@ void SearchPanelTest::sortingByPage() {
     List()->sortItems(0, Qt::DescendingOrder);
     SelectRow(3);
     const QString selectedPage = List()->currentItem()->text(3);
-    QSignalSpy shown(Form(), &CLeftForm::StateChanged);
+    QSignalSpy shown(&Form()->ReadingState(), &CReadingState::Changed);
     for (int click = 0; click < 2; ++click) {
         List()->header()->sectionClicked(CSortListCtrl::kPageColumn);
         QCOMPARE(PageColumn(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
@@ -591,7 +591,7 @@ void SearchPanelTest::windowAgreesWithTheCommandLine() {
             scratch, "page " + data + (c.fold ? "" : "--no-variants ") + "--doc " + doc + " '" + c.query + "'");
         QCOMPARE(page.status, 0);
         QVERIFY(!page.out.empty());
-        QCOMPARE(FileBytes(Form()->m_strPagePath), QByteArray::fromStdString(page.out));
+        QCOMPARE(FileBytes(Form()->ReadingState().PagePath()), QByteArray::fromStdString(page.out));
     }
 }
 

@@ -212,16 +212,16 @@ void StartupTest::firstKeyOnlyDismissesSplash() {
     QVERIFY(CSplashWnd::Current() != nullptr);
     // A hit state in which F3 (next hit) is enabled.
     CLeftForm* form = frame->GetLeftForm();
-    form->m_strPagePath = form->PrivateDir() + QStringLiteral("/windows1.html");
-    form->m_nHitCount = 3;
+    form->ReadingState().SetHits(form->PrivateDir() + QStringLiteral("/windows1.html"), 3,
+                                 form->ReadingState().CurHit());
     frame->UpdateCmdUI();
     QTest::keyClick(frame.get(), Qt::Key_F3);
     QTRY_VERIFY(CSplashWnd::Current() == nullptr);
-    QCOMPARE(form->m_nCurHit, 0);
+    QCOMPARE(form->ReadingState().CurHit(), 0);
     // Without the splash the same key does its work.
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
     QTest::keyClick(frame.get(), Qt::Key_F3);
-    QCOMPARE(form->m_nCurHit, 1);
+    QCOMPARE(form->ReadingState().CurHit(), 1);
 }
 
 void StartupTest::firstClickOnlyDismissesSplash() {
@@ -234,10 +234,10 @@ void StartupTest::firstClickOnlyDismissesSplash() {
     const QPoint at = tree->visualItemRect(volume).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(CSplashWnd::Current() == nullptr);
-    QCOMPARE(frame->GetLeftForm()->m_nCurNode, 0);
+    QCOMPARE(frame->GetLeftForm()->ReadingState().CurNode(), 0);
     QVERIFY(tree->selectedItems().isEmpty());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QCOMPARE(frame->GetLeftForm()->m_nCurNode, 3);
+    QCOMPARE(frame->GetLeftForm()->ReadingState().CurNode(), 3);
 }
 
 void StartupTest::otherInputKeepsSplash() {
@@ -281,8 +281,8 @@ void StartupTest::reopensTheLastPageAndWindow() {
 
     QVERIFY(m_pApp->InitInstance(args, code));
     frame = m_pApp->MainFrame();
-    QCOMPARE(frame->GetLeftForm()->m_nCurNode, 4);
-    QCOMPARE(frame->GetLeftForm()->m_nCurPage, 2);
+    QCOMPARE(frame->GetLeftForm()->ReadingState().CurNode(), 4);
+    QCOMPARE(frame->GetLeftForm()->ReadingState().CurPage(), 2);
     QTRY_COMPARE(frame->GetBookView()->title(), QStringLiteral("v2-2"));
     QCOMPARE(frame->size(), QSize(900, 600));
 }
