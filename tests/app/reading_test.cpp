@@ -586,6 +586,8 @@ void ReadingTest::copyWithCitation() {
     Form()->Tree()->setFocus();
     QVERIFY(m_pFrame->RouteCommand(ID_SELECT_ALL));
     QVERIFY(View()->HasFocusFrame());  // select all takes the focus to the page
+    // Selecting runs in the page's own process: wait until it has landed.
+    QTRY_VERIFY_WITH_TIMEOUT(!View()->SelectionText().isEmpty(), kLoadTimeout);
     Form()->Tree()->setFocus();
     QApplication::clipboard()->clear();
     QVERIFY(m_pFrame->RouteCommand(ID_COPY_CITATION));
