@@ -4,10 +4,11 @@
 //
 // Contract:
 //  - ReadEntryHeader moves to the next entry (the first, on a fresh
-//    cursor) and reads its document number and position length; AdvanceTo
-//    skips to the first entry whose document is at least n, passing over
-//    the positions of every entry on the way by their length; neither ever
-//    goes past the entry of lastDocument;
+//    cursor) and reads its document number and position length; the
+//    caller stops once document == lastDocument, since nothing marks the
+//    list's end in its block. AdvanceTo skips to the first entry whose
+//    document is at least n, passing over the positions of every entry on
+//    the way by their length, and itself never goes past lastDocument;
 //  - ReadPosition reads the current entry's positions one delta at a time
 //    (the first delta is the position itself), CountOccurrences counts
 //    them, SkipEntry passes over what is left of them;
