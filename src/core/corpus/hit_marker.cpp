@@ -78,21 +78,36 @@ int MarkHits(const FilterItem& run, std::string keyword, std::string& marked,
         return 0;
     }
     const std::size_t end = t.size();
-    auto findFrom = [&](const std::string& what, std::size_t from) {
-        std::size_t pos = t.find(what, from);
-        return pos == std::string::npos ? end : pos;
+    // The scan may retry from every byte, asking each piece again from a
+    // start only a little further on; each search remembers its last answer
+    // and gives it again while the start has not passed it (nothing lies in
+    // between), so a run is not searched over and over.
+    struct Found {
+        std::size_t from = 1;  // last start asked (1 > 0 = at: nothing known yet)
+        std::size_t at = 0;    // first occurrence at or after it, or end
     };
+    auto findFrom = [&](const std::string& what, std::size_t from, Found& known) {
+        if (from >= known.from && from <= known.at) return known.at;
+        const std::size_t pos = t.find(what, from);
+        known.from = from;
+        known.at = pos == std::string::npos ? end : pos;
+        return known.at;
+    };
+    std::vector<Found> pieceFound(pattern.size());
+    Found paraFound, headFound;
     std::vector<std::size_t> located;
     located.reserve(pattern.size());
     std::size_t s = 0, f = 0, m = 0;
     int matches = 0;
     while (s < end) {
         located.clear();
-        for (const HitPiece& piece : pattern) {
+        for (std::size_t k = 0; k < pattern.size(); ++k) {
+            const HitPiece& piece = pattern[k];
+            Found& known = pieceFound[k];
             const std::size_t len = piece.m_strBytes.size();
             if (piece.m_nKind == HitPiece::kFirst) {
                 m = f;
-                f = findFrom(piece.m_strBytes, m);
+                f = findFrom(piece.m_strBytes, m, known);
                 if (f != end) {
                     located.push_back(f);
                     f += len;
@@ -101,9 +116,9 @@ int MarkHits(const FilterItem& run, std::string keyword, std::string& marked,
                 continue;
             } else if (piece.m_nKind == HitPiece::kStar) {
                 m = f;
-                f = findFrom(piece.m_strBytes, m);
-                const std::size_t p = findFrom("<p>", m);
-                const std::size_t h = findFrom("<h4>", m);
+                f = findFrom(piece.m_strBytes, m, known);
+                const std::size_t p = findFrom("<p>", m, paraFound);
+                const std::size_t h = findFrom("<h4>", m, headFound);
                 if (p < f) {
                     f = p + 3;
                 } else if (h < f) {
@@ -113,15 +128,15 @@ int MarkHits(const FilterItem& run, std::string keyword, std::string& marked,
                     f += len;
                 }
             } else {
-                const std::size_t k = 3 * static_cast<std::size_t>(piece.m_nGap);
-                if (f + k >= end) continue;
-                m = f + k;
-                const std::size_t at = findFrom(piece.m_strBytes, m);
+                const std::size_t gap = 3 * static_cast<std::size_t>(piece.m_nGap);
+                if (f + gap >= end) continue;
+                m = f + gap;
+                const std::size_t at = findFrom(piece.m_strBytes, m, known);
                 if (at == m) {
                     located.push_back(m);
                     f = m + len;
                 } else if (at != end) {
-                    f = m - k;
+                    f = m - gap;
                 } else {
                     f = end;
                 }

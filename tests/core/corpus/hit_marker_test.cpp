@@ -155,6 +155,24 @@ TEST(MarkHits, TenThousandAndOneHitsEndWithAnchor10000) {
     EXPECT_NE(marked.find("<a name=\"9999\"></a>"), std::string::npos);
 }
 
+// A long run where the scan retries from nearly every character: the
+// wildcard piece looks for "乙" far ahead each time. Found by fuzzing: the
+// searches started over at every retry, time growing with the square of
+// the run (half a minute for this one).
+TEST(MarkHits, LongRunOfRetriesEndsWithTheOneMatch) {
+    std::string run;
+    for (int i = 0; i < 1000000; ++i) run += "甲";
+    run += "丙乙";
+    std::string marked;
+    std::int32_t counter = 0;
+    EXPECT_EQ(MarkHits(FilterItem{FilterItem::kMainText, run}, "甲?乙", marked, counter), 1);
+    EXPECT_EQ(counter, 3);  // first piece, the wildcard's gap, last piece
+    const std::string tail = "<a name=\"0000\"></a>" + MS + "甲" + ME + MS + "<a name=\"0001\"></a>丙" + ME +
+                             "<a name=\"0002\"></a>" + MS + "乙" + ME;
+    ASSERT_GE(marked.size(), tail.size());
+    EXPECT_EQ(marked.substr(marked.size() - tail.size()), tail);
+}
+
 // Marking inserts only markup: removing every inserted anchor, mark start
 // and mark end gives the run back, whatever the keyword.
 TEST(MarkHits, NeverChangesTheRunsBytes) {
