@@ -26,6 +26,22 @@ std::vector<std::uint32_t> CodePoints(const std::string& text) {
     return out;
 }
 
+// Whether a pair of characters that no page holds was cut apart by a page
+// break: a page holding its first character is followed by one holding its
+// second. (A block too large for the room left on a page is cut inside a
+// line, so a pair of the text need not lie on one page.)
+bool StraddlesPages(CIndex& index, const std::u16string& pair) {
+    const std::size_t firstLength = IsHighSurrogate(pair[0]) ? 2 : 1;
+    std::u16string first = pair.substr(0, firstLength), second = pair.substr(firstLength);
+    if (second.empty()) return false;  // a single character
+    index.SearchAnd(first, true, false);
+    const std::set<std::uint32_t> before(index.GetResultDocs().begin(), index.GetResultDocs().end());
+    index.SearchAnd(second, true, false);
+    for (std::uint32_t doc : index.GetResultDocs())
+        if (doc > 0 && before.count(doc - 1)) return true;
+    return false;
+}
+
 }  // namespace
 
 void CollectRuns(const std::vector<build::TextBlock>& blocks, std::vector<build::TextRun>& runs) {
@@ -64,8 +80,10 @@ void CheckBuiltDataSet(const std::string& dir, const std::vector<build::TextRun>
             std::u16string q = keyword;
             index->SearchAnd(q, true, false);
             if (index->MetDamage()) Fail("a data set the builder completed reads as damaged");
-            const auto& docs = index->GetResultDocs();
-            if (docs.empty()) Fail("a character of the text is not found in the index built from it");
+            const std::vector<std::uint32_t> docs = index->GetResultDocs();
+            if (docs.empty() && !StraddlesPages(*index, keyword))
+                Fail("a character of the text is not found in the index built from it");
+            if (docs.empty()) continue;
             if (docs.back() >= documents) Fail("the index names a document the file list lacks");
             std::string page;
             if (index == &whole && whole.MakeResultPage(docs.front(), page, keyword, 0, false) < 1)

@@ -1,7 +1,8 @@
 // Reads back a data set that the builder has just written and checks it
 // against the text it was made from: it opens, no search over it meets
 // damage, every indexed character and every pair of neighbouring indexed
-// characters of the text is found, and the page of a hit has an anchor.
+// characters of the text is found (a pair a page break cuts apart on
+// neighbouring pages), and the page of a hit has an anchor.
 #pragma once
 
 #include <cstdint>

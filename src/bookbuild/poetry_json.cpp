@@ -12,6 +12,9 @@ bool LoadJson(const std::filesystem::path& path, json& out, std::string* error) 
         out = json::parse(text);
     } catch (const json::parse_error& e) {
         return Fail(error, path.string() + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+    } catch (const json::exception& e) {
+        // Well-formed but unrepresentable, e.g. a number such as 1e999 that overflows a double.
+        return Fail(error, path.string() + ": unreadable JSON: " + e.what());
     }
     return true;
 }

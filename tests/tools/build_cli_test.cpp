@@ -331,17 +331,29 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     EXPECT_EQ(Search(mainText, "春風又綠江南岸", false).size(), 5u);  // 曹操, 全唐詩 ×2, 全宋詩, 唐詩三百首
 }
 
-TEST(BuildPoetry, NamesTheFileAndByteOfMalformedJson) {
-    test::TempDir tmp;
-    std::string error;
-    ASSERT_TRUE(test::WritePoetryPackage(tmp.File("pkg/dist"), &error)) << error;
-    WriteVariants(fs::path(tmp.path()) / "occ");
-    WriteFile(fs::path(tmp.path()) / "pkg/dist/quantangshi/poet.song.0.json", "[{\"title\": \"x\",, }]");
-    const ToolRun r = RunTool(tmp, "build --from chinese-poetry " + Quote(tmp.File("pkg")) + " --variants " +
-                                       Quote(tmp.File("occ")) + " --out " + Quote(tmp.File("book")));
-    EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.err.find("poet.song.0.json: malformed JSON at byte "), std::string::npos) << r.err;
-    EXPECT_FALSE(fs::exists(tmp.File("book")));
+TEST(BuildPoetry, NamesTheFileOfJsonItCannotRead) {
+    // A syntax error names its byte; a well-formed number too large for a
+    // double (found by fuzzing: it used to end the program) is refused too.
+    const struct {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {"[{\"title\": \"x\",, }]", "poet.song.0.json: malformed JSON at byte "},
+        {"[{\"title\": \"x\", \"notes\": 1e999}]", "poet.song.0.json: unreadable JSON: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        test::TempDir tmp;
+        std::string error;
+        ASSERT_TRUE(test::WritePoetryPackage(tmp.File("pkg/dist"), &error)) << error;
+        WriteVariants(fs::path(tmp.path()) / "occ");
+        WriteFile(fs::path(tmp.path()) / "pkg/dist/quantangshi/poet.song.0.json", c.json);
+        const ToolRun r = RunTool(tmp, "build --from chinese-poetry " + Quote(tmp.File("pkg")) + " --variants " +
+                                           Quote(tmp.File("occ")) + " --out " + Quote(tmp.File("book")));
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(tmp.File("book")));
+    }
 }
 
 }  // namespace
