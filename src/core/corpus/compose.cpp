@@ -109,7 +109,7 @@ int ComposeStoredPage(const std::string& stored, int cellChoice, const std::u16s
     auto finishKeyword = [&]() {
         std::string bytes = KeywordToUtf8(keyword);
         keyword.clear();
-        if (!processed.insert(bytes).second) return;
+        if (!processed.insert(bytes).second || MarkedPageIsFull(working.size(), stored.size())) return;
         ComposePass(working, result, bytes, cellChoice, target, anchor);
         working = result;
         composed = true;

@@ -5,9 +5,14 @@
 // Keywords are the maximal runs of the query between U+0020 and U+3000; each
 // distinct keyword (by its UTF-8 bytes) is marked once, in order of first
 // appearance, each pass working on the page the previous pass wrote. One
-// anchor counter runs across the whole page.
+// anchor counter runs across the whole page. Once the page has grown too large
+// (MarkedPageIsFull) no further pass runs: on a damaged page whose tags never
+// close, each pass can mark inside the previous pass's marks and multiply
+// the page.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +22,13 @@ namespace koten {
 inline constexpr int kTargetWhole = 0;
 inline constexpr int kTargetMain = 1;
 inline constexpr int kTargetNotes = 2;
+
+// Whether a page has grown too large for further passes: 64 times the
+// stored page, and at least 512 KiB; far above any real page with every
+// character marked.
+inline bool MarkedPageIsFull(std::size_t page, std::size_t stored) {
+    return page > std::max<std::size_t>(std::size_t(512) << 10, stored * 64);
+}
 
 inline bool IsKeywordSeparator(char16_t c) { return c == u' ' || c == u'\u3000'; }
 

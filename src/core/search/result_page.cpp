@@ -70,10 +70,11 @@ bool MarksKeepStructure(const std::vector<FilterItem>& runs) {
 class CComposer final : public IKeywordVisitor {
 public:
     CComposer(const std::string& stored, int cellChoice, int target, const std::vector<QueryPosition>& positions)
-        : m_strWorking(stored), m_nCellChoice(cellChoice), m_nTarget(target), m_Positions(positions),
+        : m_strWorking(stored), m_nStoredSize(stored.size()), m_nCellChoice(cellChoice), m_nTarget(target), m_Positions(positions),
           m_Spelling(positions), m_Frames(positions.size() + 1), m_Embedding(positions) {}
 
     bool MayHit(std::size_t a, std::size_t d, const std::vector<std::size_t>& form) override {
+        if (Full()) return false;
         if (!m_bSettled) return true;
         const CHitEmbedding::State* state = StateAt(a, d, form);
         if (state == nullptr) return false;
@@ -91,6 +92,7 @@ public:
     }
 
     void Keyword(std::size_t a, std::size_t b, const std::vector<std::size_t>& form) override {
+        if (Full()) return;
         if (m_bSettled) {
             const CHitEmbedding::State* state = StateAt(a, b, form);
             if (state == nullptr || !CHitEmbedding::Complete(*state)) return;
@@ -188,6 +190,9 @@ private:
         return &m_Frames[d].m_State;
     }
 
+    // No pass runs on a page this large (compose.h).
+    bool Full() const { return MarkedPageIsFull(m_strWorking.size(), m_nStoredSize); }
+
     // The pass just written becomes the page.
     void Take() {
         m_strWorking.swap(m_strScratch);
@@ -253,6 +258,7 @@ private:
 
     std::string m_strWorking;
     std::string m_strScratch;
+    std::size_t m_nStoredSize;
     int m_nCellChoice;
     int m_nTarget;
     const std::vector<QueryPosition>& m_Positions;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/utf.h"
 #include "core/corpus/compose.h"
 #include "core/corpus/filelist.h"
 #include "support/dataset_builder.h"
@@ -131,6 +132,34 @@ TEST(ComposeStoredPage, RecomposingWithoutHitsIsStable) {
             EXPECT_EQ(twice, once) << target << cell;
         }
     }
+}
+
+// Keywords that hit the markup of earlier passes mark inside it, so each
+// pass multiplies the page ("天 b a o r e n l" on 300 × 天 would pass 1 GB by
+// the eighth keyword). Passes stop once the page is full: a query with more
+// keywords gives the page its prefix filled, and that page stays bounded.
+TEST(ComposeStoredPage, StopsMarkingOncePassesHaveMultipliedThePage) {
+    std::string cell;
+    for (int i = 0; i < 300; ++i) cell += A;
+    const std::string stored = Stored("t", cell, "");
+    std::u16string query = u"天";
+    std::string filled;
+    int filledAnchors = 0;
+    for (const char16_t* keyword : {u"b", u"a", u"o", u"r", u"e", u"n", u"l", u"c"}) {
+        query += u' ';
+        query += keyword;
+        std::string page;
+        const int anchors = ComposeStoredPage(stored, 0, query, kTargetWhole, page);
+        if (!filled.empty()) {
+            EXPECT_EQ(anchors, filledAnchors) << Utf16ToUtf8(query);
+            EXPECT_EQ(page, filled) << Utf16ToUtf8(query);
+        } else if (MarkedPageIsFull(page.size(), stored.size())) {
+            filled = page;
+            filledAnchors = anchors;
+        }
+    }
+    ASSERT_FALSE(filled.empty()) << "the page never filled";
+    EXPECT_LT(filled.size(), std::size_t(64) << 20);
 }
 
 struct Utf8Case {

@@ -137,6 +137,25 @@ TEST(ComposeFoldedPage, MatchesTheReferenceOnRandomCases) {
     EXPECT_GT(withHits, 400);
 }
 
+// Variant forms whose keywords hit the markup of earlier passes multiply the
+// page with each pass; the folded page stops where the expanded one does.
+// (A fuzzed table made 宙 and NUL one group with ">" and " ": minutes and
+// 100 MB before passes stopped on full pages.)
+TEST(ComposeFoldedPage, StopsWhereTheExpandedFormsStopOnAFullPage) {
+    CVariantTable table;
+    table.LoadFromBytes("62,61,6F\n72,65,6E\n");  // b a o, r e n
+    std::string cell;
+    for (int i = 0; i < 300; ++i) cell += "天";
+    const std::string stored = "<title></title><TD>" + cell + "</TD><TD></TD>";
+    for (const std::u16string q : {u"天 b r", u"天 o e", u"天 a n r"}) {
+        std::string expected, actual;
+        const int n = Reference(stored, 0, q, table, kTargetWhole, expected);
+        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, kTargetWhole, actual), n) << Utf16ToUtf8(q);
+        EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
+        EXPECT_TRUE(MarkedPageIsFull(actual.size(), stored.size())) << Utf16ToUtf8(q);
+    }
+}
+
 // Forms that repeat keywords of other slots, in an order where the first
 // appearance is not the slot order: "AB BA" with A and B one group.
 TEST(ComposeFoldedPage, KeepsTheOrderOfFirstAppearanceAcrossSlots) {
