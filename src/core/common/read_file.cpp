@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace koten {
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, int* errorNumber) {
@@ -12,6 +14,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, int* errorNumber
         return false;
     }
     bytes.clear();
+    // One allocation for a regular file (its size may still change while read).
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     std::size_t n;
     errno = 0;

@@ -8,18 +8,24 @@
 
 namespace koten {
 
-CContents::CContents() : m_NodeItem(kNodeSlots), m_pRoot(std::make_unique<ContentsNodeTag>()) {
+CContents::CContents() : m_NodeItem(1), m_pRoot(std::make_unique<ContentsNodeTag>()), m_arrNodes(1, nullptr) {
     m_pRoot->name = u"root";
-    m_arrNodes.assign(kNodeSlots, nullptr);
 }
 
 void CContents::Reset() {
-    std::fill(m_NodeItem.begin(), m_NodeItem.end(), NodeItem{});
+    m_NodeItem.assign(1, NodeItem{});
     m_nNodeCount = 1;
     m_pRoot = std::make_unique<ContentsNodeTag>();
     m_pRoot->name = u"root";
     m_arrOrphans.clear();
-    m_arrNodes.assign(kNodeSlots, nullptr);
+    m_arrNodes.assign(1, nullptr);
+}
+
+const NodeItem& CContents::Item(std::int32_t record) const {
+    static const NodeItem empty;
+    return record >= 0 && static_cast<std::size_t>(record) < m_NodeItem.size()
+               ? m_NodeItem[static_cast<std::size_t>(record)]
+               : empty;
 }
 
 ContentsLoadResult CContents::Load(const std::string& path, std::ostream* listing) {
@@ -45,6 +51,8 @@ ContentsLoadResult CContents::LoadFromBytes(const std::string& bytes, std::ostre
                                   std::to_string(kNodeSlots - 1) + " are used");
         count = kNodeSlots - 1;
     }
+    m_NodeItem.resize(count + 1);
+    m_arrNodes.resize(count + 1, nullptr);
     ContentsNodeTag* lastVolume = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         const std::int32_t record = m_nNodeCount;

@@ -64,7 +64,8 @@ public:
     static ContentsNodeTag* FindParentNode(ContentsNodeTag* candidate, const ContentsNodeTag* node);
     static ContentsNodeTag* FindRangeNode(ContentsNodeTag* node, const NodeItem& record);
 
-    const NodeItem& Item(std::int32_t record) const { return m_NodeItem[static_cast<std::size_t>(record)]; }
+    // The record as read; an empty item for an index the file does not hold.
+    const NodeItem& Item(std::int32_t record) const;
     std::int32_t NodeCount() const { return m_nNodeCount; }  // records + 1
     ContentsNodeTag* Root() { return m_pRoot.get(); }
     const ContentsNodeTag* Root() const { return m_pRoot.get(); }
@@ -77,7 +78,7 @@ public:
 private:
     void Reset();
 
-    std::vector<NodeItem> m_NodeItem;  // kNodeSlots entries
+    std::vector<NodeItem> m_NodeItem;  // by record index: an empty slot 0, then the records read
     std::int32_t m_nNodeCount = 1;
     std::unique_ptr<ContentsNodeTag> m_pRoot;
     std::vector<ContentsNodeTag*> m_arrNodes;  // by record index
