@@ -104,13 +104,15 @@ int ComposeStoredPage(const std::string& stored, int cellChoice, const std::u16s
     std::set<std::string> processed;
     std::string working = stored;
     std::string result;
+    CMarkingBudget budget(stored.size());
     bool composed = false;
     std::u16string keyword;
     auto finishKeyword = [&]() {
         std::string bytes = KeywordToUtf8(keyword);
         keyword.clear();
-        if (!processed.insert(bytes).second || MarkedPageIsFull(working.size(), stored.size())) return;
+        if (!processed.insert(bytes).second || budget.Exhausted(working.size())) return;
         ComposePass(working, result, bytes, cellChoice, target, anchor);
+        if (result != working) budget.Charge(result.size());
         working = result;
         composed = true;
     };

@@ -5,8 +5,8 @@
 // Keywords are the maximal runs of the query between U+0020 and U+3000; each
 // distinct keyword (by its UTF-8 bytes) is marked once, in order of first
 // appearance, each pass working on the page the previous pass wrote. One
-// anchor counter runs across the whole page. Once the page has grown too large
-// (MarkedPageIsFull) no further pass runs: on a damaged page whose tags never
+// anchor counter runs across the whole page. Once the page has grown too large, or
+// the passes have written too much (CMarkingBudget), no further pass runs: on a damaged page whose tags never
 // close, each pass can mark inside the previous pass's marks and multiply
 // the page.
 #pragma once
@@ -23,12 +23,24 @@ inline constexpr int kTargetWhole = 0;
 inline constexpr int kTargetMain = 1;
 inline constexpr int kTargetNotes = 2;
 
-// Whether a page has grown too large for further passes: 64 times the
-// stored page, and at least 512 KiB; far above any real page with every
-// character marked.
-inline bool MarkedPageIsFull(std::size_t page, std::size_t stored) {
-    return page > std::max<std::size_t>(std::size_t(512) << 10, stored * 64);
-}
+// When marking stops. A page may grow to 32 times the stored page (at least
+// 256 KiB), and the passes that change it may write 8 times that in all; far
+// above any real page with every character marked, yet a bound on the time
+// a page full of marks takes.
+class CMarkingBudget {
+public:
+    explicit CMarkingBudget(std::size_t stored)
+        : m_nPageLimit(std::max<std::size_t>(std::size_t(256) << 10, stored * 32)) {}
+
+    // Whether no further pass may run on a page of this size.
+    bool Exhausted(std::size_t page) const { return page > m_nPageLimit || m_nWritten > 8 * m_nPageLimit; }
+    // A pass wrote a page of this size that differs from the one it read.
+    void Charge(std::size_t page) { m_nWritten += page; }
+
+private:
+    std::size_t m_nPageLimit;
+    std::size_t m_nWritten = 0;
+};
 
 inline bool IsKeywordSeparator(char16_t c) { return c == u' ' || c == u'\u3000'; }
 

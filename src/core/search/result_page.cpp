@@ -70,8 +70,8 @@ bool MarksKeepStructure(const std::vector<FilterItem>& runs) {
 class CComposer final : public IKeywordVisitor {
 public:
     CComposer(const std::string& stored, int cellChoice, int target, const std::vector<QueryPosition>& positions)
-        : m_strWorking(stored), m_nStoredSize(stored.size()), m_nCellChoice(cellChoice), m_nTarget(target), m_Positions(positions),
-          m_Spelling(positions), m_Frames(positions.size() + 1), m_Embedding(positions) {}
+        : m_strWorking(stored), m_Budget(stored.size()), m_nCellChoice(cellChoice), m_nTarget(target),
+          m_Positions(positions), m_Spelling(positions), m_Frames(positions.size() + 1), m_Embedding(positions) {}
 
     bool MayHit(std::size_t a, std::size_t d, const std::vector<std::size_t>& form) override {
         if (Full()) return false;
@@ -105,6 +105,7 @@ public:
             // The next keyword runs whatever it holds.
             if (m_Spelling.SpelledBefore(form, a, b)) return;
             ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_nTarget, m_nAnchor);
+            if (m_strScratch != m_strWorking) m_Budget.Charge(m_strScratch.size());
             Take();
             m_bSettled = SettledByRewriting();
             return;
@@ -129,6 +130,7 @@ public:
             ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_nTarget, same);
         }
         m_nAnchor = anchor;
+        m_Budget.Charge(m_strScratch.size());  // marks were added
         Take();
         if (MarksKeepStructure(next)) {
             m_Cell.swap(next);
@@ -191,7 +193,7 @@ private:
     }
 
     // No pass runs on a page this large (compose.h).
-    bool Full() const { return MarkedPageIsFull(m_strWorking.size(), m_nStoredSize); }
+    bool Full() const { return m_Budget.Exhausted(m_strWorking.size()); }
 
     // The pass just written becomes the page.
     void Take() {
@@ -258,7 +260,7 @@ private:
 
     std::string m_strWorking;
     std::string m_strScratch;
-    std::size_t m_nStoredSize;
+    CMarkingBudget m_Budget;
     int m_nCellChoice;
     int m_nTarget;
     const std::vector<QueryPosition>& m_Positions;

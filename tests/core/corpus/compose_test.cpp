@@ -136,30 +136,37 @@ TEST(ComposeStoredPage, RecomposingWithoutHitsIsStable) {
 
 // Keywords that hit the markup of earlier passes mark inside it, so each
 // pass multiplies the page ("天 b a o r e n l" on 300 × 天 would pass 1 GB by
-// the eighth keyword). Passes stop once the page is full: a query with more
-// keywords gives the page its prefix filled, and that page stays bounded.
+// the eighth keyword). Marking stops once the page or the bytes written are
+// too large: every keyword from there on leaves the page as it is, and that
+// page stays bounded.
 TEST(ComposeStoredPage, StopsMarkingOncePassesHaveMultipliedThePage) {
     std::string cell;
     for (int i = 0; i < 300; ++i) cell += A;
     const std::string stored = Stored("t", cell, "");
     std::u16string query = u"天";
-    std::string filled;
-    int filledAnchors = 0;
+    std::string previous, stopped;
+    int previousAnchors = 0, stoppedAnchors = 0;
+    ComposeStoredPage(stored, 0, query, kTargetWhole, previous);
     for (const char16_t* keyword : {u"b", u"a", u"o", u"r", u"e", u"n", u"l", u"c"}) {
         query += u' ';
         query += keyword;
         std::string page;
         const int anchors = ComposeStoredPage(stored, 0, query, kTargetWhole, page);
-        if (!filled.empty()) {
-            EXPECT_EQ(anchors, filledAnchors) << Utf16ToUtf8(query);
-            EXPECT_EQ(page, filled) << Utf16ToUtf8(query);
-        } else if (MarkedPageIsFull(page.size(), stored.size())) {
-            filled = page;
-            filledAnchors = anchors;
+        if (!stopped.empty()) {
+            EXPECT_EQ(anchors, stoppedAnchors) << Utf16ToUtf8(query);
+            EXPECT_EQ(page, stopped) << Utf16ToUtf8(query);
+        } else if (page == previous) {
+            // Each of these letters is in the marks: only a stop leaves the page alone.
+            stopped = page;
+            stoppedAnchors = anchors;
+        } else {
+            EXPECT_GT(anchors, previousAnchors) << Utf16ToUtf8(query);
         }
+        previous = page;
+        previousAnchors = anchors;
     }
-    ASSERT_FALSE(filled.empty()) << "the page never filled";
-    EXPECT_LT(filled.size(), std::size_t(64) << 20);
+    ASSERT_FALSE(stopped.empty()) << "marking never stopped";
+    EXPECT_LT(stopped.size(), std::size_t(64) << 20);
 }
 
 struct Utf8Case {

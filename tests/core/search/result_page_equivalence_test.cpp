@@ -152,7 +152,7 @@ TEST(ComposeFoldedPage, StopsWhereTheExpandedFormsStopOnAFullPage) {
         const int n = Reference(stored, 0, q, table, kTargetWhole, expected);
         EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, kTargetWhole, actual), n) << Utf16ToUtf8(q);
         EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
-        EXPECT_TRUE(MarkedPageIsFull(actual.size(), stored.size())) << Utf16ToUtf8(q);
+        EXPECT_GT(actual.size(), std::size_t(256) << 10) << Utf16ToUtf8(q);
     }
 }
 
