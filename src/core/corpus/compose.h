@@ -5,10 +5,11 @@
 // Keywords are the maximal runs of the query between U+0020 and U+3000; each
 // distinct keyword (by its UTF-8 bytes) is marked once, in order of first
 // appearance, each pass working on the page the previous pass wrote. One
-// anchor counter runs across the whole page. Once the page has grown too large, or
-// the passes have written too much (CMarkingBudget), no further pass runs: on a damaged page whose tags never
-// close, each pass can mark inside the previous pass's marks and multiply
-// the page.
+// anchor counter runs across the whole page. A keyword that matches the
+// marks of earlier passes (letters of their tags, or text inside a damaged
+// page's unclosed tag) marks inside them, so each such pass can multiply the
+// page; once the page or the bytes written grow too large (CMarkingBudget),
+// no further pass runs.
 #pragma once
 
 #include <algorithm>
