@@ -31,7 +31,8 @@ std::vector<std::uint32_t> CodePoints(const std::string& text) {
 // second. (A block too large for the room left on a page is cut inside a
 // line, so a pair of the text need not lie on one page.)
 bool StraddlesPages(CIndex& index, const std::u16string& pair) {
-    const std::size_t firstLength = IsHighSurrogate(pair[0]) ? 2 : 1;
+    std::uint32_t cp = 0;
+    const std::size_t firstLength = DecodeUtf16(pair, 0, cp);
     std::u16string first = pair.substr(0, firstLength), second = pair.substr(firstLength);
     if (second.empty()) return false;  // a single character
     index.SearchAnd(first, true, false);

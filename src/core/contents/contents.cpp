@@ -8,9 +8,7 @@
 
 namespace koten {
 
-CContents::CContents() : m_NodeItem(1), m_pRoot(std::make_unique<ContentsNodeTag>()), m_arrNodes(1, nullptr) {
-    m_pRoot->name = u"root";
-}
+CContents::CContents() { Reset(); }
 
 void CContents::Reset() {
     m_NodeItem.assign(1, NodeItem{});
