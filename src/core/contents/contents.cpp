@@ -131,6 +131,25 @@ std::int32_t CContents::ParentRecord(std::int32_t record) const {
     return node && node->parent ? node->parent->record : 0;
 }
 
+std::vector<std::u16string> RecordPathNames(const CContents& contents, std::int32_t record) {
+    std::vector<std::u16string> names;
+    // A record that is no node of the model still names itself; the walk
+    // up is bounded by the tree's three levels whatever the parents say.
+    if (record < 1 || record >= contents.NodeCount()) return names;
+    for (std::int32_t r = record; r >= 1 && names.size() < 3; r = contents.ParentRecord(r))
+        names.insert(names.begin(), contents.Item(r).Name());
+    return names;
+}
+
+std::u16string RecordPath(const CContents& contents, std::int32_t record, const std::u16string& separator) {
+    std::u16string path;
+    for (const std::u16string& name : RecordPathNames(contents, record)) {
+        if (!path.empty()) path += separator;
+        path += name;
+    }
+    return path;
+}
+
 std::string ListingLine(const NodeItem& item) {
     std::string line;
     if (item.level == 2) line = "\t";

@@ -85,6 +85,14 @@ private:
     std::vector<std::unique_ptr<ContentsNodeTag>> m_arrOrphans;  // nodes without a parent
 };
 
+// The plain names from the top record down to this one (no counts, no
+// decoration), one entry per level; empty for an index that is no record.
+// Every place that names a range or a position (the range label, the
+// history, saved provenance, the CLI) builds its path from this.
+std::vector<std::u16string> RecordPathNames(const CContents& contents, std::int32_t record);
+// The same joined with separator (the range label uses "\\").
+std::u16string RecordPath(const CContents& contents, std::int32_t record, const std::u16string& separator = u"\\");
+
 // The listing line of one record, tabs included, UTF-8.
 std::string ListingLine(const NodeItem& item);
 

@@ -4,6 +4,7 @@
 
 #include "core/common/utf.h"
 #include "core/search/keyword_pattern.h"
+#include "core/search/term_slot.h"
 
 namespace koten {
 
@@ -74,6 +75,66 @@ std::string QueryCheck::Message() const {
     }
     }
     return {};
+}
+
+IgnoredCharacters FindIgnoredCharacters(const std::u16string& query) {
+    IgnoredCharacters found;
+    std::u16string keyword;
+    bool searchable = false;
+    bool ignoredHere = false;
+    const auto endKeyword = [&] {
+        if (!keyword.empty() && !searchable && ignoredHere) found.emptyKeywords.push_back(keyword);
+        keyword.clear();
+        searchable = false;
+        ignoredHere = false;
+    };
+    for (std::size_t i = 0; i < query.size();) {
+        const char16_t c = query[i];
+        if (c == u' ' || c == u'\u3000') {
+            endKeyword();
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = 0;
+        const std::size_t len = DecodeUtf16(query, i, cp);
+        const std::u16string unit = query.substr(i, len);
+        keyword += unit;
+        i += len;
+        if (c == u'*') continue;
+        if (c == u'?' || c == u'\uFF1F' || CharToTermSlot(cp) >= 0) {
+            searchable = true;
+            continue;
+        }
+        ignoredHere = true;
+        if (found.characters.find(unit) == std::u16string::npos) found.characters += unit;
+    }
+    endKeyword();
+    return found;
+}
+
+std::string IgnoredCharacters::Message() const {
+    if (characters.empty()) return {};
+    const auto quoted = [](const std::u16string& s) {
+        std::string text;
+        for (std::size_t i = 0; i < s.size();) {
+            std::uint32_t cp = 0;
+            const std::size_t len = DecodeUtf16(s, i, cp);
+            text += "「";
+            if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+                text += buf;
+            } else {
+                text += Utf16ToUtf8(s.substr(i, len));
+            }
+            text += "」";
+            i += len;
+        }
+        return text;
+    };
+    std::string text = quoted(characters) + kMsgIgnoredCharacters;
+    for (const std::u16string& k : emptyKeywords) text += "「" + Utf16ToUtf8(k) + "」" + kMsgKeywordFindsNothing;
+    return text;
 }
 
 }  // namespace koten

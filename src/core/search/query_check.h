@@ -37,6 +37,34 @@ struct QueryCheck {
 
 QueryCheck CheckQuery(const std::u16string& query);
 
+// Characters the search passes over. A keyword character without a term
+// slot (punctuation such as 。 or 、, symbols) is dropped from the keyword
+// before it is matched, so 「明月。」 finds what 「明月」 finds; page marking
+// and keyword in context look for the typed text and may mark fewer hits.
+// The reader is told which characters were ignored, and which keywords
+// hold nothing else and so can find nothing.
+inline constexpr const char* kMsgIgnoredCharacters =
+    "は検索では無視されました（索引にない文字です）。頁の印はこの文字も含めて探すので、検索の数より少ないことがあります。";
+inline constexpr const char* kMsgKeywordFindsNothing = "は索引にない文字だけのキーワードなので、何も見つかりません。";
+
+struct IgnoredCharacters {
+    // Each ignored code point once, in order of first appearance (UTF-16;
+    // a surrogate pair stays whole).
+    std::u16string characters;
+    // Keywords, as typed, that hold no searchable character (only ignored
+    // characters and "*").
+    std::vector<std::u16string> emptyKeywords;
+
+    bool empty() const { return characters.empty(); }
+    // The reader's message (UTF-8), one sentence per finding; empty when
+    // nothing was ignored. 「。」「、」は検索では無視されました…
+    std::string Message() const;
+};
+
+// Ignores ASCII space and U+3000 (separators), "*", "?" and U+FF1F
+// (wildcards). Checks nothing else; the query should have passed CheckQuery.
+IgnoredCharacters FindIgnoredCharacters(const std::u16string& query);
+
 // A character a keyword may hold: anything from U+0100 up, "*" and "?".
 inline bool IsKeywordCharacter(char16_t c) { return c >= 0x100 || c == u'*' || c == u'?'; }
 

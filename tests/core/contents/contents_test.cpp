@@ -79,6 +79,22 @@ TEST(Contents, RecordsFillSlotsFromOneAndBuildTheModel) {
     for (std::int32_t rec = 1; rec < 10; ++rec) EXPECT_EQ(c.ParentRecord(rec), parents[rec]) << rec;
 }
 
+TEST(Contents, RecordPathIsThePlainNamesFromTheTop) {
+    CContents c;
+    c.LoadFromBytes(Book(), nullptr);
+    struct Case {
+        std::int32_t record;
+        std::u16string path;
+    } cases[] = {{1, u"経部"}, {3, u"経部\\易類\\巻一"}, {6, u"経部\\書類\\巻三"}, {9, u"史部\\漢書\\巻四"},
+                 {0, u""}, {10, u""}, {-1, u""}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.record);
+        EXPECT_EQ(RecordPath(c, k.record), k.path);
+    }
+    EXPECT_EQ(RecordPath(c, 4, u" › "), u"経部 › 易類 › 巻二");
+    EXPECT_EQ(RecordPathNames(c, 5), (std::vector<std::u16string>{u"経部", u"書類"}));
+}
+
 TEST(Contents, VolumesAreLinkedOnlyWithinTheirBook) {
     CContents c;
     c.LoadFromBytes(Book(), nullptr);

@@ -256,5 +256,44 @@ TEST(QueryCheck, NamesTheProblem) {
     }
 }
 
+// What the search passes over is what FindIgnoredCharacters names: a query
+// with its ignored characters removed finds the same documents and hits.
+TEST(QueryCheck, IgnoredCharactersAreNamedAndChangeNothing) {
+    struct Row {
+        std::u16string query;
+        std::u16string ignored;
+        std::vector<std::u16string> empty;
+        std::u16string stripped;  // the query as the search sees it
+    };
+    const std::vector<Row> rows = {
+        {u"甲乙", u"", {}, u"甲乙"},
+        {u"甲乙。", u"。", {}, u"甲乙"},
+        {u"甲、乙 丙。、", u"、。", {}, u"甲乙 丙"},
+        {u"。 甲", u"。", {u"。"}, u" 甲"},
+        {u"*。* 甲?", u"。", {u"*。*"}, u"** 甲?"},
+        {u"甲\u3000乙", u"", {}, u"甲\u3000乙"},  // a separator, not an ignored character
+        {u"甲？乙ā", u"ā", {}, u"甲？乙"},
+        {u"甲\U0001F600乙", u"\U0001F600", {}, u"甲乙"},  // a pair stays whole
+    };
+    SearchFixture f({"甲乙。丙", "甲二乙丙", "甲乙丙甲乙", "丙。"});
+    for (const Row& r : rows) {
+        SCOPED_TRACE(Utf16ToUtf8(r.query));
+        const IgnoredCharacters ig = FindIgnoredCharacters(r.query);
+        EXPECT_EQ(ig.characters, r.ignored);
+        EXPECT_EQ(ig.emptyKeywords, r.empty);
+        EXPECT_EQ(ig.Message().empty(), r.ignored.empty());
+        if (r.empty.empty() && !r.stripped.empty()) {
+            const Result whole = f.Search(Utf16ToUtf8(r.query));
+            EXPECT_EQ(whole, f.Search(Utf16ToUtf8(r.stripped)));
+        }
+    }
+    EXPECT_EQ(FindIgnoredCharacters(u"明月。、").Message(),
+              std::string("「。」「、」") + kMsgIgnoredCharacters);
+    EXPECT_EQ(FindIgnoredCharacters(u"。 甲").Message(),
+              std::string("「。」") + kMsgIgnoredCharacters + "「。」" + kMsgKeywordFindsNothing);
+    // A keyword of ignored characters alone finds nothing, whatever the text.
+    EXPECT_TRUE(f.Search("。").empty());
+}
+
 }  // namespace
 }  // namespace koten
