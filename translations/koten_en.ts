@@ -51,6 +51,88 @@
     </message>
 </context>
 <context>
+    <name>PageLocation</name>
+    <message>
+        <source>第%1頁だけです</source>
+        <translation>only page %1</translation>
+    </message>
+    <message>
+        <source>第%1頁～第%2頁</source>
+        <translation>pages %1–%2</translation>
+    </message>
+    <message>
+        <source>「%1」は頁の番号ではありません。</source>
+        <translation>“%1” is not a page number.</translation>
+    </message>
+    <message>
+        <source>%1に第%2頁はありません（%3）。</source>
+        <translation>There is no page %2 in %1 (%3).</translation>
+    </message>
+    <message>
+        <source>第 %1 頁／全 %2 頁</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>頁を表示している巻がありません。</source>
+        <translation>No page of a volume is on show.</translation>
+    </message>
+    <message>
+        <source>頁の番号を入力して下さい。</source>
+        <translation>Enter a page number.</translation>
+    </message>
+    <message>
+        <source>この巻</source>
+        <translation>this volume</translation>
+    </message>
+    <message>
+        <source>書名・巻・頁を入力して下さい（例：唐詩三百首 五言絕句 3）。</source>
+        <translation>Enter a book, a volume and a page (e.g. 唐詩三百首 五言絕句 3).</translation>
+    </message>
+    <message>
+        <source>《 に対応する 》がありません。</source>
+        <translation>The 《 has no matching 》.</translation>
+    </message>
+    <message>
+        <source>「%1」という書名はありません。</source>
+        <translation>There is no book named “%1”.</translation>
+    </message>
+    <message>
+        <source>%1には巻がありません。</source>
+        <translation>%1 has no volumes.</translation>
+    </message>
+    <message>
+        <source>%1には %2 の巻があります。巻の名も入力して下さい（例：%3）。</source>
+        <translation>%1 has %2 volumes: enter the volume&apos;s name too (e.g. %3).</translation>
+    </message>
+    <message>
+        <source>%1に「%2」という巻はありません。</source>
+        <translation>%1 has no volume named “%2”.</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CAboutDlg</name>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&#x3000;版 %2&lt;br&gt;Qt %3&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt; version %2&lt;br&gt;Qt %3&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;データ&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Data&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>（データの説明がありません）</source>
+        <translation>(the data set has no description)</translation>
+    </message>
+    <message>
+        <source>&lt;/p&gt;&lt;p&gt;&lt;b&gt;データの出典と使用許諾&lt;/b&gt;&lt;br&gt;chinese-poetry（詩文）: MIT License, Copyright (c) 2016 JackeyGao&lt;br&gt;OpenCC（異体字の表）: Apache License 2.0, Copyright (c) 2010-2022 BYVoid&lt;br&gt;自作の本は、その本文の使用許諾に従います。&lt;/p&gt;&lt;p&gt;&lt;b&gt;書体&lt;/b&gt;&lt;br&gt;Noto Serif CJK: SIL Open Font License 1.1&lt;br&gt;花園明朝 HanaMinA / HanaMinB: 花園フォントライセンス または SIL Open Font License&lt;/p&gt;</source>
+        <translation>&lt;/p&gt;&lt;p&gt;&lt;b&gt;Sources and licences of the data&lt;/b&gt;&lt;br&gt;chinese-poetry (poems): MIT License, Copyright (c) 2016 JackeyGao&lt;br&gt;OpenCC (variant table): Apache License 2.0, Copyright (c) 2010-2022 BYVoid&lt;br&gt;A book of your own follows the licence of its text.&lt;/p&gt;&lt;p&gt;&lt;b&gt;Typefaces&lt;/b&gt;&lt;br&gt;Noto Serif CJK: SIL Open Font License 1.1&lt;br&gt;Hanazono Mincho HanaMinA / HanaMinB: Hanazono Font License or SIL Open Font License&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>バージョン情報 - %1</source>
+        <translation>About %1</translation>
+    </message>
+</context>
+<context>
     <name>koten::CBookView</name>
     <message>
         <source>コピー(&amp;C)</source>
@@ -59,6 +141,111 @@
     <message>
         <source>すべて選択。</source>
         <translation>Select All</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CFindBar</name>
+    <message>
+        <source>頁内検索：</source>
+        <translation>Find in page:</translation>
+    </message>
+    <message>
+        <source>頁内検索</source>
+        <translation>Find in page</translation>
+    </message>
+    <message>
+        <source>前を検索 (Shift+Enter)</source>
+        <translation>Find previous (Shift+Enter)</translation>
+    </message>
+    <message>
+        <source>次を検索 (Enter)</source>
+        <translation>Find next (Enter)</translation>
+    </message>
+    <message>
+        <source>閉じる (Esc)</source>
+        <translation>Close (Esc)</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>%1 / %2 件</source>
+        <translation>%1 of %2</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CGoToPageDlg</name>
+    <message>
+        <source>頁へ移動</source>
+        <translation>Go to Page</translation>
+    </message>
+    <message>
+        <source>例：唐詩三百首 五言絕句 3</source>
+        <translation>e.g. 唐詩三百首 五言絕句 3</translation>
+    </message>
+    <message>
+        <source>頁(&amp;P)：</source>
+        <translation>&amp;Page:</translation>
+    </message>
+    <message>
+        <source>%1～%2</source>
+        <translation>%1–%2</translation>
+    </message>
+    <message>
+        <source>この巻の頁(&amp;P)：</source>
+        <translation>&amp;Page in this volume:</translation>
+    </message>
+    <message>
+        <source>頁を表示していません</source>
+        <translation>No page on show</translation>
+    </message>
+    <message>
+        <source>出典(&amp;C)：</source>
+        <translation>&amp;Citation:</translation>
+    </message>
+    <message>
+        <source>出典は「書名 巻 頁」（《書名》巻 第P頁 も可）。出典を入れるとそちらへ移ります。</source>
+        <translation>A citation reads “book volume page” (or 《book》volume 第P頁); when one is given, it is where the window goes.</translation>
+    </message>
+    <message>
+        <source>移動</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CHelpWnd</name>
+    <message>
+        <source>このリンクを開くプログラムがありません：%1</source>
+        <translation>No program can open this link: %1</translation>
+    </message>
+    <message>
+        <source>Koten ヘルプ</source>
+        <translation>Koten Help</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>進む</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>目次</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>ブラウザで開く</source>
+        <translation>Open in Browser</translation>
+    </message>
+    <message>
+        <source>既定のブラウザが見つかりません。ヘルプはこのウィンドウでお読み下さい。</source>
+        <translation>No default browser was found: read the guide in this window.</translation>
     </message>
 </context>
 <context>
@@ -175,6 +362,14 @@
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>%1・%2・%3・%4</source>
+        <translation>%1, %2, %3, %4</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>koten::CMainFrame</name>
@@ -285,6 +480,51 @@
     <message>
         <source>タブ区切り (*.tsv);;CSV (*.csv)</source>
         <translation>Tab-separated (*.tsv);;CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>ヘルプ（使い方の手引き）が見つかりません。</source>
+        <translation>The user guide was not found.</translation>
+    </message>
+    <message>
+        <source>頁へ移動(&amp;G)...</source>
+        <translation>&amp;Go to Page...</translation>
+    </message>
+    <message>
+        <source>この頁から読む(&amp;R)</source>
+        <translation>&amp;Read from This Page</translation>
+    </message>
+    <message>
+        <source>出典付きでコピー(&amp;T)</source>
+        <translation>Copy with Ci&amp;tation</translation>
+    </message>
+    <message>
+        <source>頁内検索(&amp;F)...</source>
+        <translation>&amp;Find in Page...</translation>
+    </message>
+    <message>
+        <source>大きく(&amp;L)</source>
+        <translation>&amp;Larger</translation>
+    </message>
+    <message>
+        <source>小さく(&amp;S)</source>
+        <translation>&amp;Smaller</translation>
+    </message>
+    <message>
+        <source>標準(&amp;N)</source>
+        <translation>&amp;Normal</translation>
+    </message>
+    <message>
+        <source>縦書き(&amp;W)</source>
+        <translation>Vertical &amp;Writing</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <comment>the command that opens the user guide</comment>
+        <translation>User &amp;Guide</translation>
+    </message>
+    <message>
+        <source>検索結果 %1 / %2</source>
+        <translation>Hit %1 of %2</translation>
     </message>
 </context>
 <context>

@@ -51,6 +51,88 @@
     </message>
 </context>
 <context>
+    <name>PageLocation</name>
+    <message>
+        <source>第%1頁だけです</source>
+        <translation>只有第%1页</translation>
+    </message>
+    <message>
+        <source>第%1頁～第%2頁</source>
+        <translation>第%1页至第%2页</translation>
+    </message>
+    <message>
+        <source>「%1」は頁の番号ではありません。</source>
+        <translation>“%1”不是页码。</translation>
+    </message>
+    <message>
+        <source>%1に第%2頁はありません（%3）。</source>
+        <translation>%1没有第%2页（%3）。</translation>
+    </message>
+    <message>
+        <source>第 %1 頁／全 %2 頁</source>
+        <translation>第 %1 页／共 %2 页</translation>
+    </message>
+    <message>
+        <source>頁を表示している巻がありません。</source>
+        <translation>目前没有显示任何一卷的页面。</translation>
+    </message>
+    <message>
+        <source>頁の番号を入力して下さい。</source>
+        <translation>请输入页码。</translation>
+    </message>
+    <message>
+        <source>この巻</source>
+        <translation>本卷</translation>
+    </message>
+    <message>
+        <source>書名・巻・頁を入力して下さい（例：唐詩三百首 五言絕句 3）。</source>
+        <translation>请输入书名、卷名、页码（例：唐詩三百首 五言絕句 3）。</translation>
+    </message>
+    <message>
+        <source>《 に対応する 》がありません。</source>
+        <translation>《 没有对应的 》。</translation>
+    </message>
+    <message>
+        <source>「%1」という書名はありません。</source>
+        <translation>没有名为“%1”的书。</translation>
+    </message>
+    <message>
+        <source>%1には巻がありません。</source>
+        <translation>%1没有卷。</translation>
+    </message>
+    <message>
+        <source>%1には %2 の巻があります。巻の名も入力して下さい（例：%3）。</source>
+        <translation>%1共有 %2 卷，请一并输入卷名（例：%3）。</translation>
+    </message>
+    <message>
+        <source>%1に「%2」という巻はありません。</source>
+        <translation>%1没有名为“%2”的卷。</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CAboutDlg</name>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&#x3000;版 %2&lt;br&gt;Qt %3&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&#x3000;版本 %2&lt;br&gt;Qt %3&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;データ&lt;/b&gt;&lt;br&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;数据&lt;/b&gt;&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>（データの説明がありません）</source>
+        <translation>（数据没有说明）</translation>
+    </message>
+    <message>
+        <source>&lt;/p&gt;&lt;p&gt;&lt;b&gt;データの出典と使用許諾&lt;/b&gt;&lt;br&gt;chinese-poetry（詩文）: MIT License, Copyright (c) 2016 JackeyGao&lt;br&gt;OpenCC（異体字の表）: Apache License 2.0, Copyright (c) 2010-2022 BYVoid&lt;br&gt;自作の本は、その本文の使用許諾に従います。&lt;/p&gt;&lt;p&gt;&lt;b&gt;書体&lt;/b&gt;&lt;br&gt;Noto Serif CJK: SIL Open Font License 1.1&lt;br&gt;花園明朝 HanaMinA / HanaMinB: 花園フォントライセンス または SIL Open Font License&lt;/p&gt;</source>
+        <translation>&lt;/p&gt;&lt;p&gt;&lt;b&gt;数据来源与许可&lt;/b&gt;&lt;br&gt;chinese-poetry（诗文）: MIT License, Copyright (c) 2016 JackeyGao&lt;br&gt;OpenCC（异体字表）: Apache License 2.0, Copyright (c) 2010-2022 BYVoid&lt;br&gt;自制的书遵循其正文的许可。&lt;/p&gt;&lt;p&gt;&lt;b&gt;字体&lt;/b&gt;&lt;br&gt;Noto Serif CJK: SIL Open Font License 1.1&lt;br&gt;花园明朝 HanaMinA / HanaMinB: 花园字体许可 或 SIL Open Font License&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>バージョン情報 - %1</source>
+        <translation>关于 - %1</translation>
+    </message>
+</context>
+<context>
     <name>koten::CBookView</name>
     <message>
         <source>コピー(&amp;C)</source>
@@ -59,6 +141,111 @@
     <message>
         <source>すべて選択。</source>
         <translation>全选</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CFindBar</name>
+    <message>
+        <source>頁内検索：</source>
+        <translation>页内查找：</translation>
+    </message>
+    <message>
+        <source>頁内検索</source>
+        <translation>页内查找</translation>
+    </message>
+    <message>
+        <source>前を検索 (Shift+Enter)</source>
+        <translation>查找上一个 (Shift+Enter)</translation>
+    </message>
+    <message>
+        <source>次を検索 (Enter)</source>
+        <translation>查找下一个 (Enter)</translation>
+    </message>
+    <message>
+        <source>閉じる (Esc)</source>
+        <translation>关闭 (Esc)</translation>
+    </message>
+    <message>
+        <source>見つかりません</source>
+        <translation>找不到</translation>
+    </message>
+    <message>
+        <source>%1 / %2 件</source>
+        <translation>%1 / %2 处</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CGoToPageDlg</name>
+    <message>
+        <source>頁へ移動</source>
+        <translation>跳转到页面</translation>
+    </message>
+    <message>
+        <source>例：唐詩三百首 五言絕句 3</source>
+        <translation>例：唐詩三百首 五言絕句 3</translation>
+    </message>
+    <message>
+        <source>頁(&amp;P)：</source>
+        <translation>页码(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>%1～%2</source>
+        <translation>%1～%2</translation>
+    </message>
+    <message>
+        <source>この巻の頁(&amp;P)：</source>
+        <translation>本卷页码(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>頁を表示していません</source>
+        <translation>未显示页面</translation>
+    </message>
+    <message>
+        <source>出典(&amp;C)：</source>
+        <translation>出处(&amp;C)：</translation>
+    </message>
+    <message>
+        <source>出典は「書名 巻 頁」（《書名》巻 第P頁 も可）。出典を入れるとそちらへ移ります。</source>
+        <translation>出处格式为“书名 卷 页”（也可写作《书名》卷 第P頁）。填写出处时即跳转到该处。</translation>
+    </message>
+    <message>
+        <source>移動</source>
+        <translation>跳转</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CHelpWnd</name>
+    <message>
+        <source>このリンクを開くプログラムがありません：%1</source>
+        <translation>没有可打开此链接的程序：%1</translation>
+    </message>
+    <message>
+        <source>Koten ヘルプ</source>
+        <translation>Koten 帮助</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>后退</translation>
+    </message>
+    <message>
+        <source>進む</source>
+        <translation>前进</translation>
+    </message>
+    <message>
+        <source>目次</source>
+        <translation>目录</translation>
+    </message>
+    <message>
+        <source>ブラウザで開く</source>
+        <translation>在浏览器中打开</translation>
+    </message>
+    <message>
+        <source>既定のブラウザが見つかりません。ヘルプはこのウィンドウでお読み下さい。</source>
+        <translation>找不到默认浏览器。请在此窗口中阅读帮助。</translation>
     </message>
 </context>
 <context>
@@ -175,6 +362,14 @@
         <source>キャンセル</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>%1・%2・%3・%4</source>
+        <translation>%1、%2、%3、%4</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;（%2）</source>
+        <translation>%1&#x3000;（%2）</translation>
+    </message>
 </context>
 <context>
     <name>koten::CMainFrame</name>
@@ -285,6 +480,51 @@
     <message>
         <source>タブ区切り (*.tsv);;CSV (*.csv)</source>
         <translation>制表符分隔 (*.tsv);;CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>ヘルプ（使い方の手引き）が見つかりません。</source>
+        <translation>找不到帮助（使用指南）。</translation>
+    </message>
+    <message>
+        <source>頁へ移動(&amp;G)...</source>
+        <translation>跳转到页面(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>この頁から読む(&amp;R)</source>
+        <translation>从此页开始阅读(&amp;R)</translation>
+    </message>
+    <message>
+        <source>出典付きでコピー(&amp;T)</source>
+        <translation>连同出处复制(&amp;T)</translation>
+    </message>
+    <message>
+        <source>頁内検索(&amp;F)...</source>
+        <translation>页内查找(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>大きく(&amp;L)</source>
+        <translation>放大(&amp;L)</translation>
+    </message>
+    <message>
+        <source>小さく(&amp;S)</source>
+        <translation>缩小(&amp;S)</translation>
+    </message>
+    <message>
+        <source>標準(&amp;N)</source>
+        <translation>标准(&amp;N)</translation>
+    </message>
+    <message>
+        <source>縦書き(&amp;W)</source>
+        <translation>竖排(&amp;W)</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <comment>the command that opens the user guide</comment>
+        <translation>使用帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>検索結果 %1 / %2</source>
+        <translation>检索结果 %1 / %2</translation>
     </message>
 </context>
 <context>

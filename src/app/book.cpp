@@ -181,13 +181,13 @@ QString DataSetHeaderText(const std::array<char, 260>& header) {
 }
 
 QString CAboutDlg::MakeInfoText(const QString& dataText) {
-    QString html = QStringLiteral("<p><b>%1</b>　版 %2<br>Qt %3</p>")
-                       .arg(QString::fromUtf8(kProductTitle).toHtmlEscaped(),
+    QString html = tr("<p><b>%1</b>　版 %2<br>Qt %3</p>")
+                       .arg(ProductTitle().toHtmlEscaped(),
                             QCoreApplication::applicationVersion().toHtmlEscaped(), QString::fromLatin1(qVersion()));
-    html += QStringLiteral("<p><b>データ</b><br>");
-    html += dataText.isEmpty() ? QStringLiteral("（データの説明がありません）")
+    html += tr("<p><b>データ</b><br>");
+    html += dataText.isEmpty() ? tr("（データの説明がありません）")
                                : dataText.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    html += QStringLiteral("</p><p><b>データの出典と使用許諾</b><br>"
+    html += tr("</p><p><b>データの出典と使用許諾</b><br>"
                            "chinese-poetry（詩文）: MIT License, Copyright (c) 2016 JackeyGao<br>"
                            "OpenCC（異体字の表）: Apache License 2.0, Copyright (c) 2010-2022 BYVoid<br>"
                            "自作の本は、その本文の使用許諾に従います。</p>"
@@ -198,14 +198,14 @@ QString CAboutDlg::MakeInfoText(const QString& dataText) {
 
 CAboutDlg::CAboutDlg(QWidget* parent, const QString& dataText)
     : QDialog(parent), m_Picture(QString::fromLatin1(ResourcePath(IDB_ABOUT))), m_strInfo(MakeInfoText(dataText)) {
-    setWindowTitle(QStringLiteral("バージョン情報 - ") + QString::fromUtf8(kProductTitle));
+    setWindowTitle(tr("バージョン情報 - %1").arg(ProductTitle()));
     auto* layout = new QVBoxLayout(this);
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("aboutPicture"));
     if (!m_Picture.isNull())
         picture->setPixmap(m_Picture);
     else
-        picture->setText(QString::fromUtf8(kProductTitle));  // the box still says what the program is
+        picture->setText(ProductTitle());  // the box still says what the program is
     picture->setAlignment(Qt::AlignCenter);
     picture->setMinimumSize(m_Picture.isNull() ? QSize(kAboutWidth, 80) : m_Picture.size());
     // A click on the picture closes the box, as the picture says.

@@ -15,27 +15,27 @@ CFindBar::CFindBar(QWidget* parent) : QFrame(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 4, 4);
     layout->setSpacing(4);
-    auto* label = new QLabel(QStringLiteral("頁内検索："), this);
+    auto* label = new QLabel(tr("頁内検索："), this);
     m_pField = new QLineEdit(this);
     m_pField->setObjectName(QStringLiteral("findField"));
     m_pField->setClearButtonEnabled(true);
     m_pField->setMinimumWidth(180);
-    m_pField->setAccessibleName(QStringLiteral("頁内検索"));
+    m_pField->setAccessibleName(tr("頁内検索"));
     label->setBuddy(m_pField);
     m_pPrev = new QToolButton(this);
     m_pPrev->setObjectName(QStringLiteral("findPrev"));
     m_pPrev->setText(QStringLiteral("▲"));
-    m_pPrev->setToolTip(QStringLiteral("前を検索 (Shift+Enter)"));
+    m_pPrev->setToolTip(tr("前を検索 (Shift+Enter)"));
     m_pNext = new QToolButton(this);
     m_pNext->setObjectName(QStringLiteral("findNext"));
     m_pNext->setText(QStringLiteral("▼"));
-    m_pNext->setToolTip(QStringLiteral("次を検索 (Enter)"));
+    m_pNext->setToolTip(tr("次を検索 (Enter)"));
     m_pCount = new QLabel(this);
     m_pCount->setObjectName(QStringLiteral("findCount"));
     m_pCount->setMinimumWidth(90);
     m_pClose = new QToolButton(this);
     m_pClose->setText(QStringLiteral("✕"));
-    m_pClose->setToolTip(QStringLiteral("閉じる (Esc)"));
+    m_pClose->setToolTip(tr("閉じる (Esc)"));
     m_pClose->setAutoRaise(true);
     layout->addWidget(label);
     layout->addWidget(m_pField, 1);
@@ -66,9 +66,9 @@ void CFindBar::SetResult(int active, int count) {
     if (Text().isEmpty())
         m_pCount->clear();
     else if (count <= 0)
-        m_pCount->setText(QStringLiteral("見つかりません"));
+        m_pCount->setText(tr("見つかりません"));
     else
-        m_pCount->setText(QStringLiteral("%1 / %2 件").arg(active).arg(count));
+        m_pCount->setText(tr("%1 / %2 件").arg(active).arg(count));
 }
 
 void CFindBar::Close() {

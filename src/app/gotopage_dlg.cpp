@@ -15,12 +15,12 @@ CGoToPageDlg::CGoToPageDlg(const CContents& contents, const CVariantTable* varia
                            QWidget* parent)
     : QDialog(parent), m_Contents(contents), m_pVariants(variants), m_Current(current) {
     setObjectName(QStringLiteral("goToPageDialog"));
-    setWindowTitle(QStringLiteral("頁へ移動"));
+    setWindowTitle(tr("頁へ移動"));
     m_pPage = new QLineEdit(this);
     m_pPage->setObjectName(QStringLiteral("pageField"));
     m_pCitation = new QLineEdit(this);
     m_pCitation->setObjectName(QStringLiteral("citationField"));
-    m_pCitation->setPlaceholderText(QStringLiteral("例：唐詩三百首 五言絕句 3"));
+    m_pCitation->setPlaceholderText(tr("例：唐詩三百首 五言絕句 3"));
     m_pCitation->setMinimumWidth(320);
     m_pMessage = new QLabel(this);
     m_pMessage->setObjectName(QStringLiteral("messageLabel"));
@@ -30,26 +30,26 @@ CGoToPageDlg::CGoToPageDlg(const CContents& contents, const CVariantTable* varia
     m_pMessage->setPalette(red);
 
     auto* form = new QFormLayout;
-    QString pageLabel = QStringLiteral("頁(&P)：");
+    QString pageLabel = tr("頁(&P)：");
     if (current.IsValid()) {
         const NodeItem& vol = contents.Item(current.record);
         const int last = vol.curFileName + vol.docNo - 1;
         m_pPage->setText(QString::number(current.page));
         m_pPage->setPlaceholderText(vol.curFileName == last ? QStringLiteral("%1").arg(last)
-                                                            : QStringLiteral("%1～%2").arg(vol.curFileName).arg(last));
-        pageLabel = QStringLiteral("この巻の頁(&P)：");
+                                                            : tr("%1～%2").arg(vol.curFileName).arg(last));
+        pageLabel = tr("この巻の頁(&P)：");
         m_pPage->setToolTip(PlaceText(contents, current));
     } else {
         m_pPage->setEnabled(false);
-        m_pPage->setPlaceholderText(QStringLiteral("頁を表示していません"));
+        m_pPage->setPlaceholderText(tr("頁を表示していません"));
     }
     form->addRow(pageLabel, m_pPage);
-    form->addRow(QStringLiteral("出典(&C)："), m_pCitation);
-    auto* hint = new QLabel(QStringLiteral("出典は「書名 巻 頁」（《書名》巻 第P頁 も可）。出典を入れるとそちらへ移ります。"), this);
+    form->addRow(tr("出典(&C)："), m_pCitation);
+    auto* hint = new QLabel(tr("出典は「書名 巻 頁」（《書名》巻 第P頁 も可）。出典を入れるとそちらへ移ります。"), this);
     hint->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("移動"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("移動"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("キャンセル"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CGoToPageDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CGoToPageDlg::reject);
     // The field typed into last is the one that counts.

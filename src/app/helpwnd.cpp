@@ -27,7 +27,7 @@ protected:
             url.scheme() == QLatin1String("data"))
             return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
         if (type == NavigationTypeLinkClicked && !OpenWithDesktop(url))
-            ShowAppMessage(QStringLiteral("このリンクを開くプログラムがありません：%1").arg(url.toString()));
+            ShowAppMessage(CHelpWnd::tr("このリンクを開くプログラムがありません：%1").arg(url.toString()));
         return false;
     }
 };
@@ -36,7 +36,7 @@ protected:
 
 CHelpWnd::CHelpWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("helpWindow"));
-    setWindowTitle(QStringLiteral("Koten ヘルプ"));
+    setWindowTitle(tr("Koten ヘルプ"));
     resize(900, 760);
     m_pView = new QWebEngineView(this);
     m_pView->setObjectName(QStringLiteral("helpView"));
@@ -45,17 +45,17 @@ CHelpWnd::CHelpWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
     m_pView->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     m_pBar = new QToolBar(this);
     QAction* back = m_pView->pageAction(QWebEnginePage::Back);
-    back->setText(QStringLiteral("戻る"));
+    back->setText(tr("戻る"));
     back->setShortcut(QKeySequence::Back);
     QAction* forward = m_pView->pageAction(QWebEnginePage::Forward);
-    forward->setText(QStringLiteral("進む"));
+    forward->setText(tr("進む"));
     forward->setShortcut(QKeySequence::Forward);
     m_pBar->addAction(back);
     m_pBar->addAction(forward);
     m_pBar->addSeparator();
-    QAction* top = m_pBar->addAction(QStringLiteral("目次"));
+    QAction* top = m_pBar->addAction(tr("目次"));
     connect(top, &QAction::triggered, this, [this] { m_pView->setUrl(m_Guide); });
-    QAction* browser = m_pBar->addAction(QStringLiteral("ブラウザで開く"));
+    QAction* browser = m_pBar->addAction(tr("ブラウザで開く"));
     connect(browser, &QAction::triggered, this, &CHelpWnd::OpenInBrowser);
     QAction* close = new QAction(this);
     close->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -79,7 +79,7 @@ void CHelpWnd::ShowGuide(const QString& file) {
 void CHelpWnd::OpenInBrowser() {
     if (m_Guide.isEmpty()) return;
     if (!OpenWithDesktop(m_Guide))
-        ShowAppMessage(QStringLiteral("既定のブラウザが見つかりません。ヘルプはこのウィンドウでお読み下さい。"));
+        ShowAppMessage(tr("既定のブラウザが見つかりません。ヘルプはこのウィンドウでお読み下さい。"));
 }
 
 }  // namespace koten

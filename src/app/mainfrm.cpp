@@ -391,7 +391,7 @@ void CMainFrame::OnOpenHelp() {
     // a button there.
     const QString file = HelpGuideFile();
     if (file.isEmpty()) {
-        ShowAppMessage(QStringLiteral("ヘルプ（使い方の手引き）が見つかりません。"));
+        ShowAppMessage(tr("ヘルプ（使い方の手引き）が見つかりません。"));
         return;
     }
     if (!m_pHelpWnd) m_pHelpWnd = new CHelpWnd(this);

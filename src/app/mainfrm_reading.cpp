@@ -28,17 +28,17 @@
 namespace koten {
 
 void CMainFrame::CreateReadingActions() {
-    AddAction(ID_GOTO_PAGE, QStringLiteral("頁へ移動(&G)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    AddAction(ID_READ_FROM_HERE, QStringLiteral("この頁から読む(&R)"));
-    AddAction(ID_COPY_CITATION, QStringLiteral("出典付きでコピー(&T)"))
+    AddAction(ID_GOTO_PAGE, tr("頁へ移動(&G)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    AddAction(ID_READ_FROM_HERE, tr("この頁から読む(&R)"));
+    AddAction(ID_COPY_CITATION, tr("出典付きでコピー(&T)"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    AddAction(ID_FIND_IN_PAGE, QStringLiteral("頁内検索(&F)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    AddAction(ID_TEXT_LARGER, QStringLiteral("大きく(&L)"))
+    AddAction(ID_FIND_IN_PAGE, tr("頁内検索(&F)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    AddAction(ID_TEXT_LARGER, tr("大きく(&L)"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
-    AddAction(ID_TEXT_SMALLER, QStringLiteral("小さく(&S)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    AddAction(ID_TEXT_NORMAL, QStringLiteral("標準(&N)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    AddAction(ID_VERTICAL_TEXT, QStringLiteral("縦書き(&W)"))->setCheckable(true);
+    AddAction(ID_TEXT_SMALLER, tr("小さく(&S)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    AddAction(ID_TEXT_NORMAL, tr("標準(&N)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    AddAction(ID_VERTICAL_TEXT, tr("縦書き(&W)"))->setCheckable(true);
     // Keys a reader of Okular or of an e-book reader tries first; Space and
     // Shift+Space scroll the viewer and turn the page at its end or start.
     m_Actions.value(ID_PAGE_NEXT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
@@ -46,7 +46,7 @@ void CMainFrame::CreateReadingActions() {
     m_Actions.value(ID_VOLUME_NEXT)->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown));
     m_Actions.value(ID_VOLUME_PREV)->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp));
     m_Actions.value(ID_OPEN_HELP)->setShortcut(QKeySequence(Qt::Key_F1));
-    m_Actions.value(ID_OPEN_HELP)->setText(QStringLiteral("ヘルプ(&H)"));
+    m_Actions.value(ID_OPEN_HELP)->setText(tr("ヘルプ(&H)", "the command that opens the user guide"));
     m_Actions.value(ID_VIEW_STATUS_BAR)->setCheckable(true);
 }
 
@@ -99,7 +99,7 @@ QString CMainFrame::StatusHitText() const {
     if (!m_pLeftForm) return QString();
     const CReadingState& state = m_pLeftForm->ReadingState();
     if (!state.IsResultOnShow() || state.HitCount() <= 0 || m_pBookView->IsBlank()) return QString();
-    return QStringLiteral("検索結果 %1 / %2").arg(state.CurHit() + 1).arg(state.HitCount());
+    return tr("検索結果 %1 / %2").arg(state.CurHit() + 1).arg(state.HitCount());
 }
 
 void CMainFrame::UpdateStatusBar() {

@@ -1,5 +1,6 @@
 #include "app/page_location.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "core/contents/contents.h"
@@ -86,8 +87,8 @@ std::vector<std::int32_t> VolumesOf(const CContents& contents, std::int32_t book
 QString PageRangeText(const CContents& contents, std::int32_t volume) {
     const std::int32_t first = FirstPage(contents, volume);
     const std::int32_t last = LastPage(contents, volume);
-    if (first == last) return QStringLiteral("第%1頁だけです").arg(first);
-    return QStringLiteral("第%1頁～第%2頁").arg(first).arg(last);
+    if (first == last) return QCoreApplication::translate("PageLocation", "第%1頁だけです").arg(first);
+    return QCoreApplication::translate("PageLocation", "第%1頁～第%2頁").arg(first).arg(last);
 }
 
 PageLookup Failed(const QString& message) {
@@ -98,9 +99,9 @@ PageLookup Failed(const QString& message) {
 
 PageLookup PageOf(const CContents& contents, std::int32_t volume, int page, const QString& typed,
                   const QString& volumeName) {
-    if (page < 0) return Failed(QStringLiteral("「%1」は頁の番号ではありません。").arg(typed));
+    if (page < 0) return Failed(QCoreApplication::translate("PageLocation", "「%1」は頁の番号ではありません。").arg(typed));
     if (page < FirstPage(contents, volume) || page > LastPage(contents, volume))
-        return Failed(QStringLiteral("%1に第%2頁はありません（%3）。")
+        return Failed(QCoreApplication::translate("PageLocation", "%1に第%2頁はありません（%3）。")
                           .arg(volumeName)
                           .arg(page)
                           .arg(PageRangeText(contents, volume)));
@@ -125,7 +126,7 @@ QString PlaceText(const CContents& contents, const PageLocation& at) {
 
 QString PageCountText(const CContents& contents, const PageLocation& at) {
     if (!IsRecord(contents, at.record)) return QString();
-    return QStringLiteral("第 %1 頁／全 %2 頁").arg(at.page).arg(contents.Item(at.record).docNo);
+    return QCoreApplication::translate("PageLocation", "第 %1 頁／全 %2 頁").arg(at.page).arg(contents.Item(at.record).docNo);
 }
 
 QString CitationLine(const CContents& contents, const PageLocation& at) {
@@ -163,21 +164,21 @@ int ParsePageNumber(const QString& text) {
 }
 
 PageLookup LookUpPageInVolume(const CContents& contents, std::int32_t volume, const QString& text) {
-    if (!IsVolume(contents, volume)) return Failed(QStringLiteral("頁を表示している巻がありません。"));
-    if (text.trimmed().isEmpty()) return Failed(QStringLiteral("頁の番号を入力して下さい。"));
-    return PageOf(contents, volume, ParsePageNumber(text), text.trimmed(), QStringLiteral("この巻"));
+    if (!IsVolume(contents, volume)) return Failed(QCoreApplication::translate("PageLocation", "頁を表示している巻がありません。"));
+    if (text.trimmed().isEmpty()) return Failed(QCoreApplication::translate("PageLocation", "頁の番号を入力して下さい。"));
+    return PageOf(contents, volume, ParsePageNumber(text), text.trimmed(), QCoreApplication::translate("PageLocation", "この巻"));
 }
 
 PageLookup LookUpCitation(const CContents& contents, const CVariantTable* variants, const QString& text) {
     static const QRegularExpression spaces(QStringLiteral("[\\s\\x{3000}]+"));
     const QString t = text.trimmed();
-    if (t.isEmpty()) return Failed(QStringLiteral("書名・巻・頁を入力して下さい（例：唐詩三百首 五言絕句 3）。"));
+    if (t.isEmpty()) return Failed(QCoreApplication::translate("PageLocation", "書名・巻・頁を入力して下さい（例：唐詩三百首 五言絕句 3）。"));
 
     QString bookName;
     QStringList rest;
     if (t.startsWith(QChar(0x300A))) {  // 《書名》…
         const qsizetype close = t.indexOf(QChar(0x300B));
-        if (close < 0) return Failed(QStringLiteral("《 に対応する 》がありません。"));
+        if (close < 0) return Failed(QCoreApplication::translate("PageLocation", "《 に対応する 》がありません。"));
         bookName = t.mid(1, close - 1).trimmed();
         rest = t.mid(close + 1).split(spaces, Qt::SkipEmptyParts);
     } else {
@@ -193,14 +194,14 @@ PageLookup LookUpCitation(const CContents& contents, const CVariantTable* varian
     const QString volumeName = rest.join(QLatin1Char(' '));
 
     const std::int32_t book = FindByName(contents, RecordsOfLevel(contents, kBookLevel), bookName, variants, false);
-    if (book == 0) return Failed(QStringLiteral("「%1」という書名はありません。").arg(bookName));
+    if (book == 0) return Failed(QCoreApplication::translate("PageLocation", "「%1」という書名はありません。").arg(bookName));
     const QString bookShown = QStringLiteral("《%1》").arg(NameOf(contents, book));
     const std::vector<std::int32_t> volumes = VolumesOf(contents, book);
-    if (volumes.empty()) return Failed(QStringLiteral("%1には巻がありません。").arg(bookShown));
+    if (volumes.empty()) return Failed(QCoreApplication::translate("PageLocation", "%1には巻がありません。").arg(bookShown));
     std::int32_t volume = 0;
     if (volumeName.isEmpty()) {
         if (volumes.size() > 1)
-            return Failed(QStringLiteral("%1には %2 の巻があります。巻の名も入力して下さい（例：%3）。")
+            return Failed(QCoreApplication::translate("PageLocation", "%1には %2 の巻があります。巻の名も入力して下さい（例：%3）。")
                               .arg(bookShown)
                               .arg(volumes.size())
                               .arg(NameOf(contents, book) + QLatin1Char(' ') + NameOf(contents, volumes.front()) +
@@ -208,7 +209,7 @@ PageLookup LookUpCitation(const CContents& contents, const CVariantTable* varian
         volume = volumes.front();
     } else {
         volume = FindByName(contents, volumes, volumeName, variants, true);
-        if (volume == 0) return Failed(QStringLiteral("%1に「%2」という巻はありません。").arg(bookShown, volumeName));
+        if (volume == 0) return Failed(QCoreApplication::translate("PageLocation", "%1に「%2」という巻はありません。").arg(bookShown, volumeName));
     }
     if (page == 0 && pageText.isEmpty()) page = FirstPage(contents, volume);
     return PageOf(contents, volume, page, pageText, bookShown + NameOf(contents, volume));

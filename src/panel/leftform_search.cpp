@@ -449,11 +449,11 @@ QMenu* CLeftForm::ShowHistoryMenu() {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const char* targets[3] = {QT_TR_NOOP("全文"), QT_TR_NOOP("正文"), QT_TR_NOOP("注釈")};
     for (const HistoryEntry& e : m_pHistory->Entries()) {
-        const QString options = QStringLiteral("%1・%2・%3・%4")
+        const QString options = tr("%1・%2・%3・%4")
                                     .arg(e.method == 1 ? QStringLiteral("or") : QStringLiteral("and"),
                                          e.variant ? tr("異体字") : tr("字形どおり"),
                                          tr(targets[std::clamp(e.target, 0, 2)]), RecordPath(e.range));
-        QAction* a = menu->addAction(QStringLiteral("%1　（%2）").arg(e.query, options));
+        QAction* a = menu->addAction(tr("%1　（%2）").arg(e.query, options));
         a->setData(e.query);
         const HistoryEntry entry = e;
         connect(a, &QAction::triggered, this, [this, entry] { RunHistoryEntry(entry); });

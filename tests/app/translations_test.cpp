@@ -1,22 +1,32 @@
 // The language of the user interface: which translation the locale
 // variables and --lang choose, the menu titles, window title and panel tabs
 // in each language (byte for byte Japanese for C and Japanese), core's texts
-// through CoreText, and translation files that cover every text the code
-// marks for translation.
+// through CoreText, translation files that cover every text the code
+// marks for translation, sources that leave no Japanese text unmarked, and
+// an English window that shows no Japanese but the book's own names.
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/app_messages.h"
 #include "app/book.h"
+#include "app/helpwnd.h"
 #include "app/mainfrm.h"
 #include "app/splash.h"
 #include "app/translations.h"
@@ -25,7 +35,12 @@
 #include "core/contents/result_rows.h"
 #include "core/search/query_check.h"
 #include "panel/core_text.h"
+#include "panel/keyword_edit.h"
 #include "panel/leftform.h"
+#include "panel/panel_ids.h"
+#include "panel/reading_state.h"
+#include "panel/sortlistctrl.h"
+#include "unmarked_texts.h"
 
 using namespace koten;
 
@@ -48,6 +63,10 @@ private slots:
     void coreTexts_data();
     void coreTexts();
     void everyMarkedTextIsTranslated();
+    void unmarkedTextsAreFound_data();
+    void unmarkedTextsAreFound();
+    void everySourceMarksItsTexts();
+    void englishWindowShowsNoJapanese();
 
 private:
     CBookApp* m_pApp;
@@ -269,6 +288,159 @@ void TranslationsTest::everyMarkedTextIsTranslated() {
                                         QString::fromUtf8(xml.mid(std::max<qsizetype>(0, at - 300), 400))));
         }
     }
+}
+
+void TranslationsTest::unmarkedTextsAreFound_data() {
+    QTest::addColumn<QString>("file");  // its path under src/, for the allow-list
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("found");  // "line:text"
+    const QString any = QStringLiteral("app/any.cpp");
+    const auto u = [](const char* utf8) { return QString::fromUtf8(utf8); };
+    const QStringList none;
+    QTest::newRow("QStringLiteral") << any << u(R"s(AddAction(ID, QStringLiteral("この頁から読む(&R)"));)s")
+                                    << QStringList{u("1:この頁から読む(&R)")};
+    QTest::newRow("bare literal") << any << u(R"s(label->setText("頁");)s") << QStringList{u("1:頁")};
+    QTest::newRow("tr") << any << u(R"s(AddAction(ID, tr("頁へ移動(&G)..."));)s") << none;
+    QTest::newRow("tr with a disambiguation") << any << u(R"s(a->setText(tr("ヘルプ(&H)", "the guide command"));)s")
+                                              << none;
+    QTest::newRow("qualified tr") << any << u(R"s(ShowAppMessage(CHelpWnd::tr("戻る"));)s") << none;
+    QTest::newRow("QT_TR_NOOP") << any << u(R"s(const char* t[] = {QT_TR_NOOP("全文"), QT_TR_NOOP("注釈")};)s") << none;
+    QTest::newRow("QT_TRANSLATE_NOOP") << any << u("constexpr const char* k =\n    QT_TRANSLATE_NOOP(\"koten::CMainFrame\", "
+                                                   "\"もう最後の巻まで至りました。\");")
+                                       << none;
+    QTest::newRow("translate") << any << u(R"s(QCoreApplication::translate("PageLocation", "第%1頁").arg(1))s") << none;
+    QTest::newRow("a context is not a text") << any << u(R"s(QCoreApplication::translate("頁", text))s")
+                                             << QStringList{u("1:頁")};
+    QTest::newRow("beside a marked text") << any << u(R"s(tr("a") + QStringLiteral("頁"))s") << QStringList{u("1:頁")};
+    QTest::newRow("comments") << any << u("// QStringLiteral(\"頁\")\n/* \"巻\"\n \"巻\" */ x = 1;") << none;
+    QTest::newRow("adjacent literals marked") << any << u("tr(\"出典は\"\n   \"頁\")") << none;
+    QTest::newRow("adjacent literals unmarked") << any << u("QStringLiteral(\"<p>\"\n    \"データ</p>\")")
+                                                << QStringList{u("1:<p>データ</p>")};
+    QTest::newRow("line numbers") << any << u("a;\n/* b\n */\nQStringLiteral(\"巻\");") << QStringList{u("4:巻")};
+    QTest::newRow("raw and prefixed") << any << u(R"x(f(R"(頁)", u8"巻", L"x");)x")
+                                      << QStringList{u("1:頁"), u("1:巻")};
+    QTest::newRow("escaped") << any << u(R"s(QStringLiteral("\u9801"))s") << QStringList{u("1:\\u9801")};
+    QTest::newRow("quotes in character literals") << any << u(R"s(QChar('"') + QStringLiteral("頁") + QChar('\''))s")
+                                                  << QStringList{u("1:頁")};
+    QTest::newRow("symbols are no text") << any << u(R"s(QStringLiteral("▲ ✕ › … %1/%2"))s") << none;
+    QTest::newRow("full-width punctuation") << any << u(R"s(QStringLiteral("%1（%2）"))s") << QStringList{u("1:%1（%2）")};
+    QTest::newRow("allowed in its file") << QStringLiteral("app/page_location.cpp") << u(R"s(QStringLiteral("《%1》"))s")
+                                         << none;
+    QTest::newRow("allowed only in its file") << QStringLiteral("app/findbar.cpp") << u(R"s(QStringLiteral("《%1》"))s")
+                                              << QStringList{u("1:《%1》")};
+}
+
+void TranslationsTest::unmarkedTextsAreFound() {
+    QFETCH(QString, file);
+    QFETCH(QString, source);
+    QFETCH(QStringList, found);
+    QStringList shown;
+    for (const test::SourceText& t : test::FindUnmarkedTexts(source, file))
+        shown << QString::number(t.line) + QLatin1Char(':') + t.text;
+    QCOMPARE(shown, found);
+}
+
+// No source of the window or the panel holds a Japanese text that is not
+// marked for translation (but the allow-list's).
+void TranslationsTest::everySourceMarksItsTexts() {
+    const QDir src(QDir(QStringLiteral(KOTEN_SOURCE_DIR)).filePath(QStringLiteral("src")));
+    QStringList unmarked;
+    int files = 0;
+    for (const QString& folder : {QStringLiteral("app"), QStringLiteral("panel")}) {
+        QDirIterator it(src.filePath(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+            const QString name = src.relativeFilePath(path);
+            ++files;
+            for (const test::SourceText& t : test::FindUnmarkedTexts(QString::fromUtf8(f.readAll()), name))
+                unmarked << QStringLiteral("src/%1:%2: %3").arg(name).arg(t.line).arg(t.text);
+        }
+    }
+    QVERIFY(files > 40);
+    QVERIFY2(unmarked.isEmpty(),
+             qPrintable(QStringLiteral("texts not marked for translation (tr, QT_TRANSLATE_NOOP), or to be "
+                                       "allowed with a reason in unmarked_texts.h:\n") +
+                        unmarked.join(QLatin1Char('\n'))));
+}
+
+namespace {
+
+// "where: text" for each text on root and its children (windows, menus,
+// actions, tool tips, labels, buttons, tabs, list headers, field hints)
+// that holds a CJK character once the book's own names are taken out.
+QStringList JapaneseOnShow(QWidget* root, const QStringList& names) {
+    QStringList found;
+    const auto check = [&](const QString& where, const QString& text) {
+        QString rest = text;
+        for (const QString& n : names) rest.remove(n);
+        if (test::unmarked_detail::HoldsCjk(rest)) found << where + QStringLiteral(": ") + text;
+    };
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : std::as_const(widgets)) {
+        const QString id = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+        check(id + QStringLiteral(" title"), w->windowTitle());
+        check(id + QStringLiteral(" tip"), w->toolTip());
+        check(id + QStringLiteral(" status tip"), w->statusTip());
+        check(id + QStringLiteral(" accessible name"), w->accessibleName());
+        check(id + QStringLiteral(" accessible description"), w->accessibleDescription());
+        if (auto* l = qobject_cast<QLabel*>(w)) check(id, l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) check(id, b->text());
+        if (auto* e = qobject_cast<QLineEdit*>(w)) check(id + QStringLiteral(" hint"), e->placeholderText());
+        if (auto* g = qobject_cast<QGroupBox*>(w)) check(id, g->title());
+        if (auto* m = qobject_cast<QMenu*>(w)) check(id, m->title());
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i) check(id + QStringLiteral(" tab"), t->tabText(i) + t->tabToolTip(i));
+        if (auto* t = qobject_cast<QTreeWidget*>(w))
+            for (int c = 0; c < t->columnCount(); ++c)
+                check(id + QStringLiteral(" header"), t->headerItem()->text(c) + t->headerItem()->toolTip(c));
+    }
+    for (QAction* a : root->findChildren<QAction*>())
+        check(QStringLiteral("action ") + a->objectName(),
+              QStringList{a->text(), a->toolTip(), a->statusTip(), a->iconText()}.join(QStringLiteral(" | ")));
+    return found;
+}
+
+}  // namespace
+
+// Started in English, the main window, the panel, the find bar, the About
+// box and the guide's window show no Japanese but the book's own names:
+// at start, and once a search has opened a result page (statistics, pager,
+// status bar).
+void TranslationsTest::englishWindowShowsNoJapanese() {
+    int code = -1;
+    QVERIFY(m_pApp->InitInstance({QStringLiteral("koten"), QStringLiteral("--no-splash"), QStringLiteral("--data"),
+                                  QString::fromStdString(m_pData->path()), QStringLiteral("--lang"),
+                                  QStringLiteral("en")},
+                                 code));
+    CMainFrame* frame = m_pApp->MainFrame();
+    CLeftForm* form = frame->GetLeftForm();
+    QStringList names;
+    for (std::int32_t r = 1; r < form->NodeCount(); ++r)
+        names << QString::fromStdU16String(form->Contents().Item(r).Name());
+    QCOMPARE(names.size(), 9);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QStringList japanese = JapaneseOnShow(frame, names);
+
+    form->Tree()->setCurrentItem(form->ItemOfRecord(1));
+    form->KeywordEdit()->setText(QString::fromUtf8("天"));
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(form->GetDlgItem(IDC_SEARCH)), Qt::LeftButton);
+    QTRY_VERIFY(form->ResultList()->topLevelItemCount() > 1);
+    form->ResultList()->setCurrentItem(form->ResultList()->topLevelItem(1));
+    auto* page = frame->findChild<QLabel*>(QStringLiteral("statusPage"));
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(form->ReadingState().IsResultOnShow() && !page->text().isEmpty(), 20000);
+    japanese += JapaneseOnShow(frame, names);
+    {
+        CAboutDlg about(frame, QString());
+        japanese += JapaneseOnShow(&about, names);
+        CHelpWnd help(frame);
+        japanese += JapaneseOnShow(&help, names);
+    }
+    japanese.removeDuplicates();
+    QVERIFY2(japanese.isEmpty(), qPrintable(japanese.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char** argv) {
