@@ -120,7 +120,8 @@ QStringList RecordPath(const CContents& contents, std::int32_t record) {
 
 QString PlaceText(const CContents& contents, const PageLocation& at) {
     if (!IsRecord(contents, at.record)) return QString();
-    return RecordPath(contents, at.record).join(QStringLiteral(" › "));
+    const std::u16string path = RecordPath(contents, at.record, u" › ");
+    return QString::fromUtf16(path.data(), static_cast<qsizetype>(path.size()));
 }
 
 QString PageCountText(const CContents& contents, const PageLocation& at) {
