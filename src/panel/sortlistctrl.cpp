@@ -1,37 +1,19 @@
 #include "panel/sortlistctrl.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace koten {
 
 namespace {
 
 constexpr int kDataRole = Qt::UserRole;
-
-// Leading decimal digits of a text, saturating; none reads as 0.
-std::int64_t LeadingNumber(const QString& text) {
-    std::int64_t n = 0;
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && text[i] == QLatin1Char('-')) {
-        negative = true;
-        ++i;
-    }
-    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80; ++i) {
-        if (n < (std::int64_t{1} << 40)) n = n * 10 + (text[i].unicode() - u'0');
-    }
-    return negative ? -n : n;
-}
-
-class CRowItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : CSortListCtrl::kPageColumn;
-        if (column != CSortListCtrl::kPageColumn) return QTreeWidgetItem::operator<(other);
-        return LeadingNumber(text(column)) < LeadingNumber(other.text(column));
-    }
-};
+constexpr int kCellPadding = 14;   // the style's margins around a cell's text
+constexpr int kMinColumnWidth = 24;
 
 }  // namespace
 
@@ -42,34 +24,78 @@ CSortListCtrl::CSortListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setAllColumnsShowFocus(true);  // full-row selection
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSortingEnabled(false);
-    // The four columns are a little wider than the panel's list; the last
-    // (page numbers, left-aligned) shows enough without scrolling sideways.
+    setSortingEnabled(false);  // the panel sorts every row, not only the page on show
+    setTextElideMode(Qt::ElideMiddle);
+    // The columns always fit the view, so a click never scrolls sideways.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setColumnCount(kColumns);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
-    header()->setStretchLastSection(true);  // the context column takes the room there is
-    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (column == kPageColumn) SortByPage();
-    });
+    header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(kMinColumnWidth);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    header()->setTextElideMode(Qt::ElideMiddle);
+    connect(header(), &QHeaderView::sectionClicked, this, &CSortListCtrl::SortRequested);
 }
 
 void CSortListCtrl::AddRow(const QStringList& texts, std::int32_t value) {
-    auto* item = new CRowItem(texts);
-    // Long volume names are cut by the column; the whole name shows on hover.
-    for (int c = 0; c < texts.size(); ++c) item->setToolTip(c, texts[c]);
+    auto* item = new QTreeWidgetItem;
+    for (int c = 0; c < texts.size(); ++c) SetCellText(item, c, texts[c]);
     item->setData(0, kDataRole, value);
     addTopLevelItem(item);
+}
+
+void CSortListCtrl::SetCellText(QTreeWidgetItem* item, int column, const QString& text) {
+    item->setText(column, text);
+    item->setToolTip(column, text);
 }
 
 std::int32_t CSortListCtrl::RowData(const QTreeWidgetItem* item) {
     return item ? item->data(0, kDataRole).toInt() : -1;
 }
 
-void CSortListCtrl::SortByPage() {
-    // The model's sort is stable and keeps the selection with its row.
-    sortItems(kPageColumn, Qt::AscendingOrder);
-    header()->setSortIndicatorShown(false);
+void CSortListCtrl::ShowSortIndicator(int column, Qt::SortOrder order) {
+    header()->setSortIndicatorShown(column >= 0);
+    if (column >= 0) header()->setSortIndicator(column, order);
+}
+
+void CSortListCtrl::FitColumns() {
+    const int room = viewport()->width();
+    if (room <= 0) return;
+    const QFontMetrics fm(font());
+    const QFontMetrics headerFm(header()->font());
+    std::vector<int> want(kColumns, kMinColumnWidth);
+    const QTreeWidgetItem* head = headerItem();
+    for (int c = 0; c < kColumns; ++c) {
+        // The header's sort arrow needs room beside its text.
+        int w = headerFm.horizontalAdvance(head->text(c)) + kCellPadding + 12;
+        for (int i = 0; i < topLevelItemCount(); ++i)
+            w = std::max(w, fm.horizontalAdvance(topLevelItem(i)->text(c)) + kCellPadding);
+        want[static_cast<std::size_t>(c)] = std::max(kMinColumnWidth, w);
+    }
+    // Water-filling: the narrowest columns get all they want as long as an
+    // equal share of what is left covers them; the others share the rest.
+    std::vector<int> width(kColumns, 0);
+    std::vector<int> order(kColumns);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return want[static_cast<std::size_t>(a)] < want[static_cast<std::size_t>(b)]; });
+    int left = room;
+    int columnsLeft = kColumns;
+    for (int c : order) {
+        const int share = std::max(kMinColumnWidth, left / std::max(1, columnsLeft));
+        width[static_cast<std::size_t>(c)] = std::min(want[static_cast<std::size_t>(c)], share);
+        left -= width[static_cast<std::size_t>(c)];
+        --columnsLeft;
+    }
+    if (left > 0) width[kContextColumn] += left;
+    for (int c = 0; c < kColumns; ++c) setColumnWidth(c, width[static_cast<std::size_t>(c)]);
+    horizontalScrollBar()->setValue(0);
+}
+
+void CSortListCtrl::resizeEvent(QResizeEvent* e) {
+    QTreeWidget::resizeEvent(e);
+    FitColumns();
 }
 
 }  // namespace koten
