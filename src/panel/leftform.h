@@ -267,7 +267,7 @@ private:
     QHash<std::int32_t, QString> m_mapContexts;  // context of a row's document, this search
     int m_nSortColumn = 3;                       // the header column the rows are sorted by
     Qt::SortOrder m_eSortOrder = Qt::AscendingOrder;
-    std::int32_t m_nIndexTarget = 0;             // page target code of the open index, -1 none
+    std::int32_t m_nIndexTarget = 0;             // page target code of the index last opened
     std::uint64_t m_nListGeneration = 0;  // a list page refilled since the contexts were asked for
     bool m_bCountsShown = false;
     std::unique_ptr<QSettings> m_pSettings;

@@ -246,8 +246,8 @@ void CLeftForm::OnSearch() {
     // now, so the rows on show keep theirs until a search replaces them.
     if (m_nIndexTarget != m_nTarget) {
         m_Index.Close();
-        const bool opened = m_Index.Open(m_strDataDir.toStdString(), "Index", IndexKindOf(TargetOfCode(m_nTarget)));
-        m_nIndexTarget = opened ? m_nTarget : -1;
+        m_Index.Open(m_strDataDir.toStdString(), "Index", IndexKindOf(TargetOfCode(m_nTarget)));
+        m_nIndexTarget = m_nTarget;  // a failure is reported once, not again by each search
         UpdateVariantOption(false);
         ReadOptionControls();
     }
