@@ -165,7 +165,7 @@ void CLeftForm::RestoreRange() {
     // A range of another book, or of records this one does not have, is
     // not trusted: the range stays as it is.
     if (!ok || r < 0 || r >= m_Contents.NodeCount()) return;
-    if (m_pSettings->value(QLatin1String(kRangePathKey)).toString() != RangeText(r)) return;
+    if (r != kWholeBookRange && m_pSettings->value(QLatin1String(kRangePathKey)).toString() != RangeText(r)) return;
     SetRange(r);
     SelectRangeInTree(r);
 }
@@ -183,7 +183,8 @@ void CLeftForm::SetRange(std::int32_t range) {
     ShowRangeLabel();
     if (m_pSettings) {
         m_pSettings->setValue(QLatin1String(kRangeKey), range);
-        m_pSettings->setValue(QLatin1String(kRangePathKey), m_strRange);
+        // The path (not the whole book's label, which follows the language).
+        m_pSettings->setValue(QLatin1String(kRangePathKey), range == kWholeBookRange ? QString() : m_strRange);
     }
 }
 

@@ -511,7 +511,7 @@ void CLeftForm::LayoutControls() {
     for (int i = 0; i < 3; ++i) place(m_pTargetRadios[i], targetX[i], y + groupTop, 60, radioH);
     y += groupH + 5;
     place(m_pRangeGroup, 5, y, W - 10, groupH);
-    const int wholeW = std::max(40, m_pWholeBook->sizeHint().width());
+    const int wholeW = std::max(40, m_pWholeBook->fontMetrics().horizontalAdvance(m_pWholeBook->text()) + 20);
     place(m_pRangeLabel, 10, y + groupTop, W - 30 - wholeW, radioH);
     place(m_pWholeBook, W - 12 - wholeW, y + groupTop - 2, wholeW, std::max(radioH, m_pWholeBook->sizeHint().height()));
     y += groupH + 5;

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <numeric>
@@ -14,6 +15,41 @@ namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kCellPadding = 14;   // the style's margins around a cell's text
 constexpr int kMinColumnWidth = 24;
+
+// The context column holds its hit "【…】" in the middle: a context too wide
+// for its column loses characters from the longer side of the hit first,
+// so the hit stays in sight.
+class CContextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int room = option->rect.width() - kCellPadding;
+        if (room <= 0 || option->fontMetrics.horizontalAdvance(option->text) <= room) return;
+        const QString ellipsis(QChar(0x2026));
+        QString inner = option->text;
+        // The shown context already begins and ends with "…".
+        if (inner.startsWith(ellipsis)) inner.remove(0, 1);
+        if (inner.endsWith(ellipsis)) inner.chop(1);
+        const qsizetype open = inner.indexOf(QChar(0x3010));
+        const qsizetype close = open < 0 ? -1 : inner.indexOf(QChar(0x3011), open);
+        if (close < 0) return;  // no hit: the middle elision stays
+        QString left = inner.left(open);
+        const QString hit = inner.mid(open, close - open + 1);
+        QString right = inner.mid(close + 1);
+        const auto shown = [&] { return ellipsis + left + hit + right + ellipsis; };
+        while (option->fontMetrics.horizontalAdvance(shown()) > room && (!left.isEmpty() || !right.isEmpty())) {
+            if (left.size() >= right.size())
+                left.remove(0, left.size() > 1 && left.at(0).isHighSurrogate() ? 2 : 1);
+            else
+                right.chop(right.size() > 1 && right.at(right.size() - 1).isLowSurrogate() ? 2 : 1);
+        }
+        option->text = shown();
+        option->textElideMode = Qt::ElideNone;
+    }
+};
 
 }  // namespace
 
@@ -35,6 +71,7 @@ CSortListCtrl::CSortListCtrl(QWidget* parent) : QTreeWidget(parent) {
     header()->setMinimumSectionSize(kMinColumnWidth);
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setTextElideMode(Qt::ElideMiddle);
+    setItemDelegateForColumn(kContextColumn, new CContextDelegate(this));
     connect(header(), &QHeaderView::sectionClicked, this, &CSortListCtrl::SortRequested);
 }
 

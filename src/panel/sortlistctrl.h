@@ -3,7 +3,8 @@
 // the panel (all of them, across list pages), so a header click only asks
 // for a sort (SortRequested) and the panel shows the order with
 // ShowSortIndicator. Columns are sized to their content within the view's
-// width (FitColumns): a cut text is elided in the middle and its whole text
+// width (FitColumns): a cut text is elided in the middle (the context, whose
+// middle is the hit, loses characters at both ends instead), its whole text
 // is the cell's tooltip, and the list never scrolls sideways.
 #pragma once
 
