@@ -26,27 +26,9 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        const int room = option->rect.width() - kCellPadding;
-        if (room <= 0 || option->fontMetrics.horizontalAdvance(option->text) <= room) return;
-        const QString ellipsis(QChar(0x2026));
-        QString inner = option->text;
-        // The shown context already begins and ends with "…".
-        if (inner.startsWith(ellipsis)) inner.remove(0, 1);
-        if (inner.endsWith(ellipsis)) inner.chop(1);
-        const qsizetype open = inner.indexOf(QChar(0x3010));
-        const qsizetype close = open < 0 ? -1 : inner.indexOf(QChar(0x3011), open);
-        if (close < 0) return;  // no hit: the middle elision stays
-        QString left = inner.left(open);
-        const QString hit = inner.mid(open, close - open + 1);
-        QString right = inner.mid(close + 1);
-        const auto shown = [&] { return ellipsis + left + hit + right + ellipsis; };
-        while (option->fontMetrics.horizontalAdvance(shown()) > room && (!left.isEmpty() || !right.isEmpty())) {
-            if (left.size() >= right.size())
-                left.remove(0, left.size() > 1 && left.at(0).isHighSurrogate() ? 2 : 1);
-            else
-                right.chop(right.size() > 1 && right.at(right.size() - 1).isLowSurrogate() ? 2 : 1);
-        }
-        option->text = shown();
+        const QString fitted = CSortListCtrl::FitContext(option->text, option->fontMetrics, option->rect.width() - kCellPadding);
+        if (fitted == option->text) return;
+        option->text = fitted;
         option->textElideMode = Qt::ElideNone;
     }
 };
@@ -85,6 +67,29 @@ void CSortListCtrl::AddRow(const QStringList& texts, std::int32_t value) {
 void CSortListCtrl::SetCellText(QTreeWidgetItem* item, int column, const QString& text) {
     item->setText(column, text);
     item->setToolTip(column, text);
+}
+
+QString CSortListCtrl::FitContext(const QString& context, const QFontMetrics& fm, int room) {
+    if (room <= 0 || fm.horizontalAdvance(context) <= room) return context;
+    const QString ellipsis(QChar(0x2026));
+    QString inner = context;
+    // A context as the panel shows it begins and ends with "…".
+    if (inner.startsWith(ellipsis)) inner.remove(0, 1);
+    if (inner.endsWith(ellipsis)) inner.chop(1);
+    const qsizetype open = inner.indexOf(QChar(0x3010));
+    const qsizetype close = open < 0 ? -1 : inner.indexOf(QChar(0x3011), open);
+    if (close < 0) return context;  // no hit: the view's own elision
+    QString left = inner.left(open);
+    const QString hit = inner.mid(open, close - open + 1);
+    QString right = inner.mid(close + 1);
+    const auto shown = [&] { return ellipsis + left + hit + right + ellipsis; };
+    while (fm.horizontalAdvance(shown()) > room && (!left.isEmpty() || !right.isEmpty())) {
+        if (left.size() >= right.size())
+            left.remove(0, left.size() > 1 && left.at(0).isHighSurrogate() ? 2 : 1);
+        else
+            right.chop(right.size() > 1 && right.at(right.size() - 1).isLowSurrogate() ? 2 : 1);
+    }
+    return shown();
 }
 
 std::int32_t CSortListCtrl::RowData(const QTreeWidgetItem* item) {

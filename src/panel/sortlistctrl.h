@@ -8,6 +8,7 @@
 // is the cell's tooltip, and the list never scrolls sideways.
 #pragma once
 
+#include <QFontMetrics>
 #include <QTreeWidget>
 
 #include <cstdint>
@@ -32,6 +33,10 @@ public:
     void AddRow(const QStringList& texts, std::int32_t value);
     // Sets a cell's text and tooltip.
     static void SetCellText(QTreeWidgetItem* item, int column, const QString& text);
+    // A context "…left【hit】right…" cut to room pixels as the context column
+    // shows it: characters go from the longer side of the hit first, the
+    // hit stays whole; a context that fits, or has no hit, comes back as is.
+    static QString FitContext(const QString& context, const QFontMetrics& fm, int room);
     // Data value of a row, or -1 for a null row.
     static std::int32_t RowData(const QTreeWidgetItem* item);
     // The header's sort indicator on column, in order; column -1 hides it.

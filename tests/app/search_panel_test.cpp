@@ -129,6 +129,8 @@ private slots:
     void rangeLabelIsThePlainPath();
     void clickingTheSelectedRowReopensItsPage();
     void columnsFitThePanel();
+    void cutContextsKeepTheirHit_data();
+    void cutContextsKeepTheirHit();
 
 private:
     CLeftForm* Form() const { return m_pFrame->GetLeftForm(); }
@@ -1035,6 +1037,29 @@ void SearchPanelTest::columnsFitThePanel() {
     for (int c = 0; c < List()->columnCount(); ++c)
         QVERIFY(List()->columnWidth(c) >= List()->fontMetrics().horizontalAdvance(item->text(c)));
     m_pFrame->GetSplitter()->setSizes(sizes);
+}
+
+void SearchPanelTest::cutContextsKeepTheirHit_data() {
+    // The room is the width of the expected text plus a slack: any longer
+    // cut would not fit, a negative slack leaves too little room for it.
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("slack");
+    QTest::newRow("fits") << QStringLiteral("…天。【地】…") << QStringLiteral("…天。【地】…") << 0;
+    QTest::newRow("hit at the start") << QStringLiteral("…【天】。地。玄。黃黃…") << QStringLiteral("…【天】。地。…") << 0;
+    QTest::newRow("hit at the end") << QStringLiteral("…天。地。玄。【黃】…") << QStringLiteral("…玄。【黃】…") << 0;
+    QTest::newRow("both sides, the longer first") << QStringLiteral("…天。【玄】。黃黃黃…") << QStringLiteral("…。【玄】。黃…")
+                                                  << 0;
+    QTest::newRow("no room beside the hit") << QStringLiteral("…天。【地】。玄…") << QStringLiteral("…【地】…") << -4;
+    QTest::newRow("no hit") << QStringLiteral("天地玄黃宇宙洪荒") << QStringLiteral("天地玄黃宇宙洪荒") << -20;
+}
+
+void SearchPanelTest::cutContextsKeepTheirHit() {
+    QFETCH(QString, context);
+    QFETCH(QString, shown);
+    QFETCH(int, slack);
+    const QFontMetrics fm(List()->font());
+    QCOMPARE(CSortListCtrl::FitContext(context, fm, fm.horizontalAdvance(shown) + slack), shown);
 }
 
 QTEST_MAIN(SearchPanelTest)
