@@ -109,7 +109,8 @@ CLeftForm::CLeftForm(const QString& dataDir, CPanelHost* host, QWidget* parent)
     BuildSearchTab();
     connect(m_pTab, &QTabWidget::currentChanged, this, &CLeftForm::LayoutControls);
 
-    // Enter anywhere in the panel searches or turns the result list's page.
+    // Enter in the panel searches, opens a tree item or turns the result
+    // list's page (eventFilter).
     qApp->installEventFilter(this);
 
     // Nothing is kept across sessions until the program hands over its
