@@ -126,7 +126,7 @@ private slots:
     void ignoredCharactersAreNamed_data();
     void ignoredCharactersAreNamed();
     void wholeBookChoiceAndTheLineOfPagesLeftOut();
-    void rangeLabelIsThePlainPath();
+    void rangeIsSetOnlyByItsChoicesAndShownAsItsPath();
     void clickingTheSelectedRowReopensItsPage();
     void columnsFitThePanel();
     void cutContextsKeepTheirHit_data();
@@ -968,7 +968,7 @@ void SearchPanelTest::wholeBookChoiceAndTheLineOfPagesLeftOut() {
     QCOMPARE(Form()->m_nRange, 7);
 }
 
-void SearchPanelTest::rangeLabelIsThePlainPath() {
+void SearchPanelTest::rangeIsSetOnlyByItsChoicesAndShownAsItsPath() {
     // Counts in the tree never reach the label, the history or the saved
     // provenance; opening a result leaves the range as it is.
     Search(QStringLiteral("天"));
@@ -986,6 +986,16 @@ void SearchPanelTest::rangeLabelIsThePlainPath() {
     QMenu* menu = Form()->ShowHistoryMenu();
     QVERIFY(menu->actions().first()->text().endsWith(QStringLiteral("全文・甲\\甲一\\巻一）")));
     menu->close();
+    // A history entry whose range is a volume sets the range and searches;
+    // it opens no page and leaves the reading position.
+    Form()->Tree()->setCurrentItem(Form()->ItemOfRecord(4));  // reading 巻二
+    QCOMPARE(Form()->ReadingState().CurNode(), 4);
+    Form()->RunHistoryEntry({QStringLiteral("宇"), 0, 1, 0, 7});
+    QCOMPARE(Form()->m_nRange, 7);
+    QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(7));
+    QCOMPARE(Statistics(), QStringLiteral("全部で 10 頁で、10 箇所でした。"));
+    QCOMPARE(Form()->ReadingState().CurNode(), 4);
+    QCOMPARE(Form()->ReadingState().CurPage(), 1);
 }
 
 void SearchPanelTest::clickingTheSelectedRowReopensItsPage() {
