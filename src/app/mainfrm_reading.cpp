@@ -230,6 +230,7 @@ bool CMainFrame::UseSettings(std::unique_ptr<QSettings> settings) {
     statusBar()->setVisible(r.statusBar);
 
     CLeftForm* f = m_pLeftForm;
+    f->UseSettings(*m_pSettings);  // the search history and range live in the same file
     if (r.haveSearchOptions) {
         if (auto* b = qobject_cast<QAbstractButton*>(f->GetDlgItem(r.method == 1 ? IDC_METHOD_OR : IDC_METHOD_AND)))
             b->setChecked(true);

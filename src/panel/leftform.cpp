@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -108,14 +109,17 @@ CLeftForm::CLeftForm(const QString& dataDir, CPanelHost* host, QWidget* parent)
     BuildSearchTab();
     connect(m_pTab, &QTabWidget::currentChanged, this, &CLeftForm::LayoutControls);
 
-    // Enter anywhere in the panel searches or turns the result list's page.
+    // Enter in the panel searches, opens a tree item or turns the result
+    // list's page (eventFilter).
     qApp->installEventFilter(this);
 
-    m_pSettings = std::make_unique<QSettings>();
-    m_pHistory = std::make_unique<CSearchHistory>(m_pSettings.get());
+    // Nothing is kept across sessions until the program hands over its
+    // settings file (UseSettings).
+    m_pHistory = std::make_unique<CSearchHistory>(nullptr);
 
     m_Index.SetMessageSink(m_pSink.get());
     const bool opened = m_Index.Open(m_strDataDir.toStdString(), "Index", 0);
+    m_nIndexTarget = 0;  // tried once: a failure has been reported, a search does not try again
     // A data set that cannot be opened at all has been reported already.
     UpdateVariantOption(opened);
 }
@@ -138,7 +142,69 @@ void CLeftForm::OnInitialUpdate() {
     m_bInitialUpdateDone = true;
     BuildTree();
     ShowRangeLabel();
+    RestoreRange();
     connect(m_pTree, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::OnRangeChanged);
+}
+
+namespace {
+const char* const kRangeKey = "search/range";
+const char* const kRangePathKey = "search/rangePath";  // the range's path, to know it is the same book
+}  // namespace
+
+void CLeftForm::UseSettings(const QSettings& settings) {
+    // The panel's own handle on the same file: the window may replace its
+    // handle (a damaged file is put aside) while the panel lives on.
+    m_pSettings = std::make_unique<QSettings>(settings.fileName(), settings.format());
+    m_pHistory = std::make_unique<CSearchHistory>(m_pSettings.get());
+    if (m_bInitialUpdateDone) RestoreRange();
+}
+
+void CLeftForm::RestoreRange() {
+    if (!m_pSettings || m_pSettings->status() != QSettings::NoError) return;
+    bool ok = false;
+    const int r = m_pSettings->value(QLatin1String(kRangeKey)).toInt(&ok);
+    // A range of another book, or of records this one does not have, is
+    // not trusted: the range stays as it is.
+    if (!ok || r < 0 || r >= m_Contents.NodeCount()) return;
+    if (r != kWholeBookRange && m_pSettings->value(QLatin1String(kRangePathKey)).toString() != RangeText(r)) return;
+    SetRange(r);
+    SelectRangeInTree(r);
+}
+
+QString CLeftForm::RangeText(std::int32_t range) const {
+    if (range == kWholeBookRange) return tr("全体");
+    if (range < 1 || range >= m_Contents.NodeCount()) return QString();
+    const std::u16string path = RecordPath(m_Contents, range);
+    return QString::fromUtf16(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+void CLeftForm::SetRange(std::int32_t range) {
+    m_nRange = static_cast<std::uint16_t>(range);
+    m_strRange = RangeText(range);
+    ShowRangeLabel();
+    if (m_pSettings) {
+        m_pSettings->setValue(QLatin1String(kRangeKey), range);
+        // The path (not the whole book's label, which follows the language).
+        m_pSettings->setValue(QLatin1String(kRangePathKey), range == kWholeBookRange ? QString() : m_strRange);
+    }
+}
+
+void CLeftForm::SelectRangeInTree(std::int32_t range) {
+    const QSignalBlocker block(m_pTree);
+    if (QTreeWidgetItem* item = ItemOfRecord(range)) {
+        m_pTree->setCurrentItem(item);
+        m_pTree->scrollToItem(item);
+    } else {
+        m_pTree->clearSelection();
+    }
+    m_pTree->viewport()->update();
+}
+
+void CLeftForm::ChooseWholeBook() {
+    SetRange(kWholeBookRange);
+    // No tree item stays selected, so a click on any item sets its range.
+    SelectRangeInTree(kWholeBookRange);
+    emit StateChanged();
 }
 
 void CLeftForm::BuildTree() {
@@ -186,21 +252,14 @@ void CLeftForm::BuildTree() {
         if (level >= 1 && level <= kMaxTreeLevel) levelItems[static_cast<std::size_t>(level)] = item;
         m_arrItems[static_cast<std::size_t>(r)] = item;
     }
-    // The range starts as record 1; its label shows that record's name.
-    if (count > 1 && m_nRange == 1 && m_arrItems[1]) m_strRange = m_arrItems[1]->text(0);
+    // The range starts as record 1; its label shows that record's path.
+    if (count > 1 && m_nRange == 1) m_strRange = RangeText(1);
 }
 
 QString CLeftForm::ItemName(const QTreeWidgetItem* item) {
     if (!item) return QString();
     const QVariant name = item->data(0, kNameRole);
     return name.isValid() ? name.toString() : item->text(0);
-}
-
-QString CLeftForm::RecordPath(std::int32_t r) const {
-    QString path;
-    for (const QTreeWidgetItem* item = ItemOfRecord(r); item; item = item->parent())
-        path = path.isEmpty() ? ItemName(item) : ItemName(item) + QLatin1Char('\\') + path;
-    return path;
 }
 
 void CLeftForm::UpdateNodeCounts() {
@@ -245,15 +304,24 @@ void CLeftForm::OnRangeChanged() {
     if (selected.isEmpty()) return;
     QTreeWidgetItem* item = selected.first();
     const std::int32_t r = item->data(0, kRecordRole).toInt();
-    m_nRange = static_cast<std::uint16_t>(r);
-    QString path = ItemName(item);
-    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) path = ItemName(p) + QLatin1Char('\\') + path;
-    m_strRange = path;
-    ShowRangeLabel();
+    SetRange(r);
     if (item->childCount() == 0) {
         m_pState->MoveTo(r, m_Contents.Item(r).curFileName);
         ShowPage(r, 1, 1);
     }
+    emit StateChanged();
+}
+
+void CLeftForm::OpenTreeItem(QTreeWidgetItem* item) {
+    if (!item) return;
+    if (item->childCount() > 0) {
+        item->setExpanded(!item->isExpanded());
+        return;
+    }
+    const std::int32_t r = item->data(0, kRecordRole).toInt();
+    if (r < 1 || r >= m_Contents.NodeCount()) return;
+    m_pState->MoveTo(r, m_Contents.Item(r).curFileName);
+    ShowPage(r, 1, 1);
     emit StateChanged();
 }
 
@@ -281,8 +349,15 @@ bool CLeftForm::eventFilter(QObject* watched, QEvent* e) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (w == this || isAncestorOf(w))) {
             // Taken here, so that the widget's own handling and its parents'
-            // do not see the key a second time.
-            if (m_nResultPages > 1)
+            // do not see the key a second time. The keyword field always
+            // searches (the list on show belongs to the query in the field);
+            // the tree opens its item; elsewhere Enter turns to the typed
+            // list page while there are several.
+            if (w == m_pKeyword)
+                OnSearch();
+            else if (w == m_pTree || m_pTree->isAncestorOf(w))
+                OpenTreeItem(m_pTree->currentItem());
+            else if (m_nResultPages > 1)
                 GoToTypedPage();
             else
                 OnSearch();

@@ -13,6 +13,13 @@
 // hits), and the main window's commands step them there. StateChanged tells
 // the host that the search range or the search's rows may have changed.
 //
+// The search range is set only by the tree selection, the whole-book
+// choice and a history entry (never by reading or going to a page); its
+// label is the record's plain path (core's RecordPath). An accepted search
+// takes one snapshot of its keywords, options and range (LastSearch()):
+// rows, contexts, result pages, saving and history use only it, so the
+// option controls may change afterwards without changing what is on show.
+//
 // A search and its rows are the same core calls as `koten-tool search`
 // (SearchRows); a result page is the same MakeResultPage as `koten-tool
 // page`. Page files go to a private directory made for this run (mode 0700,
@@ -35,6 +42,7 @@
 #include "core/search/index.h"
 #include "panel/reading_state.h"
 #include "panel/search_history.h"
+#include "panel/search_snapshot.h"
 
 class QMenu;
 class QSettings;
@@ -85,19 +93,44 @@ public:
     // Tree selection: sets the search range and its label; a childless item
     // also becomes the reading position and shows its first page.
     void OnRangeChanged();
+    // Enter on a tree item: a volume becomes the reading position and shows
+    // its first page; an item with children opens or closes.
+    void OpenTreeItem(QTreeWidgetItem* item);
+    // The whole-book choice: the range becomes the whole book (every part).
+    void ChooseWholeBook();
+    // Searches the last accepted search again, with its own options, over
+    // the whole book (the link of the line saying the range left hits out).
+    void SearchWholeBook();
+    // Takes the program's settings file (the location of settings; the panel
+    // keeps its own handle on it): the search history and the last range are
+    // kept there. Until then nothing is kept across sessions.
+    void UseSettings(const QSettings& settings);
 
     // The search command: reads the options and the keyword field, checks
     // the query, searches within the range and lists the first 100 rows.
     // A refused query (no keyword, characters the index cannot search, a
-    // keyword too long) is explained in a message and changes nothing.
+    // keyword too long) is explained in a message and changes nothing (the
+    // option controls stay as the reader set them). An accepted one says,
+    // under the statistics, which characters it ignored and, when the range
+    // left hits out, how many pages the whole book has.
     void OnSearch();
+    // The last accepted search (valid is false before the first).
+    const SearchSnapshot& LastSearch() const { return m_Search; }
     // Writes the selected row's document as a result page, every hit
     // marked, and shows it at its first hit ("#0000"); the reading state
     // takes its hit count.
     void ShowResult();
-    // Target radio clicked: reopens the index of that target (radio id
-    // IDC_TARGET_ALL, IDC_TARGET_MAIN or IDC_TARGET_NOTES).
+    // Target radio clicked: the target of the next search (radio id
+    // IDC_TARGET_ALL, IDC_TARGET_MAIN or IDC_TARGET_NOTES); that target's
+    // index is opened when a search is accepted.
     void SelectTarget(int radioId);
+    // Orders every row of the search (all list pages) by a header's column:
+    // category, book and volume give book order (document number), then
+    // page, hits, context. The first click on a column sorts ascending
+    // (hits: most first), the next reverses; the header shows it. A new
+    // search lists by page again. Shows the list page holding the selected
+    // row, without reopening its page.
+    void SortRows(int column);
     // Result-list pages.
     void FillResultPage();
     void UpdatePager();
@@ -129,11 +162,11 @@ public:
     CSearchHistory& History() { return *m_pHistory; }
     QMenu* ShowHistoryMenu();
     void RunHistoryEntry(const HistoryEntry& entry);
-    // Characters of context on each side in the result list's "文脈" column
-    // (column 4). FillResultPage leaves the column empty and has it filled
-    // right after, from the event loop; FillContexts fills it at once.
+    // Characters of context on each side in the result list's "文脈" column.
+    // FillResultPage leaves the column empty (unless known) and has it
+    // filled right after, from the event loop; FillContexts fills it at once.
     static constexpr int kContextWidth = 8;
-    static constexpr int kContextColumn = 4;
+    static constexpr int kContextColumn = 5;
     void FillContexts();
 
     // The reading position and hit state; the panel owns it.
@@ -159,22 +192,21 @@ public:
     // Where the diagnostic listing of the contents records was written.
     const QString& ListingPath() const { return m_strListingPath; }
 
-    // Search options and state.
+    // The option controls: what the next search uses.
     std::int32_t m_nMethod = 0;   // 0 AND, 1 OR
     std::int32_t m_bVariant = 1;  // fold variant characters
     std::int32_t m_nTarget = 0;   // page target code: 0 whole, 1 main text, 2 annotations
-    QString m_strKeyWords;        // keyword text of the last accepted search
+    // The rows of the last search in the order shown across all list pages:
+    // list page p shows rows (p-1)*100 ... p*100-1.
     std::vector<SearchNodeTag> m_SearchNodes;
-    // How the rows on show were found (the options may change since).
-    std::int32_t m_nSearchTarget = 0;
-    std::int32_t m_nSearchRange = 0;
-    std::int64_t m_nTotalHits = 0;
-    QString m_strSearchedText;  // the keyword field as searched
     std::int32_t m_nResultPages = 0;
     std::int32_t m_nResultPage = 0;
-    // Search range.
+    // Search range: a contents record or kWholeBookRange; its label.
     std::uint16_t m_nRange = 1;
     QString m_strRange;
+    // Pages the whole book has for the last search when its range left some
+    // out, else 0.
+    std::int64_t m_nWholeBookPages = 0;
 
 signals:
     // The search range or the search's rows changed.
@@ -195,10 +227,24 @@ private:
     // greyed out; tellReader says why (once, at start).
     void UpdateVariantOption(bool tellReader);
     void ShowRangeLabel();
+    // The one place the range is set; remembered in the settings.
+    void SetRange(std::int32_t range);
+    // Selects the range's tree item (none for the whole book) without the
+    // selection's own handling.
+    void SelectRangeInTree(std::int32_t range);
+    void RestoreRange();
+    // The range label's text: the record's plain path, or "全体".
+    QString RangeText(std::int32_t range) const;
+    void ShowSearchNotes(const QString& ignored);
     template <class W>
     W* AddControl(int id, W* widget);
-    QString RecordPath(std::int32_t r) const;
     QString FirstHitInContext(std::int32_t doc, int width);
+    // A row's context, composed once per search.
+    const QString& ContextOf(std::int32_t doc);
+    // Composes the contexts of every row (sorting by them); false when the
+    // reader cancels.
+    bool ComposeAllContexts();
+    void OnRowClicked(QTreeWidgetItem* item);
 
     QString m_strDataDir;
     CPanelHost* m_pHost = nullptr;
@@ -216,6 +262,12 @@ private:
     std::vector<QTreeWidgetItem*> m_arrItems;  // by record index
     bool m_bInitialUpdateDone = false;
     bool m_bSearched = false;
+    SearchSnapshot m_Search;
+    std::vector<SearchNodeTag> m_arrRowsByPage;  // the rows as found (page order)
+    QHash<std::int32_t, QString> m_mapContexts;  // context of a row's document, this search
+    int m_nSortColumn = 3;                       // the header column the rows are sorted by
+    Qt::SortOrder m_eSortOrder = Qt::AscendingOrder;
+    std::int32_t m_nIndexTarget = 0;             // page target code of the index last opened
     std::uint64_t m_nListGeneration = 0;  // a list page refilled since the contexts were asked for
     bool m_bCountsShown = false;
     std::unique_ptr<QSettings> m_pSettings;
@@ -238,7 +290,10 @@ private:
     QRadioButton* m_pTargetRadios[3] = {};
     QGroupBox* m_pRangeGroup = nullptr;
     QLabel* m_pRangeLabel = nullptr;
+    QPushButton* m_pWholeBook = nullptr;
     QLabel* m_pStatistics = nullptr;
+    QLabel* m_pIgnored = nullptr;
+    QLabel* m_pWholeBookNote = nullptr;
     CSortListCtrl* m_pList = nullptr;
     CToolTipResourceButton* m_pPrev = nullptr;
     CToolTipResourceButton* m_pNext = nullptr;

@@ -18,6 +18,9 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QSettings>
 
 #include <algorithm>
 
@@ -41,7 +44,6 @@ namespace koten {
 
 namespace {
 
-constexpr const char* kMsgNoRange = QT_TRANSLATE_NOOP("koten::CLeftForm", "検索範囲をまた指定していません。");
 constexpr const char* kPrompt = QT_TRANSLATE_NOOP("koten::CLeftForm", "キーワードを入力して下さい。");
 constexpr const char* kStatisticsStart = QT_TRANSLATE_NOOP("koten::CLeftForm", "検索集計：");
 constexpr const char* kPrevPage = QT_TRANSLATE_NOOP("koten::CLeftForm", "Previous Page");
@@ -56,6 +58,13 @@ constexpr SearchTarget kTargetOfRadio[3] = {SearchTarget::kWhole, SearchTarget::
 // the search page, which begins below the tab header.
 constexpr int kOriginX = 3;
 constexpr int kOriginY = 24;
+
+// The target of a page target code (0 whole, 1 main text, 2 annotations).
+SearchTarget TargetOfCode(std::int32_t code) {
+    for (SearchTarget t : kTargetOfRadio)
+        if (PageTargetOf(t) == code) return t;
+    return SearchTarget::kWhole;
+}
 
 QString Utf16(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -122,13 +131,22 @@ void CLeftForm::BuildSearchTab() {
     QPalette red = m_pRangeLabel->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_pRangeLabel->setPalette(red);
+    m_pWholeBook = AddControl(IDC_RANGE_WHOLE, new QPushButton(tr("全体"), page));
+    m_pWholeBook->setAutoDefault(false);
+    m_pWholeBook->setToolTip(tr("本全体を検索範囲にします"));
     m_pStatistics = AddControl(IDC_STATISTICS, new QLabel(tr(kStatisticsStart), page));
+    // Notes under the statistics, shown only when they have something to say.
+    m_pIgnored = AddControl(IDC_IGNORED_NOTE, new QLabel(page));
+    m_pIgnored->setWordWrap(true);
+    m_pIgnored->hide();
+    m_pWholeBookNote = AddControl(IDC_WHOLE_BOOK_NOTE, new QLabel(page));
+    m_pWholeBookNote->setTextFormat(Qt::RichText);
+    m_pWholeBookNote->setWordWrap(true);
+    m_pWholeBookNote->hide();
 
     m_pList = AddControl(IDC_RESULT_LIST, new CSortListCtrl(page));
-    m_pList->setHeaderLabels({tr("類別"), tr("書名"), tr("巻"), tr("頁"),
-                              tr("文脈")});
-    const int widths[5] = {45, 80, 60, 60, 300};
-    for (int c = 0; c < 5; ++c) m_pList->setColumnWidth(c, widths[c]);
+    m_pList->setHeaderLabels({tr("類別"), tr("書名"), tr("巻"), tr("頁"), tr("数"), tr("文脈")});
+    m_pList->ShowSortIndicator(m_nSortColumn, m_eSortOrder);
 
     m_pPrev = AddControl(IDC_RESULT_PREV, new CToolTipResourceButton(page));
     m_pNext = AddControl(IDC_RESULT_NEXT, new CToolTipResourceButton(page));
@@ -159,6 +177,10 @@ void CLeftForm::BuildSearchTab() {
     connect(m_pPrev, &QAbstractButton::clicked, this, &CLeftForm::OnPrevResultPage);
     connect(m_pNext, &QAbstractButton::clicked, this, &CLeftForm::OnNextResultPage);
     connect(m_pList, &QTreeWidget::itemSelectionChanged, this, &CLeftForm::ShowResult);
+    connect(m_pList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { OnRowClicked(item); });
+    connect(m_pList, &CSortListCtrl::SortRequested, this, &CLeftForm::SortRows);
+    connect(m_pWholeBook, &QPushButton::clicked, this, &CLeftForm::ChooseWholeBook);
+    connect(m_pWholeBookNote, &QLabel::linkActivated, this, &CLeftForm::SearchWholeBook);
     for (int i = 0; i < 3; ++i)
         connect(m_pTargetRadios[i], &QRadioButton::clicked, this, [this, i] { SelectTarget(kTargetRadioIds[i]); });
     // The pager's pictures are given at the first update, with the tree;
@@ -204,54 +226,71 @@ void CLeftForm::UpdateVariantOption(bool tellReader) {
 void CLeftForm::OnSearch() {
     m_pState->SetCurHit(0);
     ReadOptionControls();
-    const QString previous = m_strKeyWords;
-    m_strKeyWords = m_pKeyword->SearchText();
-
-    if (m_nRange == 0) {
-        // Nothing is searched, so the text of the last search stays the one
-        // result pages mark.
-        m_strKeyWords = previous;
-        Report(tr(kMsgNoRange));
-        WriteOptionControls();
-        emit StateChanged();
-        return;
-    }
-    if (m_strKeyWords.isEmpty()) {
-        m_strKeyWords = previous;
+    const QString typed = m_pKeyword->text();
+    std::u16string query = m_pKeyword->SearchText().toStdU16String();
+    // A refused query leaves the snapshot, the rows, the statistics and the
+    // option controls as they were; the reader is told why (ASCII keywords
+    // would mark bytes inside the page's tags).
+    if (query.empty()) {
         Report(CoreText(kMsgNoKeyword));
         emit StateChanged();
         return;
     }
-    // A query the index would refuse leaves the rows, the statistics and
-    // the keywords that result pages mark as they were; the reader is told
-    // why (ASCII keywords would mark bytes inside the page's tags).
-    std::u16string query = m_strKeyWords.toStdU16String();
     const QueryCheck check = CheckQuery(query);
     if (!check.ok()) {
-        m_strKeyWords = previous;
         Report(CoreText(check.Message()));
-        WriteOptionControls();
         emit StateChanged();
         return;
     }
+    // Each target has its own index; the one of the chosen target is opened
+    // now, so the rows on show keep theirs until a search replaces them.
+    if (m_nIndexTarget != m_nTarget) {
+        m_Index.Close();
+        m_Index.Open(m_strDataDir.toStdString(), "Index", IndexKindOf(TargetOfCode(m_nTarget)));
+        m_nIndexTarget = m_nTarget;  // a failure is reported once, not again by each search
+        UpdateVariantOption(false);
+        ReadOptionControls();
+    }
+    const IgnoredCharacters ignored = FindIgnoredCharacters(query);
 
     m_pList->clear();
-    const ContentsNodeTag* range = CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(m_nRange));
     std::vector<std::uint32_t> docs;
     std::vector<std::uint32_t> hits;
+    const bool wholeBook = m_nRange == kWholeBookRange;
     const std::int64_t total =
-        SearchRows(m_Index, range, query, m_nMethod == 1, m_bVariant != 0, docs, hits, m_SearchNodes);
-    m_strKeyWords = Utf16(query);  // separators now U+3000, as the index left them
+        wholeBook ? SearchRowsInBook(m_Index, m_Contents.Root(), query, m_nMethod == 1, m_bVariant != 0, docs, hits,
+                                     m_SearchNodes)
+                  : SearchRows(m_Index, CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(m_nRange)), query,
+                               m_nMethod == 1, m_bVariant != 0, docs, hits, m_SearchNodes);
+    m_Search.valid = true;
+    m_Search.typed = typed;
+    m_Search.keywords = Utf16(query);  // separators now U+3000, as the index left them
+    m_Search.method = m_nMethod;
+    m_Search.variant = m_bVariant;
+    m_Search.target = m_nTarget;
+    m_Search.range = m_nRange;
+    m_Search.totalHits = total;
     m_bSearched = true;
-    m_nSearchTarget = m_nTarget;
-    m_nSearchRange = m_nRange;
-    m_nTotalHits = total;
-    m_strSearchedText = m_pKeyword->text();
+    m_arrRowsByPage = m_SearchNodes;
+    m_mapContexts.clear();
+    m_nSortColumn = CSortListCtrl::kPageColumn;
+    m_eSortOrder = Qt::AscendingOrder;
+    m_pList->ShowSortIndicator(m_nSortColumn, m_eSortOrder);
+    // The pages the whole book has, told when the range left some out.
+    m_nWholeBookPages = 0;
+    if (!wholeBook) {
+        std::vector<std::uint32_t> allDocs = m_Index.GetResultDocs();
+        std::vector<std::uint32_t> allHits = m_Index.GetResultHits();
+        std::vector<SearchNodeTag> allRows;
+        CollectResultsInBook(m_Contents.Root(), allDocs, allHits, allRows);
+        if (allRows.size() > m_SearchNodes.size()) m_nWholeBookPages = static_cast<std::int64_t>(allRows.size());
+    }
     m_bCountsShown = true;
     UpdateNodeCounts();
-    m_pHistory->Add({m_strSearchedText, m_nMethod, m_bVariant, m_nTarget, m_nRange});
+    m_pHistory->Add({m_Search.typed, m_Search.method, m_Search.variant, m_Search.target, m_Search.range});
     m_nResultPages = ResultPageCount(m_SearchNodes.size());
     m_pStatistics->setText(CoreText(StatisticsLine(m_SearchNodes.size(), total)));
+    ShowSearchNotes(ignored.empty() ? QString() : CoreText(ignored.Message()));
     if (m_nResultPages > 0) {
         m_nResultPage = 1;
         ArrangeResultList();
@@ -260,11 +299,26 @@ void CLeftForm::OnSearch() {
         m_nResultPage = 0;
         ArrangeResultList();
     }
-    WriteOptionControls();
     // Rows from damaged posting lists are shown, but the reader learns,
     // once per search, that hits may be missing.
     if (m_Index.MetDamage()) Report(QString::fromStdString(DamagedIndexMessage(m_Index.PostingPath())));
     emit StateChanged();
+}
+
+void CLeftForm::ShowSearchNotes(const QString& ignored) {
+    m_pIgnored->setText(ignored);
+    m_pIgnored->setToolTip(ignored);
+    m_pIgnored->setVisible(!ignored.isEmpty());
+    if (m_nWholeBookPages > 0) {
+        const QLocale numbers(QLocale::English);  // 5,707
+        const QString line = tr("全体では %1 頁にあります。").arg(numbers.toString(static_cast<qlonglong>(m_nWholeBookPages)));
+        m_pWholeBookNote->setText(QStringLiteral("%1 <a href=\"whole\">%2</a>")
+                                      .arg(line.toHtmlEscaped(), tr("全体で検索").toHtmlEscaped()));
+    } else {
+        m_pWholeBookNote->clear();
+    }
+    m_pWholeBookNote->setVisible(m_nWholeBookPages > 0);
+    LayoutControls();
 }
 
 void CLeftForm::FillResultPage() {
@@ -275,9 +329,12 @@ void CLeftForm::FillResultPage() {
     const std::size_t first = static_cast<std::size_t>(m_nResultPage - 1) * kRowsPerResultPage;
     for (std::size_t k = first; k < m_SearchNodes.size() && k < first + kRowsPerResultPage; ++k) {
         const SearchNodeTag& row = m_SearchNodes[k];
-        m_pList->AddRow({Utf16(row.category), Utf16(row.book), Utf16(row.volume), QString::number(row.page)},
+        const auto known = m_mapContexts.constFind(row.docIndex);
+        m_pList->AddRow({Utf16(row.category), Utf16(row.book), Utf16(row.volume), QString::number(row.page),
+                         QString::number(row.hits), known == m_mapContexts.constEnd() ? QString() : *known},
                         row.docIndex);
     }
+    m_pList->FitColumns();
     m_pList->setUpdatesEnabled(true);
     // The "文脈" column composes each row's page: the rows show first, their
     // contexts follow as soon as the window has drawn them.
@@ -292,11 +349,82 @@ void CLeftForm::FillContexts() {
     for (int i = 0; i < m_pList->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = m_pList->topLevelItem(i);
         if (!item->text(kContextColumn).isEmpty()) continue;
-        const QString context = FirstHitInContext(CSortListCtrl::RowData(item), kContextWidth);
-        item->setText(kContextColumn, context);
-        item->setToolTip(kContextColumn, context);
+        CSortListCtrl::SetCellText(item, kContextColumn, ContextOf(CSortListCtrl::RowData(item)));
     }
+    m_pList->FitColumns();
     m_pList->setUpdatesEnabled(true);
+}
+
+const QString& CLeftForm::ContextOf(std::int32_t doc) {
+    auto at = m_mapContexts.find(doc);
+    if (at == m_mapContexts.end()) at = m_mapContexts.insert(doc, FirstHitInContext(doc, kContextWidth));
+    return *at;
+}
+
+bool CLeftForm::ComposeAllContexts() {
+    // Each context composes its row's page: a long search takes a while, so
+    // it shows its progress and can be cancelled.
+    QProgressDialog progress(tr("文脈を作っています…"), tr("キャンセル"), 0, static_cast<int>(m_SearchNodes.size()),
+                             this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    for (std::size_t k = 0; k < m_SearchNodes.size(); ++k) {
+        if (k % 64 == 0) {
+            progress.setValue(static_cast<int>(k));
+            if (progress.wasCanceled()) return false;
+        }
+        ContextOf(m_SearchNodes[k].docIndex);
+    }
+    progress.setValue(static_cast<int>(m_SearchNodes.size()));
+    return true;
+}
+
+void CLeftForm::SortRows(int column) {
+    if (column < 0 || column >= CSortListCtrl::kColumns) return;
+    const bool bookOrder = column < CSortListCtrl::kPageColumn;
+    const bool sameOrder = column == m_nSortColumn || (bookOrder && m_nSortColumn < CSortListCtrl::kPageColumn);
+    const Qt::SortOrder order =
+        sameOrder ? (m_eSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder)
+                  : (column == CSortListCtrl::kHitsColumn ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if (column == CSortListCtrl::kContextColumn && !ComposeAllContexts()) return;
+    const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
+    const std::int32_t selectedDoc = selected.isEmpty() ? -1 : CSortListCtrl::RowData(selected.first());
+
+    // From the rows as found (by page), so that equal keys keep page order.
+    std::vector<SearchNodeTag> rows = m_arrRowsByPage;
+    const bool up = order == Qt::AscendingOrder;
+    const auto sortBy = [&](auto key) {
+        std::stable_sort(rows.begin(), rows.end(), [&](const SearchNodeTag& a, const SearchNodeTag& b) {
+            return up ? key(a) < key(b) : key(b) < key(a);
+        });
+    };
+    switch (column) {
+    case CSortListCtrl::kPageColumn:
+        if (!up) std::stable_sort(rows.begin(), rows.end(), [](const SearchNodeTag& a, const SearchNodeTag& b) {
+            return static_cast<std::uint32_t>(b.page) < static_cast<std::uint32_t>(a.page);
+        });
+        break;
+    case CSortListCtrl::kHitsColumn: sortBy([](const SearchNodeTag& r) { return r.hits; }); break;
+    case CSortListCtrl::kContextColumn: sortBy([this](const SearchNodeTag& r) { return ContextOf(r.docIndex); }); break;
+    default: sortBy([](const SearchNodeTag& r) { return r.docIndex; }); break;
+    }
+    m_SearchNodes = std::move(rows);
+    m_nSortColumn = column;
+    m_eSortOrder = order;
+    m_pList->ShowSortIndicator(column, order);
+    if (m_nResultPages == 0) return;
+
+    // The list page holding the selected row, the row selected again
+    // without its page being written anew.
+    std::size_t at = 0;
+    while (at < m_SearchNodes.size() && m_SearchNodes[at].docIndex != selectedDoc) ++at;
+    m_nResultPage = at < m_SearchNodes.size() ? static_cast<std::int32_t>(at / kRowsPerResultPage) + 1 : 1;
+    FillResultPage();
+    if (at < m_SearchNodes.size()) {
+        const QSignalBlocker block(m_pList);
+        m_pList->setCurrentItem(m_pList->topLevelItem(static_cast<int>(at % kRowsPerResultPage)));
+    }
+    emit StateChanged();
 }
 
 void CLeftForm::UpdatePager() {
@@ -383,10 +511,18 @@ void CLeftForm::LayoutControls() {
     for (int i = 0; i < 3; ++i) place(m_pTargetRadios[i], targetX[i], y + groupTop, 60, radioH);
     y += groupH + 5;
     place(m_pRangeGroup, 5, y, W - 10, groupH);
-    place(m_pRangeLabel, 10, y + groupTop, W - 30, radioH);
+    const int wholeW = std::max(40, m_pWholeBook->fontMetrics().horizontalAdvance(m_pWholeBook->text()) + 20);
+    place(m_pRangeLabel, 10, y + groupTop, W - 30 - wholeW, radioH);
+    place(m_pWholeBook, W - 12 - wholeW, y + groupTop - 2, wholeW, std::max(radioH, m_pWholeBook->sizeHint().height()));
     y += groupH + 5;
     place(m_pStatistics, 5, y, W - 15, lineH);
     y += lineH;
+    for (QLabel* note : {m_pIgnored, m_pWholeBookNote}) {
+        if (note->isHidden()) continue;
+        const int h = std::max(lineH, note->heightForWidth(W - 15));
+        place(note, 5, y + 2, W - 15, h);
+        y += h + 2;
+    }
 
     int B = 0;
     if (m_nResultPages > 0) {
@@ -413,7 +549,7 @@ void CLeftForm::ShowResult() {
     const QString path = m_bUseFile1 ? m_strResultFile1 : m_strResultFile2;
     const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
     if (selected.isEmpty() || path.isEmpty()) return;
-    const std::u16string keywords = m_strKeyWords.toStdU16String();
+    const std::u16string keywords = m_Search.keywords.toStdU16String();
     const std::int32_t doc = CSortListCtrl::RowData(selected.first());
     if (doc < 0) return;
 
@@ -421,7 +557,7 @@ void CLeftForm::ShowResult() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     std::string page;
     const int hits =
-        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, m_nTarget, m_bVariant != 0);
+        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, m_Search.target, m_Search.variant != 0);
     const qint64 written = file.write(page.data(), static_cast<qint64>(page.size()));
     file.close();
     // A page that could not be written whole is not shown: the hit state
@@ -432,11 +568,21 @@ void CLeftForm::ShowResult() {
     m_pState->ResultPageShown(doc, path, hits);
 }
 
+void CLeftForm::OnRowClicked(QTreeWidgetItem* item) {
+    // A click on the row already selected opens its page again when the
+    // viewer has gone elsewhere since (a new selection has opened it).
+    if (!item || !item->isSelected()) return;
+    const std::int32_t doc = CSortListCtrl::RowData(item);
+    if (m_pState->IsResultOnShow() && m_pState->ResultDoc() == doc) return;
+    ShowResult();
+}
+
 QString CLeftForm::FirstHitInContext(std::int32_t doc, int width) {
     // The marks of the page the row opens, so the column shows what the
-    // reader will see marked. The target is the one the rows were found with.
+    // reader will see marked, with the options the rows were found with.
     const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(doc),
-                                                        m_strKeyWords.toStdU16String(), m_nTarget, m_bVariant != 0, width);
+                                                        m_Search.keywords.toStdU16String(), m_Search.target,
+                                                        m_Search.variant != 0, width);
     if (hits.empty()) return QString();
     const KwicHit& h = hits.front();
     return QStringLiteral("…%1【%2】%3…")
@@ -452,7 +598,7 @@ QMenu* CLeftForm::ShowHistoryMenu() {
         const QString options = tr("%1・%2・%3・%4")
                                     .arg(e.method == 1 ? QStringLiteral("or") : QStringLiteral("and"),
                                          e.variant ? tr("異体字") : tr("字形どおり"),
-                                         tr(targets[std::clamp(e.target, 0, 2)]), RecordPath(e.range));
+                                         tr(targets[std::clamp(e.target, 0, 2)]), RangeText(e.range));
         QAction* a = menu->addAction(tr("%1　（%2）").arg(e.query, options));
         a->setData(e.query);
         const HistoryEntry entry = e;
@@ -468,12 +614,19 @@ void CLeftForm::RunHistoryEntry(const HistoryEntry& entry) {
     m_nMethod = entry.method;
     m_bVariant = entry.variant;
     for (int i = 0; i < 3; ++i)
-        if (PageTargetOf(kTargetOfRadio[i]) == entry.target && entry.target != m_nTarget) SelectTarget(kTargetRadioIds[i]);
+        if (PageTargetOf(kTargetOfRadio[i]) == entry.target) SelectTarget(kTargetRadioIds[i]);
     WriteOptionControls();
-    // The range goes through the tree, as a click would set it.
-    if (QTreeWidgetItem* item = ItemOfRecord(entry.range); item && entry.range != m_nRange)
-        m_pTree->setCurrentItem(item);
+    // The entry's range, shown in the tree; no volume is opened by it.
+    if (entry.range == kWholeBookRange || ItemOfRecord(entry.range)) {
+        SetRange(entry.range);
+        SelectRangeInTree(entry.range);
+    }
     OnSearch();
+}
+
+void CLeftForm::SearchWholeBook() {
+    if (!m_Search.valid) return;
+    RunHistoryEntry({m_Search.typed, m_Search.method, m_Search.variant, m_Search.target, kWholeBookRange});
 }
 
 bool CLeftForm::SaveResults(const QString& path, bool csv) {
@@ -486,13 +639,16 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
     if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
 
     SearchProvenance p;
-    p.query = m_strSearchedText.toStdString();
-    p.useOr = m_nMethod == 1;
-    p.foldVariants = m_bVariant != 0;
-    p.target = m_nSearchTarget == 1 ? "main" : m_nSearchTarget == 2 ? "notes" : "whole";
-    p.range = std::to_string(m_nSearchRange) + ": " + RecordPath(m_nSearchRange).toStdString();
+    p.query = m_Search.typed.toStdString();
+    p.useOr = m_Search.method == 1;
+    p.foldVariants = m_Search.variant != 0;
+    p.target = m_Search.target == 1 ? "main" : m_Search.target == 2 ? "notes" : "whole";
+    // As koten-tool writes it: the record and its plain path, or the whole book.
+    p.range = m_Search.range == kWholeBookRange
+                  ? std::string("whole book")
+                  : std::to_string(m_Search.range) + ": " + Utf16ToUtf8(RecordPath(m_Contents, m_Search.range));
     p.rows = m_SearchNodes.size();
-    p.hits = m_nTotalHits;
+    p.hits = m_Search.totalHits;
     const auto& header = m_Index.FileList().GetHeaderText();
     p.dataset = DatasetLine(header.data(), header.size());
 
@@ -504,7 +660,7 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
                              static_cast<int>(m_SearchNodes.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const std::u16string keywords = m_strKeyWords.toStdU16String();
+    const std::u16string keywords = m_Search.keywords.toStdU16String();
     for (std::size_t k = 0; k < m_SearchNodes.size(); ++k) {
         if (k % 64 == 0) {
             progress.setValue(static_cast<int>(k));
@@ -515,7 +671,7 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
         }
         const SearchNodeTag& row = m_SearchNodes[k];
         const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), keywords,
-                                                            m_nSearchTarget, m_bVariant != 0, kContextWidth);
+                                                            m_Search.target, m_Search.variant != 0, kContextWidth);
         const KwicHit none;
         const KwicHit& h = hits.empty() ? none : hits.front();
         out += TableLine({Utf16ToUtf8(row.category), Utf16ToUtf8(row.book), Utf16ToUtf8(row.volume),
@@ -534,9 +690,6 @@ void CLeftForm::SelectTarget(int radioId) {
     const int i = static_cast<int>(std::find(std::begin(kTargetRadioIds), std::end(kTargetRadioIds), radioId) -
                                    std::begin(kTargetRadioIds));
     if (i >= 3) return;
-    m_Index.Close();
-    m_Index.Open(m_strDataDir.toStdString(), "Index", IndexKindOf(kTargetOfRadio[i]));
-    UpdateVariantOption(false);
     m_nTarget = PageTargetOf(kTargetOfRadio[i]);
     m_pTargetRadios[i]->setChecked(true);
 }

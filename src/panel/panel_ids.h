@@ -27,6 +27,9 @@ constexpr int IDC_RESULT_PAGE = 1058;
 constexpr int IDC_RESULT_PAGES = 1059;
 constexpr int IDC_VARIANT = 1061;
 constexpr int IDC_INPUT_LINE = 1062;
+constexpr int IDC_RANGE_WHOLE = 1063;      // the whole-book choice beside the range label
+constexpr int IDC_IGNORED_NOTE = 1064;     // characters the last search ignored
+constexpr int IDC_WHOLE_BOOK_NOTE = 1065;  // pages the whole book has beyond the range
 
 //   159 IDB_BOOK_OPEN   open book, 20 x 20, tree image of a selected item
 //   160 IDB_BOOK_CLOSED closed book, 20 x 20, tree image of an item

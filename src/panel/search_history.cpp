@@ -20,7 +20,7 @@ CSearchHistory::CSearchHistory(QSettings* settings) : m_pSettings(settings) {
         e.range = m_pSettings->value(QStringLiteral("range")).toInt(&ok[3]);
         // A damaged or foreign entry is left out, never trusted.
         if (e.query.trimmed().isEmpty() || !ok[0] || !ok[1] || !ok[2] || !ok[3] || e.method < 0 || e.method > 1 ||
-            e.variant < 0 || e.variant > 1 || e.target < 0 || e.target > 2 || e.range < 1 || e.range > 9999)
+            e.variant < 0 || e.variant > 1 || e.target < 0 || e.target > 2 || e.range < 0 || e.range > 9999)
             continue;
         if (!m_arrEntries.contains(e)) m_arrEntries.push_back(e);
     }

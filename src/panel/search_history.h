@@ -17,7 +17,7 @@ struct HistoryEntry {
     std::int32_t method = 0;   // 0 AND, 1 OR
     std::int32_t variant = 1;  // fold variants
     std::int32_t target = 0;   // page target code
-    std::int32_t range = 1;    // contents record
+    std::int32_t range = 1;    // contents record, 0 the whole book
 
     bool operator==(const HistoryEntry& o) const {
         return query == o.query && method == o.method && variant == o.variant && target == o.target &&

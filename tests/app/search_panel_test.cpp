@@ -12,24 +12,29 @@
 #include <QSettings>
 #include <QDir>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <string>
 
 #include "app/app_messages.h"
 #include "app/bookview.h"
 #include "app/command_ids.h"
 #include "app/mainfrm.h"
+#include "app/st_splitterwnd.h"
 #include "book_fixture.h"
 #include "core/common/utf.h"
 #include "core/search/query_check.h"
 #include "panel/keyword_edit.h"
 #include "panel/leftform.h"
+#include "panel/panel_ids.h"
 #include "panel/sortlistctrl.h"
 #include "panel/tooltipresourcebutton.h"
 #include "tools/run_tool.h"
@@ -97,6 +102,7 @@ private slots:
     void rowCountsAndListPages_data();
     void rowCountsAndListPages();
     void enterSearchesOrTurnsTheListPage();
+    void enterOnATreeItemOpensIt();
     void badPageNumbersPutTheCurrentOneBack_data();
     void badPageNumbersPutTheCurrentOneBack();
     void ideographicSpaceSeparatesKeywords();
@@ -104,10 +110,10 @@ private slots:
     void emptyKeywordIsRefused();
     void refusedQueryKeepsRowsAndMarkedKeywords();
     void variantFoldingAndMethod();
-    void targetSwitchKeepsRowsAndMarksWithTheNewTarget();
+    void optionsChangedAfterASearchChangeNothingOnShow();
     void resultPagesAlternateAndOpenAtTheFirstHit();
     void hitCommandsStepThroughEveryAnchor();
-    void sortingByPage();
+    void sortingReordersEveryRow();
     void arrowButtonFrames();
     void keywordFieldTakesAnyCharacter();
     void windowAgreesWithTheCommandLine();
@@ -116,6 +122,15 @@ private slots:
     void exportWritesEveryRowWithProvenance();
     void exportToAnUnwritablePlaceSaysSo();
     void historyRestoresOptionsAndSearches();
+    void historyAndRangeLiveInTheProgramsSettings();
+    void ignoredCharactersAreNamed_data();
+    void ignoredCharactersAreNamed();
+    void wholeBookChoiceAndTheLineOfPagesLeftOut();
+    void rangeIsSetOnlyByItsChoicesAndShownAsItsPath();
+    void clickingTheSelectedRowReopensItsPage();
+    void columnsFitThePanel();
+    void cutContextsKeepTheirHit_data();
+    void cutContextsKeepTheirHit();
 
 private:
     CLeftForm* Form() const { return m_pFrame->GetLeftForm(); }
@@ -261,7 +276,7 @@ void SearchPanelTest::rowCountsAndListPages() {
 }
 
 void SearchPanelTest::enterSearchesOrTurnsTheListPage() {
-    // One list page: Enter anywhere in the panel searches.
+    // One list page: Enter in the field or the list searches.
     Search(QStringLiteral("宇"));
     Form()->KeywordEdit()->setText(QStringLiteral("地"));
     QTest::keyClick(Form()->KeywordEdit(), Qt::Key_Return);
@@ -269,22 +284,62 @@ void SearchPanelTest::enterSearchesOrTurnsTheListPage() {
     Form()->KeywordEdit()->setText(QStringLiteral("天"));
     QTest::keyClick(List(), Qt::Key_Enter);
     QCOMPARE(Form()->m_SearchNodes.size(), std::size_t{150});
-    // Two list pages: Enter turns to the typed page and does not search.
+    // Two list pages: Enter in the page box (or the list) turns to the
+    // typed page and does not search.
     Form()->KeywordEdit()->setText(QStringLiteral("地"));
     auto* box = Control<QLineEdit>(IDC_RESULT_PAGE);
     box->setText(QStringLiteral("2"));
-    QTest::keyClick(Form()->KeywordEdit(), Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(Form()->m_nResultPage, 2);
     QCOMPARE(Form()->m_SearchNodes.size(), std::size_t{150});
     QCOMPARE(List()->topLevelItemCount(), 50);
+    box->setText(QStringLiteral("1"));
+    QTest::keyClick(List(), Qt::Key_Return);
+    QCOMPARE(Form()->m_nResultPage, 1);
+    QCOMPARE(Form()->LastSearch().typed, QStringLiteral("天"));
+    // Enter in the keyword field searches what it holds, whatever the list
+    // pages: the list on show is always the one of the query in the field.
+    box->setText(QStringLiteral("2"));
+    QTest::keyClick(Form()->KeywordEdit(), Qt::Key_Return);
+    QCOMPARE(Form()->LastSearch().typed, QStringLiteral("地"));
+    QCOMPARE(Form()->m_SearchNodes.size(), std::size_t{100});
+    QCOMPARE(Form()->m_nResultPage, 1);
+    QCOMPARE(Statistics(), QStringLiteral("全部で 100 頁で、100 箇所でした。"));
     // Nothing found: no pager, and Enter searches again.
     Search(QStringLiteral("宇"));
     QCOMPARE(Form()->m_nResultPages, 0);
     QVERIFY(!box->isVisible());
     QCOMPARE(Statistics(), QStringLiteral("全部で 0 頁で、0 箇所でした。"));
     Form()->KeywordEdit()->setText(QStringLiteral("玄"));
-    QTest::keyClick(Form()->Tree(), Qt::Key_Return);
+    QTest::keyClick(Form()->KeywordEdit(), Qt::Key_Return);
     QCOMPARE(Form()->m_SearchNodes.size(), std::size_t{101});
+}
+
+void SearchPanelTest::enterOnATreeItemOpensIt() {
+    Search(QStringLiteral("天"));
+    m_Sink.messages.clear();
+    QTreeWidget* tree = Form()->Tree();
+    Form()->KeywordEdit()->clear();
+    // A part opens or closes; nothing is searched, nothing is said.
+    QTreeWidgetItem* part = Form()->ItemOfRecord(5);
+    tree->setCurrentItem(part);
+    const bool expanded = part->isExpanded();
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(part->isExpanded(), !expanded);
+    QVERIFY(m_Sink.messages.isEmpty());
+    QCOMPARE(Form()->LastSearch().typed, QStringLiteral("天"));
+    // A volume: its first page, the reading position with it.
+    tree->expandAll();
+    tree->setCurrentItem(Form()->ItemOfRecord(7));
+    SelectRow(0);  // a result page on show
+    QVERIFY(Form()->ReadingState().IsResultOnShow());
+    QTest::keyClick(tree, Qt::Key_Return);
+    QVERIFY(!Form()->ReadingState().IsResultOnShow());
+    QCOMPARE(Form()->ReadingState().CurNode(), 7);
+    QCOMPARE(Form()->ReadingState().CurPage(), 1);
+    QVERIFY(WaitForLocation(Url(Form()->PrivateDir() + QStringLiteral("/windows.html"), QString())));
+    QVERIFY(m_Sink.messages.isEmpty());
+    QCOMPARE(Form()->m_SearchNodes.size(), std::size_t{150});
 }
 
 void SearchPanelTest::badPageNumbersPutTheCurrentOneBack_data() {
@@ -321,7 +376,7 @@ void SearchPanelTest::badPageNumbersPutTheCurrentOneBack() {
 void SearchPanelTest::ideographicSpaceSeparatesKeywords() {
     Search(QStringLiteral("天\u3000地"));
     QCOMPARE(Statistics(), QStringLiteral("全部で 100 頁で、200 箇所でした。"));
-    QCOMPARE(Form()->m_strKeyWords, QStringLiteral("天\u3000地"));
+    QCOMPARE(Form()->LastSearch().keywords, QStringLiteral("天\u3000地"));
     Search(QStringLiteral("天 地"));
     QCOMPARE(Statistics(), QStringLiteral("全部で 100 頁で、200 箇所でした。"));
 }
@@ -350,7 +405,7 @@ void SearchPanelTest::emptyKeywordIsRefused() {
     Search(QString());
     QCOMPARE(m_Sink.messages, QStringList{QString::fromUtf8(kMsgNoKeyword)});
     QCOMPARE(Statistics(), before);
-    QCOMPARE(Form()->m_strKeyWords, QStringLiteral("地"));
+    QCOMPARE(Form()->LastSearch().keywords, QStringLiteral("地"));
     // Spaces alone hold no keyword either.
     Search(QStringLiteral(" \u3000 "));
     QCOMPARE(m_Sink.messages.size(), 2);
@@ -374,7 +429,7 @@ void SearchPanelTest::refusedQueryKeepsRowsAndMarkedKeywords() {
         QCOMPARE(m_Sink.messages.first(), QString::fromStdString(CheckQuery(refused.toStdU16String()).Message()));
         QCOMPARE(Statistics(), stats);
         QCOMPARE(List()->topLevelItemCount(), 2);
-        QCOMPARE(Form()->m_strKeyWords, QStringLiteral("黃"));
+        QCOMPARE(Form()->LastSearch().keywords, QStringLiteral("黃"));
     }
     QVERIFY(m_Sink.messages.first().startsWith(QString::fromUtf8(kMsgKeywordTooLong).left(5)));
     // A row clicked now marks the keywords of the last search.
@@ -403,29 +458,53 @@ void SearchPanelTest::variantFoldingAndMethod() {
     QCOMPARE(Statistics(), QStringLiteral("全部で 0 頁で、0 箇所でした。"));
 }
 
-void SearchPanelTest::targetSwitchKeepsRowsAndMarksWithTheNewTarget() {
+void SearchPanelTest::optionsChangedAfterASearchChangeNothingOnShow() {
     Search(QStringLiteral("宙"));  // in an annotation of 巻二 page 2
     QCOMPARE(Statistics(), QStringLiteral("全部で 1 頁で、1 箇所でした。"));
+    // Every control changed after the search: the rows, their pages, their
+    // contexts and a saved table stay those of the search.
     QTest::mouseClick(Control<QAbstractButton>(IDC_TARGET_MAIN), Qt::LeftButton);
+    Control<QRadioButton>(IDC_METHOD_OR)->setChecked(true);
+    Control<QCheckBox>(IDC_VARIANT)->setChecked(false);
+    SelectRange(5);
     QCOMPARE(Form()->m_nTarget, 1);
-    QCOMPARE(Statistics(), QStringLiteral("全部で 1 頁で、1 箇所でした。"));
+    QCOMPARE(Form()->LastSearch().target, 0);
+    QCOMPARE(Form()->LastSearch().method, 0);
+    QCOMPARE(Form()->LastSearch().variant, 1);
+    QCOMPARE(Form()->LastSearch().range, 1);
     QCOMPARE(List()->topLevelItemCount(), 1);
     SelectRow(0);
-    QCOMPARE(Form()->ReadingState().HitCount(), 0);  // main text only: the annotation is not marked
-    QTest::mouseClick(Control<QAbstractButton>(IDC_TARGET_NOTES), Qt::LeftButton);
-    QCOMPARE(Form()->m_nTarget, 2);
-    List()->clearSelection();
-    SelectRow(0);
-    QCOMPARE(Form()->ReadingState().HitCount(), 1);
-    // The next search uses the reopened index: notes hold no 天.
-    Search(QStringLiteral("天"));
-    QCOMPARE(Statistics(), QStringLiteral("全部で 0 頁で、0 箇所でした。"));
-    QTest::mouseClick(Control<QAbstractButton>(IDC_TARGET_MAIN), Qt::LeftButton);
+    QCOMPARE(Form()->ReadingState().HitCount(), 1);  // the annotation is marked, as the whole text was searched
+    QTRY_VERIFY(List()->topLevelItem(0)->text(CLeftForm::kContextColumn).contains(QStringLiteral("【宙】")));
+    test::TempDir out;
+    const QString path = QString::fromStdString(out.File("rows.tsv"));
+    QVERIFY(Form()->SaveResults(path, false));
+    const QString saved = QString::fromUtf8(FileBytes(path));
+    QVERIFY2(saved.contains(QStringLiteral("method=and\tvariants=folded\ttarget=whole\trange=1: 甲\t")),
+             qPrintable(saved.left(200)));
+    QVERIFY(saved.contains(QStringLiteral("\t宙\t")));
+    // A refused query changes neither the search nor the controls.
+    Search(QStringLiteral("宙a"));
+    QCOMPARE(Form()->LastSearch().typed, QStringLiteral("宙"));
+    QCOMPARE(Form()->LastSearch().method, 0);
+    QVERIFY(Control<QRadioButton>(IDC_METHOD_OR)->isChecked());
+    QVERIFY(!Control<QCheckBox>(IDC_VARIANT)->isChecked());
+    QVERIFY(Control<QRadioButton>(IDC_TARGET_MAIN)->isChecked());
+    // The next accepted search takes the controls: main text holds no 宙.
+    SelectRange(1);
     Search(QStringLiteral("宙"));
+    QCOMPARE(Form()->LastSearch().target, 1);
+    QCOMPARE(Form()->LastSearch().method, 1);
     QCOMPARE(Statistics(), QStringLiteral("全部で 0 頁で、0 箇所でした。"));
+    QTest::mouseClick(Control<QAbstractButton>(IDC_TARGET_NOTES), Qt::LeftButton);
+    Search(QStringLiteral("天"));  // notes hold no 天
+    QCOMPARE(Statistics(), QStringLiteral("全部で 0 頁で、0 箇所でした。"));
+    Search(QStringLiteral("宙"));
+    QCOMPARE(Statistics(), QStringLiteral("全部で 1 頁で、1 箇所でした。"));
 }
 
 void SearchPanelTest::resultPagesAlternateAndOpenAtTheFirstHit() {
+    const std::int32_t node = Form()->ReadingState().CurNode();
     Search(QStringLiteral("天"));
     QStringList files;
     for (int row : {0, 1, 2}) {
@@ -444,7 +523,7 @@ void SearchPanelTest::resultPagesAlternateAndOpenAtTheFirstHit() {
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(List()->topLevelItem(2)).center());
     QVERIFY(!QFile::exists(Form()->ReadingState().PagePath()));
     // Browsing state is untouched by result pages.
-    QCOMPARE(Form()->ReadingState().CurNode(), 0);
+    QCOMPARE(Form()->ReadingState().CurNode(), node);
 }
 
 void SearchPanelTest::hitCommandsStepThroughEveryAnchor() {
@@ -484,29 +563,80 @@ void SearchPanelTest::hitCommandsStepThroughEveryAnchor() {
     QCOMPARE(Form()->ReadingState().HitCount(), 3);
 }
 
-void SearchPanelTest::sortingByPage() {
-    SelectRange(1);
+void SearchPanelTest::sortingReordersEveryRow() {
+    // 天 on every page of 巻一 (docs 0-149, pages 1-150), 人 and, folded,
+    // 黃 on every page of 巻二 (docs 150-159, pages 1-10): pages repeat.
+    // Page 1 of 巻一 has four hits (天, 黃黃黃), every other page one.
     Control<QRadioButton>(IDC_METHOD_OR)->setChecked(true);
-    Control<QCheckBox>(IDC_VARIANT)->setChecked(false);
-    Search(QStringLiteral("人 黄"));  // 巻二 pages 1-10
-    QCOMPARE(Form()->m_nResultPages, 1);
-    // Shuffle the list page, then sort it: ascending both times, the
-    // selected row staying selected and its page not rewritten.
-    List()->sortItems(0, Qt::DescendingOrder);
-    SelectRow(3);
-    const QString selectedPage = List()->currentItem()->text(3);
+    Search(QStringLiteral("天 人 黃"));
+    QCOMPARE(Form()->m_SearchNodes.size(), std::size_t{160});
+    const auto docs = [&] {
+        std::vector<int> d;
+        for (const SearchNodeTag& r : Form()->m_SearchNodes) d.push_back(r.docIndex);
+        return d;
+    };
+    const auto pages = [&] {
+        std::vector<int> p;
+        for (const SearchNodeTag& r : Form()->m_SearchNodes) p.push_back(r.page);
+        return p;
+    };
+    // By page (the default): every page 2 before any page 3, across volumes.
+    const std::vector<int> pagesShown = pages();
+    QVERIFY(std::is_sorted(pagesShown.begin(), pagesShown.end()));
+    QCOMPARE(Form()->m_SearchNodes[1].page, 1);
+    QCOMPARE(Form()->m_SearchNodes[1].docIndex, 150);
+    QCOMPARE(Form()->m_SearchNodes[2].page, 2);
+    QVERIFY(List()->header()->isSortIndicatorShown());
+    QCOMPARE(List()->header()->sortIndicatorSection(), CSortListCtrl::kPageColumn);
+    const std::vector<int> byPage = docs();
+
+    // Book order: document numbers ascending, over both list pages.
+    SelectRow(5);
+    const int selectedDoc = CSortListCtrl::RowData(List()->currentItem());
     QSignalSpy shown(&Form()->ReadingState(), &CReadingState::Changed);
-    for (int click = 0; click < 2; ++click) {
-        List()->header()->sectionClicked(CSortListCtrl::kPageColumn);
-        QCOMPARE(PageColumn(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-    }
-    QCOMPARE(List()->currentItem()->text(3), selectedPage);
+    List()->header()->sectionClicked(CSortListCtrl::kBookColumn);
+    std::vector<int> expected(160);
+    std::iota(expected.begin(), expected.end(), 0);
+    QCOMPARE(docs(), expected);
+    QCOMPARE(List()->header()->sortIndicatorSection(), CSortListCtrl::kBookColumn);
+    QCOMPARE(List()->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(CSortListCtrl::RowData(List()->topLevelItem(0)), 100);  // the second list page
+    QCOMPARE(List()->topLevelItem(50)->text(CSortListCtrl::kVolumeColumn), QStringLiteral("巻二"));
+    QCOMPARE(List()->topLevelItem(50)->text(CSortListCtrl::kPageColumn), QStringLiteral("1"));
+    // The selected row stays selected, on the list page that holds it, and
+    // its page is not written anew.
+    QCOMPARE(CSortListCtrl::RowData(List()->currentItem()), selectedDoc);
+    QCOMPARE(Form()->m_nResultPage, selectedDoc / 100 + 1);
     QCOMPARE(shown.count(), 0);
-    // Other headers do nothing.
-    List()->sortItems(2, Qt::DescendingOrder);
-    const QStringList before = PageColumn();
-    List()->header()->sectionClicked(0);
-    QCOMPARE(PageColumn(), before);
+    // The next click reverses; the last list page holds the first documents.
+    List()->header()->sectionClicked(CSortListCtrl::kVolumeColumn);
+    QCOMPARE(Form()->m_SearchNodes.front().docIndex, 159);
+    QCOMPARE(List()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    Control<QLineEdit>(IDC_RESULT_PAGE)->setText(QStringLiteral("2"));
+    QTest::keyClick(Control<QLineEdit>(IDC_RESULT_PAGE), Qt::Key_Return);
+    QCOMPARE(CSortListCtrl::RowData(List()->topLevelItem(List()->topLevelItemCount() - 1)), 0);
+
+    // By hits: most first, equal hits in page order.
+    List()->header()->sectionClicked(CSortListCtrl::kHitsColumn);
+    QCOMPARE(List()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    std::vector<int> byHits = byPage;
+    byHits.erase(std::find(byHits.begin(), byHits.end(), 0));
+    byHits.insert(byHits.begin(), 0);
+    QCOMPARE(docs(), byHits);
+    QCOMPARE(List()->topLevelItem(0)->text(CSortListCtrl::kHitsColumn), QStringLiteral("4"));
+    // By context: the contexts as shown, in order.
+    List()->header()->sectionClicked(CSortListCtrl::kContextColumn);
+    Form()->FillContexts();
+    for (int i = 1; i < List()->topLevelItemCount(); ++i)
+        QVERIFY(List()->topLevelItem(i - 1)->text(CLeftForm::kContextColumn) <=
+                List()->topLevelItem(i)->text(CLeftForm::kContextColumn));
+    // And back to pages; a new search lists by page again.
+    List()->header()->sectionClicked(CSortListCtrl::kPageColumn);
+    QCOMPARE(docs(), byPage);
+    List()->header()->sectionClicked(CSortListCtrl::kBookColumn);
+    Search(QStringLiteral("天 人 黃"));
+    QCOMPARE(docs(), byPage);
+    QCOMPARE(List()->header()->sortIndicatorSection(), CSortListCtrl::kPageColumn);
 }
 
 void SearchPanelTest::arrowButtonFrames() {
@@ -632,16 +762,16 @@ void SearchPanelTest::treeCountsFollowTheSearch() {
 
 void SearchPanelTest::contextColumnShowsTheFirstHit() {
     Search(QStringLiteral("玄"));
-    QCOMPARE(List()->headerItem()->text(4), QStringLiteral("文脈"));
+    QCOMPARE(List()->headerItem()->text(CLeftForm::kContextColumn), QStringLiteral("文脈"));
     // 巻一 page 1: 天。地。玄。黃黃黃
-    QTRY_COMPARE(List()->topLevelItem(0)->text(4), QStringLiteral("…天。地。【玄】。黃黃黃…"));
+    QTRY_COMPARE(List()->topLevelItem(0)->text(CLeftForm::kContextColumn), QStringLiteral("…天。地。【玄】。黃黃黃…"));
     Search(QStringLiteral("黃"));
-    QTRY_COMPARE(List()->topLevelItem(0)->text(4), QStringLiteral("…天。地。玄。【黃】黃黃…"));
-    QCOMPARE(List()->topLevelItem(1)->text(4), QStringLiteral("…【黄】…"));
+    QTRY_COMPARE(List()->topLevelItem(0)->text(CLeftForm::kContextColumn), QStringLiteral("…天。地。玄。【黃】黃黃…"));
+    QCOMPARE(List()->topLevelItem(1)->text(CLeftForm::kContextColumn), QStringLiteral("…【黄】…"));
     // Turning the list page fills the new rows too.
     Search(QStringLiteral("玄"));
     QTest::mouseClick(Control<QAbstractButton>(IDC_RESULT_NEXT), Qt::LeftButton);
-    QTRY_COMPARE(List()->topLevelItem(0)->text(4), QStringLiteral("…天。【玄】…"));  // page 101: no 地
+    QTRY_COMPARE(List()->topLevelItem(0)->text(CLeftForm::kContextColumn), QStringLiteral("…天。【玄】…"));  // page 101: no 地
 }
 
 void SearchPanelTest::exportWritesEveryRowWithProvenance() {
@@ -709,11 +839,237 @@ void SearchPanelTest::historyRestoresOptionsAndSearches() {
     QVERIFY(!Control<QCheckBox>(IDC_VARIANT)->isChecked());
     QCOMPARE(Statistics(), QStringLiteral("全部で 1 頁で、3 箇所でした。"));
     QCOMPARE(Form()->History().Entries().first().query, QStringLiteral("黃"));
-    // Kept across sessions, at most 50.
-    CSearchHistory again(new QSettings(Form()));
-    QCOMPARE(again.Entries().size(), 2);
     for (int i = 0; i < 60; ++i) Form()->History().Add({QStringLiteral("天%1").arg(i), 0, 1, 0, 1});
     QCOMPARE(Form()->History().Entries().size(), CSearchHistory::kMaxEntries);
+}
+
+void SearchPanelTest::historyAndRangeLiveInTheProgramsSettings() {
+    // The window's settings file holds the history and the last range; no
+    // other settings file is written.
+    test::TempDir dir;
+    const QString file = QString::fromStdString(dir.File("koten.ini"));
+    const QString stray = QSettings().fileName();
+    QFile::remove(stray);
+    {
+        CMainFrame frame(QString::fromStdString(m_pData->path()));
+        frame.UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat));
+        CLeftForm* form = frame.GetLeftForm();
+        QCOMPARE(form->m_nRange, 1);  // nothing remembered yet: the first part
+        form->Tree()->setCurrentItem(form->ItemOfRecord(5));
+        form->KeywordEdit()->setText(QStringLiteral("宇"));
+        form->OnSearch();
+        form->ChooseWholeBook();
+        form->KeywordEdit()->setText(QStringLiteral("天"));
+        form->OnSearch();
+        frame.close();
+    }
+    QVERIFY(!QFile::exists(stray));
+    {
+        CMainFrame frame(QString::fromStdString(m_pData->path()));
+        frame.UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat));
+        CLeftForm* form = frame.GetLeftForm();
+        QCOMPARE(form->History().Entries().size(), 2);
+        QCOMPARE(form->History().Entries()[0].query, QStringLiteral("天"));
+        QCOMPARE(form->History().Entries()[0].range, kWholeBookRange);
+        QCOMPARE(form->History().Entries()[1].range, 5);
+        QCOMPARE(form->m_nRange, kWholeBookRange);
+        QCOMPARE(form->m_strRange, QStringLiteral("全体"));
+        form->Tree()->setCurrentItem(form->ItemOfRecord(6));
+    }
+    {
+        CMainFrame frame(QString::fromStdString(m_pData->path()));
+        frame.UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat));
+        QCOMPARE(frame.GetLeftForm()->m_nRange, 6);
+        QCOMPARE(frame.GetLeftForm()->m_strRange, QStringLiteral("乙\\乙一"));
+    }
+    // A remembered range whose record is another one now is not trusted.
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.setValue(QStringLiteral("search/rangePath"), QStringLiteral("丙"));
+    }
+    CMainFrame frame(QString::fromStdString(m_pData->path()));
+    frame.UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat));
+    QCOMPARE(frame.GetLeftForm()->m_nRange, 1);
+    QVERIFY(!QFile::exists(stray));
+}
+
+void SearchPanelTest::ignoredCharactersAreNamed_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a stop after the keyword") << QStringLiteral("天。") << 150;
+    QTest::newRow("two ignored, in two keywords") << QStringLiteral("天、 地。") << 100;
+    QTest::newRow("a keyword of nothing else") << QStringLiteral("。") << 0;
+    QTest::newRow("nothing ignored") << QStringLiteral("天") << 150;
+}
+
+void SearchPanelTest::ignoredCharactersAreNamed() {
+    QFETCH(QString, query);
+    QFETCH(int, rows);
+    auto* note = Control<QLabel>(IDC_IGNORED_NOTE);
+    Search(QStringLiteral("地。"));  // a note from an earlier search
+    QVERIFY(note->isVisible());
+    Search(query);
+    QCOMPARE(static_cast<int>(Form()->m_SearchNodes.size()), rows);
+    const IgnoredCharacters ignored = FindIgnoredCharacters(query.toStdU16String());
+    QCOMPARE(note->text(), QString::fromStdString(ignored.Message()));
+    QCOMPARE(note->isVisible(), !ignored.empty());
+    if (!ignored.empty()) {
+        QVERIFY(note->text().startsWith(QStringLiteral("「")));
+        QVERIFY(note->geometry().top() >= Control(IDC_STATISTICS)->geometry().bottom());
+        QVERIFY(List()->geometry().top() > note->geometry().bottom());
+    }
+    if (rows == 0) QVERIFY(note->text().contains(QString::fromUtf8(kMsgKeywordFindsNothing)));
+    // A refused query leaves the note of the search on show.
+    Search(QStringLiteral("天a"));
+    QCOMPARE(note->isVisible(), !ignored.empty());
+}
+
+void SearchPanelTest::wholeBookChoiceAndTheLineOfPagesLeftOut() {
+    auto* line = Control<QLabel>(IDC_WHOLE_BOOK_NOTE);
+    // 人 lies in 巻二 (甲) only; 天 in 巻一; 宇 in 巻三 (乙).
+    SelectRange(5);
+    Search(QStringLiteral("宇"));
+    QVERIFY(!line->isVisible());  // the range holds every hit
+    SelectRange(1);
+    Search(QStringLiteral("宇"));
+    QCOMPARE(Statistics(), QStringLiteral("全部で 0 頁で、0 箇所でした。"));
+    QVERIFY(line->isVisible());
+    QVERIFY(line->text().startsWith(QStringLiteral("全体では 10 頁にあります。")));
+    QVERIFY(line->text().contains(QStringLiteral("<a href=")));
+    // One click searches the same query, with its own options, in the whole book.
+    Control<QRadioButton>(IDC_METHOD_OR)->setChecked(true);
+    Form()->KeywordEdit()->setText(QStringLiteral("天"));
+    emit line->linkActivated(QStringLiteral("whole"));
+    QCOMPARE(Form()->m_nRange, kWholeBookRange);
+    QCOMPARE(Form()->LastSearch().range, kWholeBookRange);
+    QCOMPARE(Form()->LastSearch().typed, QStringLiteral("宇"));
+    QCOMPARE(Form()->LastSearch().method, 0);
+    QCOMPARE(Statistics(), QStringLiteral("全部で 10 頁で、10 箇所でした。"));
+    QCOMPARE(Control<QLabel>(IDC_RANGE_LABEL)->toolTip(), QStringLiteral("全体"));
+    QVERIFY(!line->isVisible());
+    QVERIFY(Form()->Tree()->selectedItems().isEmpty());
+    // The whole-book choice beside the range label; a tree item after it
+    // sets its range again.
+    SelectRange(7);
+    Search(QStringLiteral("天 宇"));
+    QCOMPARE(Statistics(), QStringLiteral("全部で 0 頁で、0 箇所でした。"));
+    QVERIFY(!line->isVisible());  // the whole book has none either
+    QTest::mouseClick(Control<QAbstractButton>(IDC_RANGE_WHOLE), Qt::LeftButton);
+    QCOMPARE(Form()->m_nRange, kWholeBookRange);
+    Control<QRadioButton>(IDC_METHOD_OR)->setChecked(true);
+    Search(QStringLiteral("天 宇"));
+    QCOMPARE(Statistics(), QStringLiteral("全部で 160 頁で、160 箇所でした。"));
+    // The provenance says so, as koten-tool does.
+    test::TempDir out;
+    const QString path = QString::fromStdString(out.File("rows.tsv"));
+    QVERIFY(Form()->SaveResults(path, false));
+    QVERIFY(QString::fromUtf8(FileBytes(path)).contains(QStringLiteral("\trange=whole book\t")));
+    SelectRange(7);
+    QCOMPARE(Form()->m_nRange, 7);
+}
+
+void SearchPanelTest::rangeIsSetOnlyByItsChoicesAndShownAsItsPath() {
+    // Counts in the tree never reach the label, the history or the saved
+    // provenance; opening a result leaves the range as it is.
+    Search(QStringLiteral("天"));
+    QCOMPARE(Form()->ItemOfRecord(3)->text(0), QStringLiteral("巻一 (150)"));
+    SelectRange(3);
+    QCOMPARE(Control<QLabel>(IDC_RANGE_LABEL)->toolTip(), QStringLiteral("甲\\甲一\\巻一"));
+    Search(QStringLiteral("天"));
+    SelectRow(4);
+    QCOMPARE(Form()->m_nRange, 3);
+    QCOMPARE(Form()->m_strRange, QStringLiteral("甲\\甲一\\巻一"));
+    test::TempDir out;
+    const QString path = QString::fromStdString(out.File("rows.tsv"));
+    QVERIFY(Form()->SaveResults(path, false));
+    QVERIFY(QString::fromUtf8(FileBytes(path)).contains(QStringLiteral("\trange=3: 甲\\甲一\\巻一\t")));
+    QMenu* menu = Form()->ShowHistoryMenu();
+    QVERIFY(menu->actions().first()->text().endsWith(QStringLiteral("全文・甲\\甲一\\巻一）")));
+    menu->close();
+    // A history entry whose range is a volume sets the range and searches;
+    // it opens no page and leaves the reading position.
+    Form()->Tree()->setCurrentItem(Form()->ItemOfRecord(4));  // reading 巻二
+    QCOMPARE(Form()->ReadingState().CurNode(), 4);
+    Form()->RunHistoryEntry({QStringLiteral("宇"), 0, 1, 0, 7});
+    QCOMPARE(Form()->m_nRange, 7);
+    QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(7));
+    QCOMPARE(Statistics(), QStringLiteral("全部で 10 頁で、10 箇所でした。"));
+    QCOMPARE(Form()->ReadingState().CurNode(), 4);
+    QCOMPARE(Form()->ReadingState().CurPage(), 1);
+}
+
+void SearchPanelTest::clickingTheSelectedRowReopensItsPage() {
+    Search(QStringLiteral("天"));
+    SelectRow(2);
+    const QString resultPath = Form()->ReadingState().PagePath();
+    QVERIFY(WaitForLocation(Url(resultPath, QStringLiteral("0000"))));
+    // Browsing away to a volume, then a click on the row still selected.
+    Form()->Tree()->setCurrentItem(Form()->ItemOfRecord(7));
+    QVERIFY(!Form()->ReadingState().IsResultOnShow());
+    const QRect row = List()->visualItemRect(List()->topLevelItem(2));
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, row.center());
+    QVERIFY(Form()->ReadingState().IsResultOnShow());
+    QCOMPARE(Form()->ReadingState().ResultDoc(), CSortListCtrl::RowData(List()->topLevelItem(2)));
+    QVERIFY(WaitForLocation(Url(Form()->ReadingState().PagePath(), QStringLiteral("0000"))));
+}
+
+void SearchPanelTest::columnsFitThePanel() {
+    // A narrow panel: every column within the list's width, none scrolled
+    // to by a click; cut texts keep their whole text as a tooltip.
+    const QList<int> sizes = m_pFrame->GetSplitter()->sizes();
+    m_pFrame->GetSplitter()->setSizes({260, 740});
+    QTRY_VERIFY(List()->width() < 260);
+    Search(QStringLiteral("玄"));
+    Form()->FillContexts();
+    const auto total = [&] {
+        int w = 0;
+        for (int c = 0; c < List()->columnCount(); ++c) w += List()->columnWidth(c);
+        return w;
+    };
+    QCOMPARE(List()->columnCount(), CSortListCtrl::kColumns);
+    QVERIFY2(total() <= List()->viewport()->width(),
+             qPrintable(QStringLiteral("%1 %2 %3 %4 %5 %6 / %7").arg(List()->columnWidth(0)).arg(List()->columnWidth(1)).arg(List()->columnWidth(2)).arg(List()->columnWidth(3)).arg(List()->columnWidth(4)).arg(List()->columnWidth(5)).arg(List()->viewport()->width())));
+    for (int c = 0; c < List()->columnCount(); ++c) QVERIFY(List()->columnWidth(c) > 0);
+    // Short columns are not cut: 頁 shows its widest number.
+    QVERIFY(List()->columnWidth(CSortListCtrl::kPageColumn) >=
+            List()->fontMetrics().horizontalAdvance(QStringLiteral("100")));
+    QCOMPARE(List()->textElideMode(), Qt::ElideMiddle);
+    QTreeWidgetItem* item = List()->topLevelItem(3);
+    QCOMPARE(item->toolTip(CLeftForm::kContextColumn), item->text(CLeftForm::kContextColumn));
+    QVERIFY(!item->toolTip(CLeftForm::kContextColumn).isEmpty());
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
+                      List()->visualItemRect(item).topLeft() + QPoint(List()->viewport()->width() - 5, 3));
+    QCOMPARE(List()->horizontalScrollBar()->value(), 0);
+    // A wide panel: the columns take their whole texts and no more is cut.
+    m_pFrame->GetSplitter()->setSizes({900, 100});
+    QTRY_VERIFY(List()->width() > 700);
+    QVERIFY(total() <= List()->viewport()->width());
+    for (int c = 0; c < List()->columnCount(); ++c)
+        QVERIFY(List()->columnWidth(c) >= List()->fontMetrics().horizontalAdvance(item->text(c)));
+    m_pFrame->GetSplitter()->setSizes(sizes);
+}
+
+void SearchPanelTest::cutContextsKeepTheirHit_data() {
+    // The room is the width of the expected text plus a slack: any longer
+    // cut would not fit, a negative slack leaves too little room for it.
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("slack");
+    QTest::newRow("fits") << QStringLiteral("…天。【地】…") << QStringLiteral("…天。【地】…") << 0;
+    QTest::newRow("hit at the start") << QStringLiteral("…【天】。地。玄。黃黃…") << QStringLiteral("…【天】。地。…") << 0;
+    QTest::newRow("hit at the end") << QStringLiteral("…天。地。玄。【黃】…") << QStringLiteral("…玄。【黃】…") << 0;
+    QTest::newRow("both sides, the longer first") << QStringLiteral("…天。【玄】。黃黃黃…") << QStringLiteral("…。【玄】。黃…")
+                                                  << 0;
+    QTest::newRow("no room beside the hit") << QStringLiteral("…天。【地】。玄…") << QStringLiteral("…【地】…") << -4;
+    QTest::newRow("no hit") << QStringLiteral("天地玄黃宇宙洪荒") << QStringLiteral("天地玄黃宇宙洪荒") << -20;
+}
+
+void SearchPanelTest::cutContextsKeepTheirHit() {
+    QFETCH(QString, context);
+    QFETCH(QString, shown);
+    QFETCH(int, slack);
+    const QFontMetrics fm(List()->font());
+    QCOMPARE(CSortListCtrl::FitContext(context, fm, fm.horizontalAdvance(shown) + slack), shown);
 }
 
 QTEST_MAIN(SearchPanelTest)

@@ -1,0 +1,29 @@
+// What an accepted search was: its keywords, options and range, taken once
+// when the search is accepted. The rows on show, their contexts, the result
+// pages, a saved table and the history entry all come from it, so changing
+// an option control afterwards changes none of them; a refused query leaves
+// it as it was.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace koten {
+
+// The range of the whole book (every part), beside the contents records
+// 1, 2, ... the tree offers.
+inline constexpr std::int32_t kWholeBookRange = 0;
+
+struct SearchSnapshot {
+    bool valid = false;        // a search has been accepted
+    QString typed;             // the keyword field as searched
+    QString keywords;          // as the index searched them (separators U+3000)
+    std::int32_t method = 0;   // 0 AND, 1 OR
+    std::int32_t variant = 1;  // 1: variant characters folded
+    std::int32_t target = 0;   // page target code: 0 whole, 1 main text, 2 annotations
+    std::int32_t range = 1;    // contents record, or kWholeBookRange
+    std::int64_t totalHits = 0;
+};
+
+}  // namespace koten
