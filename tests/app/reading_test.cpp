@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeWidget>
@@ -1218,6 +1220,19 @@ void ReadingTest::printDialogCommandIsShownAndRoutes() {
         m_pFrame->GetSplitter()->SetActivePane(pane);
         m_pFrame->UpdateCmdUI();
         QVERIFY(print->isEnabled());
+        // The command opens the print dialog (cancelled here).
+        QString shown;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = QString::fromLatin1(dlg->metaObject()->className());
+                dlg->reject();
+            }
+        });
+        closer.start(50);
+        QVERIFY(m_pFrame->RouteCommand(ID_FILE_PRINT));
+        closer.stop();
+        QCOMPARE(shown, QStringLiteral("QPrintDialog"));
     }
 }
 
