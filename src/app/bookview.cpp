@@ -64,6 +64,10 @@ QString PageStyleSheet() {
     // the current one is framed.
     css += QStringLiteral("a[name]:target+*{outline:2px solid #0050d0;outline-offset:-1px;"
                           "border-radius:2px;background-color:rgba(0,80,208,0.12)}");
+    // The anchor of a wildcard's gap lies inside its mark, before the gap's
+    // text: a bar (that takes no room) stands before that text.
+    css += QStringLiteral("b>a[name]:target:first-child::before{content:\"\";border-left:3px solid #0050d0;"
+                          "margin-right:-3px}");
     return css;
 }
 

@@ -1177,6 +1177,15 @@ void ReadingTest::currentHitIsDrawnApart() {
     QVERIFY(bytes.contains("<a name=\"0002\"></a>"));
     QVERIFY(!bytes.contains("outline"));
     QVERIFY(!bytes.contains(":target"));
+    // A wildcard's gap has its anchor inside its mark: a bar before it.
+    Search(QStringLiteral("天？？黃"));
+    ShowResultRow(0);
+    const QString gapBar = QStringLiteral(
+        "(function(){var a=document.querySelector('a[name=\"0001\"]');"
+        "return (a&&a.parentElement.tagName)+' '+(a?getComputedStyle(a,'::before').borderLeftStyle:'-');})()");
+    QTRY_COMPARE_WITH_TIMEOUT(RunScript(gapBar).toString(), QStringLiteral("B none"), kLoadTimeout);
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QTRY_COMPARE_WITH_TIMEOUT(RunScript(gapBar).toString(), QStringLiteral("B solid"), kLoadTimeout);
 
     // Adjacent hits (宇宇) are still told apart.
     test::TempDir data;
