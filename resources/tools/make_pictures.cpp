@@ -256,6 +256,37 @@ void HitIcon(QPainter& p, int direction /*-1 up, 1 down*/) {
     p.drawPath(a);
 }
 
+void ResultIcon(QPainter& p, int direction /*-1 previous, 1 next*/) {
+    // Another result's page: a sheet with a marked hit, and the arrow of the
+    // hit buttons, doubled.
+    Sheet(p, QRectF(3, 5, 21, 30), false);
+    const QRectF box(6.5, 15, 14, 14);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xd4, 0xd4, 0xd4));
+    p.drawRect(box);
+    QFont f(kSerif);
+    f.setPixelSize(12);
+    f.setWeight(QFont::Bold);
+    p.setFont(f);
+    p.setPen(QColor(0xe0, 0x10, 0x10));
+    p.drawText(box, Qt::AlignCenter, QStringLiteral("字"));
+    const qreal x = 31;
+    for (int k = 0; k < 2; ++k) {
+        const qreal tipY = (direction < 0 ? 5 : 35) - direction * 9 * k;
+        QPainterPath a;
+        a.moveTo(x, tipY);
+        a.lineTo(x - 7, tipY - direction * 8);
+        a.lineTo(x + 7, tipY - direction * 8);
+        a.closeSubpath();
+        QLinearGradient g(x - 7, 0, x + 7, 0);
+        g.setColorAt(0, kIndigoLight);
+        g.setColorAt(1, kIndigo);
+        p.setPen(QPen(kIndigo.darker(140), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(g);
+        p.drawPath(a);
+    }
+}
+
 void SelectAllIcon(QPainter& p) {
     Sheet(p, QRectF(8, 4, 24, 31), true);
     p.setPen(Qt::NoPen);
@@ -317,6 +348,8 @@ std::vector<Drawing> ButtonDrawings() {
         [](QPainter& p) { VolumeIcon(p, 1); },
         [](QPainter& p) { HitIcon(p, -1); },
         [](QPainter& p) { HitIcon(p, 1); },
+        [](QPainter& p) { ResultIcon(p, -1); },
+        [](QPainter& p) { ResultIcon(p, 1); },
         AboutIcon,
     };
 }
@@ -324,7 +357,7 @@ std::vector<Drawing> ButtonDrawings() {
 // Left edge of each button image on the toolbar background: toolbar items
 // in order (0 separator), first image at 3, button = image + 7, separator 6.
 std::vector<int> ImageColumns() {
-    const int items[] = {1, 1, 0, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 1};
+    const int items[] = {1, 1, 0, 1, 0, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1};
     std::vector<int> columns;
     int x = 3;
     for (int item : items) {
@@ -352,9 +385,10 @@ void HotPlate(QPainter& p) {
 QImage Strip(const QImage& background, Look look) {
     const std::vector<Drawing> drawings = ButtonDrawings();
     const std::vector<int> columns = ImageColumns();
-    QImage strip(kIcon * 10, kIcon, QImage::Format_RGB32);
+    const int count = static_cast<int>(drawings.size());
+    QImage strip(kIcon * count, kIcon, QImage::Format_RGB32);
     strip.fill(kKey);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < count; ++i) {
         QImage art = NewCanvas(kIcon, kIcon);
         {
             QPainter p(&art);

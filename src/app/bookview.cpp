@@ -15,6 +15,8 @@
 #include <QLayout>
 #include <QPainter>
 #include <QWebEngineFindTextResult>
+#include <QUrlQuery>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -56,6 +58,16 @@ QString PageStyleSheet() {
     css += v + QStringLiteral(" div{width:auto!important;min-width:0!important;max-width:none!important;"
                               "height:auto!important;min-height:0!important;max-height:none!important;"
                               "text-align:start!important}");
+    // The current hit: the marked text right after the anchor the location
+    // names. An outline takes no room, so the page does not move, and it
+    // sits inside the text's own box, so that of two adjacent hits only
+    // the current one is framed.
+    css += QStringLiteral("a[name]:target+*{outline:2px solid #0050d0;outline-offset:-1px;"
+                          "border-radius:2px;background-color:rgba(0,80,208,0.12)}");
+    // The anchor of a wildcard's gap lies inside its mark, before the gap's
+    // text: a bar (that takes no room) stands before that text.
+    css += QStringLiteral("b>a[name]:target:first-child::before{content:\"\";border-left:3px solid #0050d0;"
+                          "margin-right:-3px}");
     return css;
 }
 
@@ -99,7 +111,34 @@ QStringList PageFontFamilies() {
     return {QStringLiteral("Noto Serif CJK TC"), QStringLiteral("HanaMinA"), QStringLiteral("HanaMinB")};
 }
 
+namespace {
+
+// The viewer's page: a link of the start page to "?open=NAME" is reported to
+// the view instead of being followed.
+class CViewerPage : public QWebEnginePage {
+public:
+    explicit CViewerPage(CBookView* view) : QWebEnginePage(view), m_pView(view) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        const QString open = QUrlQuery(url).queryItemValue(QStringLiteral("open"));
+        if (isMainFrame && !open.isEmpty() && m_pView->IsStartPage() && url.isLocalFile() &&
+            url.toLocalFile() == m_pView->url().toLocalFile()) {
+            QMetaObject::invokeMethod(m_pView, [view = m_pView, open] { emit view->StartPageLink(open); },
+                                      Qt::QueuedConnection);
+            return false;
+        }
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+private:
+    CBookView* m_pView;
+};
+
+}  // namespace
+
 CBookView::CBookView(QWidget* parent) : QWebEngineView(parent), m_Printer(QPrinter::HighResolution) {
+    setPage(new CViewerPage(this));
     connect(this, &QWebEngineView::urlChanged, this, &CBookView::StateChanged);
     connect(this, &QWebEngineView::loadFinished, this, &CBookView::StateChanged);
     connect(this, &QWebEngineView::printFinished, this, [this](bool ok) {
@@ -148,21 +187,35 @@ CBookView::~CBookView() = default;
 
 void CBookView::Navigate(const QString& path, const QString& fragment) {
     if (path == QLatin1String(kBlankLocation)) {
+        m_strLastPath.clear();
         setUrl(QUrl(QString::fromLatin1(kBlankLocation)));
         return;
     }
     // Ctrl+wheel changes the zoom of the page on show; keep it.
     if (!IsBlank()) m_dTextSize = std::clamp(zoomFactor(), kMinTextSize, kMaxTextSize);
     QUrl url = QUrl::fromLocalFile(path);
-    if (!fragment.isEmpty()) {
-        url.setFragment(fragment);
-    } else {
-        // The same file again (the next page is written over the last)
-        // would count as a reload and come back at the old scroll position.
-        // A load number makes it a new document, opening at its top.
-        url.setQuery(QStringLiteral("load=%1").arg(++m_nLoadNumber));
-    }
+    // The same file again (the next page is written over the last) would
+    // count as a reload and come back at the old scroll position, or, with
+    // an anchor, as a move inside the document the engine still holds. A
+    // load number makes each page a new document; another anchor of the
+    // file navigated to last keeps its number and so only moves inside it.
+    if (fragment.isEmpty() || path != m_strLastPath) ++m_nLoadNumber;
+    m_strLastPath = path;
+    url.setQuery(QStringLiteral("load=%1").arg(m_nLoadNumber));
+    if (!fragment.isEmpty()) url.setFragment(fragment);
     setUrl(url);
+}
+
+bool CBookView::IsBlank() const { return Location() == QLatin1String(kBlankLocation) || IsStartPage(); }
+
+bool CBookView::IsStartPage() const {
+    const QUrl u = url();
+    return !m_strStartPage.isEmpty() && u.isLocalFile() && u.toLocalFile() == m_strStartPage;
+}
+
+void CBookView::ShowStartPage(const QString& path) {
+    m_strStartPage = path;
+    Navigate(path);
 }
 
 QString CBookView::Location() const {

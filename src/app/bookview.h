@@ -13,7 +13,10 @@
 // screen and, at the end or the start of the page, ask for the next or
 // previous page (PageTurnRequested). The viewer's own style sheet and
 // scrolling run in the engine's application world, apart from the page,
-// whose own scripts stay off. A frame marks the viewer while it has the
+// whose own scripts stay off. On a result page the current hit (the
+// anchor named by the location's fragment) is drawn with an outline by that
+// style sheet alone (CSS :target), so the page file stays byte for byte the
+// composed page and a hit next to it keeps its own plain mark. A frame marks the viewer while it has the
 // keyboard focus; the find bar (ShowFindBar) searches the page on show.
 #pragma once
 
@@ -49,7 +52,13 @@ public:
     // ("file:///…/windows.html#0001"), without the load number that makes
     // each anchorless load a new document.
     QString Location() const;
-    bool IsBlank() const { return Location() == QLatin1String(kBlankLocation); }
+    // Blank: "about:blank", or the start page (ShowStartPage), which the
+    // enable rules treat as blank (no copy, select all or print on it).
+    bool IsBlank() const;
+    // Shows the start page file path; a link on it to "?open=NAME" of the
+    // same file is not followed but reported (StartPageLink(NAME)).
+    void ShowStartPage(const QString& path);
+    bool IsStartPage() const;
 
     void Copy();
     void SelectAll();
@@ -112,6 +121,8 @@ signals:
     void PageTurnRequested(int step);
     // The text size or the writing direction changed.
     void ReadingStyleChanged();
+    // A link of the start page was followed ("continue" …).
+    void StartPageLink(const QString& name);
 
 protected:
     bool event(QEvent* e) override;
@@ -135,6 +146,8 @@ private:
     qreal m_dTextSize = 1.0;
     bool m_bVertical = false;
     bool m_bFocusFrame = false;
+    QString m_strStartPage;  // file of the start page, empty before it
+    QString m_strLastPath;   // file of the last navigation
 };
 
 }  // namespace koten

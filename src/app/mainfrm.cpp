@@ -52,6 +52,7 @@ CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
     connect(m_pBookView, &CBookView::Activated, this, [this] { m_pSplitter->SetActivePane(m_pBookView); });
     connect(m_pSplitter, &ST_SplitterWnd::activePaneChanged, this, &CMainFrame::UpdateCmdUI);
     m_pLeftForm->OnInitialUpdate();
+    if (m_pLeftForm->NodeCount() > 1) ShowStartPage();
     UpdateCmdUI();
 }
 
@@ -77,6 +78,8 @@ void CMainFrame::CreateActions() {
     AddAction(ID_SAVE_RESULTS, tr("検索結果を保存…"));
     AddAction(ID_PRINT_SETUP, tr("印刷設定(&S)"));
     AddAction(ID_PRINT, tr("印刷(&P)"));
+    // Ctrl+P: printing with the print dialog, shown in the File menu.
+    AddAction(ID_FILE_PRINT, tr("印刷ダイアログ(&D)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     AddAction(ID_APP_EXIT, tr("終了(&X)"));
     AddAction(ID_EDIT_COPY, tr("コピー(&C)"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
@@ -95,7 +98,6 @@ void CMainFrame::CreateActions() {
     // Keys without a menu item.
     AddAction(ID_NEXT_PANE, QString())->setShortcut(QKeySequence(Qt::Key_F6));
     AddAction(ID_PREV_PANE, QString())->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
-    AddAction(ID_FILE_PRINT, QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     CreateReadingActions();
     // Menu shortcuts stay with the window, not with whichever widget has
     // the focus.
@@ -115,14 +117,15 @@ void CMainFrame::CreateMenus() {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCmdUI);
         return menu;
     };
-    addMenu(tr("ファイル(&F)"), {ID_SAVE_RESULTS, 0, ID_PRINT_SETUP, ID_PRINT, ID_APP_EXIT});
+    addMenu(tr("ファイル(&F)"), {ID_SAVE_RESULTS, 0, ID_PRINT_SETUP, ID_PRINT, ID_FILE_PRINT, ID_APP_EXIT});
     addMenu(tr("編集(&E)"), {ID_EDIT_COPY, ID_SELECT_ALL});
     QMenu* view = addMenu(tr("表示(&V)"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_SHOW_ALL, 0});
     QMenu* textSize = view->addMenu(tr("文字サイズ(&Z)"));
     for (int id : {ID_TEXT_LARGER, ID_TEXT_SMALLER, ID_TEXT_NORMAL}) textSize->addAction(m_Actions.value(id));
     view->addAction(m_Actions.value(ID_VERTICAL_TEXT));
     addMenu(tr("一覧(&L)"), {ID_PAGE_PREV, ID_PAGE_NEXT, 0, ID_VOLUME_PREV, ID_VOLUME_NEXT, 0, ID_GOTO_PAGE,
-                            ID_READ_FROM_HERE, 0, ID_HIT_PREV, ID_HIT_NEXT});
+                            ID_READ_FROM_HERE, 0, ID_HIT_PREV, ID_HIT_NEXT, 0, ID_RESULT_PREV,
+                            ID_RESULT_NEXT});
     addMenu(tr("ヘルプ(&H)"), {ID_APP_ABOUT, ID_OPEN_HELP});
     // Reading commands in the edit menu, after its own items.
     AddToMenu(ID_SELECT_ALL, {0, ID_COPY_CITATION, 0, ID_FIND_IN_PAGE});
@@ -164,11 +167,20 @@ void CMainFrame::OnReadingStateChanged(CReadingState::Changes what) {
     const CReadingState& state = m_pLeftForm->ReadingState();
     // The page of a result page on show, kept for the status bar, the
     // citation and "この頁から読む".
-    if (what & CReadingState::kPageOnShow)
+    if (what & CReadingState::kPageOnShow) {
         m_ResultAt = state.IsResultOnShow() && state.ResultDoc() >= 0
                          ? LocationOfDoc(m_pLeftForm->Contents(), &m_pLeftForm->Index().FileList(),
                                          static_cast<std::uint32_t>(state.ResultDoc()))
                          : PageLocation();
+        // A result page opened is the page the reader is at: the page and
+        // volume commands, the slider and the page text go on from it. The
+        // search range (the tree's selection) stays.
+        if (m_ResultAt.IsValid()) {
+            m_nResultSearch = SearchFingerprint();
+            m_pLeftForm->ReadingState().MoveTo(m_ResultAt.record, m_ResultAt.page);
+        }
+    }
+    if (what & CReadingState::kVolume) m_pLeftForm->MarkReadingVolume(state.CurNode());
     // The page indicator: the slider over the volume's pages, standing at
     // the page, and the page text.
     const std::int32_t r = state.CurNode();
@@ -251,6 +263,7 @@ bool CMainFrame::OnUpdateCmdUI(CCmdUI& ui) {
     case ID_SELECT_ALL:
     case ID_PRINT:
     case ID_PRINT_SETUP:
+    case ID_FILE_PRINT:
         ui.Enable(m_pBookView && !m_pBookView->IsBlank());
         return true;
     case ID_SAVE_RESULTS:
@@ -288,6 +301,7 @@ bool CMainFrame::OnCmdMsg(int id) {
     // these itself when it is active.
     case ID_PRINT: m_pBookView->PrintDirect(); return true;
     case ID_PRINT_SETUP: m_pBookView->PrintPreview(); return true;
+    case ID_FILE_PRINT: m_pBookView->PrintWithDialog(); return true;
     case ID_NEXT_PANE: m_pSplitter->ActivateNext(false); return true;
     case ID_PREV_PANE: m_pSplitter->ActivateNext(true); return true;
     case ID_VIEW_TOOLBAR: m_pToolBar->setVisible(!m_pToolBar->isVisible()); return true;

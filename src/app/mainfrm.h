@@ -20,7 +20,10 @@
 // citation, the status bar (place and page of the page on show, the hit
 // "k / n" of a result page), reading on from a result page, copy with
 // citation, the find bar, text size, vertical writing, the help window and
-// the settings remembered between sessions.
+// the settings remembered between sessions, the start page, and stepping
+// through the results row by row (次の結果の頁へ Ctrl+F3, 前の結果の頁へ
+// Ctrl+Shift+F3). Opening a result page makes it the reading position;
+// neither it nor go-to nor この頁から読む changes the search range.
 #pragma once
 
 #include <QHash>
@@ -91,8 +94,16 @@ public:
     void OnCopyWithCitation();
     void OnFindInPage();
     // Shows a page and makes it the reading position; false when it cannot
-    // be shown.
+    // be shown. The search range stays.
     bool GoToPage(const PageLocation& at);
+    // The start page, on show until a page is opened: the book's title, its
+    // parts with their sizes, the page last read (LastRead) to go on from,
+    // and how to search. The viewer counts it as blank.
+    void ShowStartPage();
+    // The start page's "continue reading": opens LastRead.
+    void OnContinueReading();
+    // The page last read, from the settings; invalid when none is known.
+    PageLocation LastRead() const { return m_LastRead; }
     CGoToPageDlg* GoToPageDialog() const;
     CHelpWnd* HelpWindow() const;
 
@@ -100,7 +111,8 @@ public:
     // shown, else the reading position; invalid on a blank viewer.
     PageLocation PageOnShow() const;
     // Status bar texts: place (part › book › volume), page ("第 P 頁／全 N
-    // 頁"), hit ("検索結果 k / n", empty unless a result page is on show).
+    // 頁"), hit ("検索結果 k / n", empty unless a result page is on show;
+    // "前の検索の結果 k / n" once another search has given other rows).
     QString StatusPlaceText() const;
     QString StatusPageText() const;
     QString StatusHitText() const;
@@ -137,6 +149,9 @@ private:
     bool OnReadingCmdMsg(int id);
     bool OnUpdateReadingCmdUI(CCmdUI& ui);
     void UpdateStatusBar();
+    // Stands for the rows of the last search (changes with a search that
+    // finds other rows, not with their order).
+    std::uint64_t SearchFingerprint() const;
     // Observer of the panel's reading state.
     void OnReadingStateChanged(CReadingState::Changes what);
     void CreateMenus();
@@ -160,6 +175,8 @@ private:
     bool m_bUpdating = false;
     // Reading.
     PageLocation m_ResultAt;  // page of the result page on show
+    std::uint64_t m_nResultSearch = 0;  // SearchFingerprint when the result page was opened
+    PageLocation m_LastRead;            // from the settings
     QLabel* m_pStatusPlace = nullptr;
     QLabel* m_pStatusPage = nullptr;
     QLabel* m_pStatusHit = nullptr;

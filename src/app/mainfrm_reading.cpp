@@ -19,13 +19,23 @@
 #include "app/gotopage_dlg.h"
 #include "app/helpwnd.h"
 #include "app/mainfrm.h"
+#include "app/app_messages.h"
 #include "app/reading_settings.h"
+#include "app/start_page.h"
 #include "app/scrolltoolbar.h"
 #include "app/st_splitterwnd.h"
+#include "core/contents/result_table.h"
 #include "panel/leftform.h"
 #include "panel/panel_ids.h"
 
 namespace koten {
+
+namespace {
+
+// The start page's link that goes on from the page last read.
+constexpr const char* kStartContinue = "continue";
+
+}  // namespace
 
 void CMainFrame::CreateReadingActions() {
     AddAction(ID_GOTO_PAGE, tr("頁へ移動(&G)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -36,9 +46,20 @@ void CMainFrame::CreateReadingActions() {
     AddAction(ID_TEXT_LARGER, tr("大きく(&L)"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
+<<<<<<< HEAD
     AddAction(ID_TEXT_SMALLER, tr("小さく(&S)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     AddAction(ID_TEXT_NORMAL, tr("標準(&N)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     AddAction(ID_VERTICAL_TEXT, tr("縦書き(&W)"))->setCheckable(true);
+=======
+    AddAction(ID_TEXT_SMALLER, QStringLiteral("小さく(&S)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    AddAction(ID_TEXT_NORMAL, QStringLiteral("標準(&N)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    AddAction(ID_VERTICAL_TEXT, QStringLiteral("縦書き(&W)"))->setCheckable(true);
+    // Stepping through the results row by row: F3 and Alt+F3 step through
+    // the hits of one page; with Ctrl they go on to the next or previous
+    // row's page.
+    AddAction(ID_RESULT_NEXT, tr("次の結果の頁へ"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3));
+    AddAction(ID_RESULT_PREV, tr("前の結果の頁へ"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3));
+>>>>>>> reading
     // Keys a reader of Okular or of an e-book reader tries first; Space and
     // Shift+Space scroll the viewer and turn the page at its end or start.
     m_Actions.value(ID_PAGE_NEXT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
@@ -81,6 +102,45 @@ void CMainFrame::CreateReadingParts() {
     connect(m_pBookView, &CBookView::PageTurnRequested, this,
             [this](int step) { RouteCommand(step > 0 ? ID_PAGE_NEXT : ID_PAGE_PREV); });
     connect(m_pBookView, &CBookView::ReadingStyleChanged, this, &CMainFrame::UpdateCmdUI);
+    connect(m_pBookView, &CBookView::StartPageLink, this, [this](const QString& name) {
+        if (name == QLatin1String(kStartContinue)) OnContinueReading();
+    });
+}
+
+std::uint64_t CMainFrame::SearchFingerprint() const {
+    // Order-independent, so that sorting the rows keeps it.
+    std::uint64_t sum = m_pLeftForm->m_SearchNodes.size();
+    for (const SearchNodeTag& row : m_pLeftForm->m_SearchNodes) {
+        std::uint64_t x = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.docIndex)) << 32) ^
+                          static_cast<std::uint64_t>(row.hits);
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        sum += x;
+    }
+    return sum;
+}
+
+void CMainFrame::ShowStartPage() {
+    const QString dir = m_pLeftForm->PrivateDir();
+    if (dir.isEmpty()) return;
+    StartPageContent content;
+    content.title = ProductTitle();
+    const QByteArray header(m_pLeftForm->Index().FileList().GetHeaderText().data(),
+                            static_cast<int>(m_pLeftForm->Index().FileList().GetHeaderText().size()));
+    content.dataset = QString::fromStdString(DatasetLine(header.constData(), static_cast<std::size_t>(header.size())));
+    if (m_LastRead.IsValid()) content.lastRead = CitationLine(m_pLeftForm->Contents(), m_LastRead);
+    content.continueLink = QStringLiteral("start.html?open=") + QLatin1String(kStartContinue);
+    const QString path = dir + QStringLiteral("/start.html");
+    QFile file(path);
+    const QByteArray html = StartPageHtml(m_pLeftForm->Contents(), content).toUtf8();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(html) != html.size()) return;
+    file.close();
+    m_pBookView->ShowStartPage(path);
+}
+
+void CMainFrame::OnContinueReading() {
+    if (m_LastRead.IsValid()) GoToPage(m_LastRead);
 }
 
 PageLocation CMainFrame::PageOnShow() const {
@@ -99,6 +159,13 @@ QString CMainFrame::StatusHitText() const {
     if (!m_pLeftForm) return QString();
     const CReadingState& state = m_pLeftForm->ReadingState();
     if (!state.IsResultOnShow() || state.HitCount() <= 0 || m_pBookView->IsBlank()) return QString();
+<<<<<<< HEAD
+=======
+    // After a new search the page on show and its hits are still those of
+    // the search before; the counter says so.
+    if (SearchFingerprint() != m_nResultSearch)
+        return tr("前の検索の結果 %1 / %2").arg(state.CurHit() + 1).arg(state.HitCount());
+>>>>>>> reading
     return tr("検索結果 %1 / %2").arg(state.CurHit() + 1).arg(state.HitCount());
 }
 
@@ -139,6 +206,12 @@ bool CMainFrame::OnUpdateReadingCmdUI(CCmdUI& ui) {
         ui.Enable(m_pBookView != nullptr);
         ui.SetCheck(m_pBookView && m_pBookView->IsVertical());
         return true;
+    case ID_RESULT_NEXT:
+        ui.Enable(m_pLeftForm && m_pLeftForm->CanStepResult(1));
+        return true;
+    case ID_RESULT_PREV:
+        ui.Enable(m_pLeftForm && m_pLeftForm->CanStepResult(-1));
+        return true;
     case ID_VIEW_STATUS_BAR:
         ui.Enable(true);
         ui.SetCheck(!statusBar()->isHidden());
@@ -159,6 +232,8 @@ bool CMainFrame::OnReadingCmdMsg(int id) {
     case ID_TEXT_NORMAL: m_pBookView->SetTextSize(1.0); return true;
     case ID_VERTICAL_TEXT: m_pBookView->SetVertical(!m_pBookView->IsVertical()); return true;
     case ID_VIEW_STATUS_BAR: statusBar()->setVisible(statusBar()->isHidden()); return true;
+    case ID_RESULT_NEXT: m_pLeftForm->StepResult(1); return true;
+    case ID_RESULT_PREV: m_pLeftForm->StepResult(-1); return true;
     default: return false;
     }
 }
@@ -188,8 +263,9 @@ bool CMainFrame::GoToPage(const PageLocation& at) {
 }
 
 void CMainFrame::OnReadFromHere() {
-    // The result page stays on show (its hits marked); the page commands go
-    // on from it.
+    // The result page stays on show (its hits marked) and is the reading
+    // position already; its volume is shown in the tree. The search range
+    // stays.
     if (!m_ResultAt.IsValid()) return;
     m_pLeftForm->ReadFrom(m_ResultAt.record, m_ResultAt.page, false);
     UpdateCmdUI();
@@ -250,8 +326,12 @@ bool CMainFrame::UseSettings(std::unique_ptr<QSettings> settings) {
         const std::u16string name = vol.Name();
         const bool sameVolume =
             vol.level == 3 && QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())) == r.lastVolume;
-        if (sameVolume && r.lastPage >= vol.curFileName && r.lastPage < vol.curFileName + vol.docNo)
-            GoToPage({rec, r.lastPage});
+        // Offered on the start page ("continue reading"), not opened: the
+        // reader sees the book first and goes on with one click.
+        if (sameVolume && r.lastPage >= vol.curFileName && r.lastPage < vol.curFileName + vol.docNo) {
+            m_LastRead = {rec, r.lastPage};
+            if (m_pBookView->IsStartPage()) ShowStartPage();
+        }
     }
     UpdateCmdUI();
     return placed;

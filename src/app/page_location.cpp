@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "core/contents/contents.h"
 #include "core/corpus/filelist.h"
 #include "core/search/variants.h"
@@ -50,23 +52,39 @@ bool SameName(const QString& a, const QString& b, const CVariantTable* variants)
     return true;
 }
 
-// First record of a level whose name matches, exact matches first; among
-// candidates (children of a node) or the whole table when candidates is
-// empty.
-std::int32_t FindByName(const CContents& contents, const std::vector<std::int32_t>& candidates,
-                        const QString& name, const CVariantTable* variants, bool allowShortName) {
+// Records whose name matches, of the first way of matching that finds any:
+// the exact name, then with variants folded, then (volumes only) a part of
+// the name between "・" ("卷一" or "周文" for "卷一・周文"), then a name
+// that holds the typed one. Among candidates, in their order.
+std::vector<std::int32_t> FindByName(const CContents& contents, const std::vector<std::int32_t>& candidates,
+                                     const QString& name, const CVariantTable* variants, bool allowPartialName) {
     const auto matches = [&](std::int32_t r, int pass) {
         const QString own = NameOf(contents, r);
         if (pass == 0) return own == name;
         if (pass == 1) return SameName(own, name, variants);
-        // "卷一" names "卷一・周文".
-        const qsizetype dot = own.indexOf(QChar(0x30FB));
-        return allowShortName && dot > 0 && SameName(own.left(dot), name, variants);
+        if (!allowPartialName) return false;
+        if (pass == 2) {
+            const QStringList parts = own.split(QChar(0x30FB), Qt::SkipEmptyParts);
+            return parts.size() > 1 &&
+                   std::any_of(parts.begin(), parts.end(), [&](const QString& p) { return SameName(p, name, variants); });
+        }
+        return name.size() >= 2 && own.contains(name);
     };
-    for (int pass = 0; pass < 3; ++pass)
+    std::vector<std::int32_t> found;
+    for (int pass = 0; pass < 4 && found.empty(); ++pass)
         for (std::int32_t r : candidates)
-            if (matches(r, pass)) return r;
-    return 0;
+            if (matches(r, pass)) found.push_back(r);
+    return found;
+}
+
+// A name typed in brackets (《》, 『』, 「」) without them.
+QString Unbracketed(const QString& text) {
+    static const QString opens = QStringLiteral("《『「〈");
+    static const QString closes = QStringLiteral("》』」〉");
+    QString t = text.trimmed();
+    if (t.size() >= 2 && opens.indexOf(t.front()) >= 0 && opens.indexOf(t.front()) == closes.indexOf(t.back()))
+        t = t.mid(1, t.size() - 2).trimmed();
+    return t;
 }
 
 std::vector<std::int32_t> RecordsOfLevel(const CContents& contents, std::int32_t level) {
@@ -112,16 +130,10 @@ PageLookup PageOf(const CContents& contents, std::int32_t volume, int page, cons
 
 }  // namespace
 
-QStringList RecordPathList(const CContents& contents, std::int32_t record) {
-    QStringList names;
-    for (const std::u16string& name : RecordPathNames(contents, record))
-        names.append(QString::fromStdU16String(name));
-    return names;
-}
-
 QString PlaceText(const CContents& contents, const PageLocation& at) {
     if (!IsRecord(contents, at.record)) return QString();
-    return RecordPathList(contents, at.record).join(QStringLiteral(" › "));
+    const std::u16string path = RecordPath(contents, at.record, u" › ");
+    return QString::fromUtf16(path.data(), static_cast<qsizetype>(path.size()));
 }
 
 QString PageCountText(const CContents& contents, const PageLocation& at) {
@@ -171,14 +183,18 @@ PageLookup LookUpPageInVolume(const CContents& contents, std::int32_t volume, co
 
 PageLookup LookUpCitation(const CContents& contents, const CVariantTable* variants, const QString& text) {
     static const QRegularExpression spaces(QStringLiteral("[\\s\\x{3000}]+"));
+    static const QString opens = QStringLiteral("《『「");
+    static const QString closes = QStringLiteral("》』」");
     const QString t = text.trimmed();
     if (t.isEmpty()) return Failed(QCoreApplication::translate("PageLocation", "書名・巻・頁を入力して下さい（例：唐詩三百首 五言絕句 3）。"));
 
     QString bookName;
     QStringList rest;
-    if (t.startsWith(QChar(0x300A))) {  // 《書名》…
-        const qsizetype close = t.indexOf(QChar(0x300B));
-        if (close < 0) return Failed(QCoreApplication::translate("PageLocation", "《 に対応する 》がありません。"));
+    if (const qsizetype kind = opens.indexOf(t.front()); kind >= 0) {  // 《書名》…, 『書名』…, 「書名」…
+        const qsizetype close = t.indexOf(closes.at(kind));
+        if (close < 0)
+            return Failed(QCoreApplication::translate("PageLocation", "%1 に対応する %2がありません。")
+                              .arg(t.front(), closes.at(kind)));
         bookName = t.mid(1, close - 1).trimmed();
         rest = t.mid(close + 1).split(spaces, Qt::SkipEmptyParts);
     } else {
@@ -191,25 +207,40 @@ PageLookup LookUpCitation(const CContents& contents, const CVariantTable* varian
         pageText = rest.takeLast();
         page = ParsePageNumber(pageText);
     }
-    const QString volumeName = rest.join(QLatin1Char(' '));
+    const QString volumeName = Unbracketed(rest.join(QLatin1Char(' ')));
 
-    const std::int32_t book = FindByName(contents, RecordsOfLevel(contents, kBookLevel), bookName, variants, false);
-    if (book == 0) return Failed(QCoreApplication::translate("PageLocation", "「%1」という書名はありません。").arg(bookName));
+    // Several books may share a name (two editions): their volumes are
+    // looked through together.
+    const std::vector<std::int32_t> books =
+        FindByName(contents, RecordsOfLevel(contents, kBookLevel), bookName, variants, false);
+    if (books.empty())
+        return Failed(QCoreApplication::translate("PageLocation", "「%1」という書名はありません。").arg(bookName));
+    const std::int32_t book = books.front();
     const QString bookShown = QStringLiteral("《%1》").arg(NameOf(contents, book));
-    const std::vector<std::int32_t> volumes = VolumesOf(contents, book);
-    if (volumes.empty()) return Failed(QCoreApplication::translate("PageLocation", "%1には巻がありません。").arg(bookShown));
+    std::vector<std::int32_t> volumes;
+    for (std::int32_t b : books)
+        for (std::int32_t v : VolumesOf(contents, b)) volumes.push_back(v);
+    if (volumes.empty())
+        return Failed(QCoreApplication::translate("PageLocation", "%1には巻がありません。").arg(bookShown));
     std::int32_t volume = 0;
     if (volumeName.isEmpty()) {
         if (volumes.size() > 1)
-            return Failed(QCoreApplication::translate("PageLocation", "%1には %2 の巻があります。巻の名も入力して下さい（例：%3）。")
+            return Failed(QCoreApplication::translate("PageLocation",
+                                                      "%1には %2 の巻があります。巻の名も入力して下さい（例：%3）。")
                               .arg(bookShown)
                               .arg(volumes.size())
                               .arg(NameOf(contents, book) + QLatin1Char(' ') + NameOf(contents, volumes.front()) +
                                    QStringLiteral(" 1")));
         volume = volumes.front();
     } else {
-        volume = FindByName(contents, volumes, volumeName, variants, true);
-        if (volume == 0) return Failed(QCoreApplication::translate("PageLocation", "%1に「%2」という巻はありません。").arg(bookShown, volumeName));
+        std::vector<std::int32_t> found = FindByName(contents, volumes, volumeName, variants, true);
+        // A volume name with spaces in it, typed with or without them.
+        if (found.empty() && volumeName.contains(QLatin1Char(' ')))
+            found = FindByName(contents, volumes, QString(volumeName).remove(QLatin1Char(' ')), variants, true);
+        if (found.empty())
+            return Failed(QCoreApplication::translate("PageLocation", "%1に「%2」という巻はありません。")
+                              .arg(bookShown, volumeName));
+        volume = found.front();
     }
     if (page == 0 && pageText.isEmpty()) page = FirstPage(contents, volume);
     return PageOf(contents, volume, page, pageText, bookShown + NameOf(contents, volume));

@@ -11,7 +11,7 @@
 //   160 IDB_BOOK_CLOSED      closed book, 20 x 20, tree image of an item
 //   168 IDB_ABOUT            about-box picture, kAboutWidth x kAboutHeight
 //   171 IDB_TOOLBAR_BACK     toolbar background, 600 x 47, 24-bit
-//   172 IDB_TOOLBAR_NORMAL   button strip, 10 images of 40 x 40, key magenta
+//   172 IDB_TOOLBAR_NORMAL   button strip, 12 images of 40 x 40, key magenta
 //   173 IDB_TOOLBAR_DISABLED the same, disabled look
 //   174 IDB_TOOLBAR_HOT      the same, under the mouse
 //   184 IDB_ARROW_PREV       pager strip, 128 x 32: normal, pressed, hover,

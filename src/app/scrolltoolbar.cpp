@@ -13,7 +13,7 @@ namespace koten {
 
 namespace {
 constexpr int kImageSize = 40;
-constexpr int kImageCount = 10;
+constexpr int kImageCount = 12;
 }  // namespace
 
 CSCrollToolBar::CSCrollToolBar(QWidget* parent) : CXToolBar(parent) {
@@ -28,7 +28,7 @@ const std::vector<int>& CSCrollToolBar::ButtonLayout() {
         ID_SELECT_ALL, ID_EDIT_COPY, 0,
         ID_PRINT, 0,
         ID_VOLUME_PREV, ID_PAGE_PREV, ID_PAGE_NEXT, ID_VOLUME_NEXT, 0,
-        ID_HIT_PREV, ID_HIT_NEXT, 0,
+        ID_HIT_PREV, ID_HIT_NEXT, ID_RESULT_PREV, ID_RESULT_NEXT, 0,
         ID_APP_ABOUT, 0,
         ID_SLIDER_SLOT, ID_TEXT_SLOT,
     };
@@ -46,6 +46,8 @@ QString CSCrollToolBar::ToolTipFor(int commandId) {
     case ID_VOLUME_NEXT: return tr("次の巻へ");
     case ID_HIT_PREV: return tr("上の検索結果");
     case ID_HIT_NEXT: return tr("次の検索結果");
+    case ID_RESULT_PREV: return tr("前の結果の頁へ");
+    case ID_RESULT_NEXT: return tr("次の結果の頁へ");
     case ID_APP_ABOUT: return tr("情報");
     default: return QString();
     }

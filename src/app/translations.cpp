@@ -88,19 +88,22 @@ bool InstallTranslations(const QString& language) {
         if (*t) QCoreApplication::removeTranslator(t->get());
         t->reset();
     }
-    if (language.isEmpty()) return true;
-    auto program = std::make_unique<QTranslator>();
-    if (!program->load(QStringLiteral(":/i18n/koten_") + language)) return false;
-    QCoreApplication::installTranslator(program.get());
-    g_pProgram = std::move(program);
-    // Qt's own texts (buttons, the print dialogs); English needs none.
+    // Qt's own texts (buttons, the print dialogs) in the interface's
+    // language: Japanese too, also when it comes from the C locale, whose
+    // system locale would give Qt no catalogue. English needs none.
     if (language != QLatin1String("en")) {
         auto qt = std::make_unique<QTranslator>();
-        if (qt->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        const QString name = QStringLiteral("qtbase_") + (language.isEmpty() ? QStringLiteral("ja") : language);
+        if (qt->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(qt.get());
             g_pQt = std::move(qt);
         }
     }
+    if (language.isEmpty()) return true;  // the program's texts are Japanese
+    auto program = std::make_unique<QTranslator>();
+    if (!program->load(QStringLiteral(":/i18n/koten_") + language)) return false;
+    QCoreApplication::installTranslator(program.get());
+    g_pProgram = std::move(program);
     return true;
 }
 

@@ -32,8 +32,10 @@ QString InterfaceLanguage(const LocaleEnv& env);
 bool LanguageOfOption(const QString& value, QString* language);
 
 // Installs the program's translation for language, with Qt's own for its
-// dialogs where installed, replacing those installed before ("" removes
-// them). False when the program's translation cannot be loaded.
+// dialogs where installed, replacing those installed before. "" is Japanese:
+// the code's own texts, with Qt's Japanese catalogue (also when Japanese
+// comes from the C locale). False when the program's translation cannot be
+// loaded.
 bool InstallTranslations(const QString& language);
 
 }  // namespace koten

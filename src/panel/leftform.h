@@ -82,13 +82,29 @@ public:
     // leaving the viewer as it is, when the record is not a loaded one, the
     // page is not in the corpus store or the file cannot be written.
     bool ShowPage(std::int32_t r, int firstPage, std::int32_t p);
-    // Makes page p of the volume of record r the reading position (and the
-    // tree selection with it the search range) without running the tree's
-    // selection handling; shows
-    // the page first when show is set. Returns false, changing nothing,
-    // when r is no record or the page cannot be shown. In
-    // leftform_reading.cpp.
+    // Makes page p of the volume of record r the reading position and shows
+    // the volume in the tree (marked and scrolled to, MarkReadingVolume)
+    // without selecting it: the selection is the search range, which
+    // reading never changes. Shows the page first when show is set. Returns
+    // false, changing nothing, when r is no record or the page cannot be
+    // shown. In leftform_reading.cpp.
     bool ReadFrom(std::int32_t r, std::int32_t p, bool show);
+    // Draws the tree item of volume record r (0: none) in bold as the volume
+    // being read, apart from the selection; the mark of the volume read
+    // before goes. The window calls it whenever the reading volume changes.
+    void MarkReadingVolume(std::int32_t r);
+    std::int32_t MarkedVolume() const { return m_nMarkedVolume; }
+
+    // Stepping through the results row by row (leftform_stepping.cpp). The
+    // row on show is the row of m_SearchNodes whose page is the reading
+    // state's result document (-1: none of the rows). Step 1 opens the next
+    // row's page at its first hit (row 0 when none is on show), step -1 the
+    // previous row's page at its last hit; the list turns to the row's list
+    // page and selects it. False, changing nothing, when there is no such
+    // row.
+    std::int64_t ResultRowOnShow() const;
+    bool CanStepResult(int step) const;
+    bool StepResult(int step);
 
     // Tree selection: sets the search range and its label; a childless item
     // also becomes the reading position and shows its first page.
@@ -260,6 +276,7 @@ private:
     CContents m_Contents;
     std::unique_ptr<CReadingState> m_pState;
     std::vector<QTreeWidgetItem*> m_arrItems;  // by record index
+    std::int32_t m_nMarkedVolume = 0;          // tree item drawn as the reading volume
     bool m_bInitialUpdateDone = false;
     bool m_bSearched = false;
     SearchSnapshot m_Search;

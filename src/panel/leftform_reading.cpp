@@ -1,6 +1,6 @@
 // The reading position set from outside the tree: a page chosen by number or
-// citation, or the result page the reader goes on reading from.
-#include <QSignalBlocker>
+// citation, or the result page the reader goes on reading from. Neither
+// touches the tree's selection, which is the search range.
 #include <QTreeWidget>
 
 #include "panel/leftform.h"
@@ -11,22 +11,24 @@ bool CLeftForm::ReadFrom(std::int32_t r, std::int32_t p, bool show) {
     if (r < 1 || r >= m_Contents.NodeCount()) return false;
     if (show && !ShowPage(r, 0, p)) return false;
     m_pState->MoveTo(r, p);
-    if (QTreeWidgetItem* item = ItemOfRecord(r)) {
-        // The selection is the search range, as when the reader picks the
-        // volume; the handler (which would show the first page) stays out.
-        {
-            const QSignalBlocker block(m_pTree);
-            m_pTree->setCurrentItem(item);
-        }
-        m_pTree->scrollToItem(item);
-        m_nRange = static_cast<std::uint16_t>(r);
-        QString path = item->text(0);
-        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) path = up->text(0) + QLatin1Char('\\') + path;
-        m_strRange = path;
-        ShowRangeLabel();
-    }
+    MarkReadingVolume(r);
+    if (QTreeWidgetItem* item = ItemOfRecord(r)) m_pTree->scrollToItem(item);
     emit StateChanged();
     return true;
+}
+
+void CLeftForm::MarkReadingVolume(std::int32_t r) {
+    if (r == m_nMarkedVolume) return;
+    const auto setBold = [this](std::int32_t record, bool bold) {
+        QTreeWidgetItem* item = ItemOfRecord(record);
+        if (!item) return;
+        QFont font = m_pTree->font();
+        font.setBold(bold);
+        item->setFont(0, font);
+    };
+    setBold(m_nMarkedVolume, false);
+    m_nMarkedVolume = ItemOfRecord(r) ? r : 0;
+    setBold(m_nMarkedVolume, true);
 }
 
 }  // namespace koten

@@ -241,7 +241,8 @@ void FrameWidgetsTest::toolbarButtonsInOrderWithIdsAndTooltips() {
         {ID_PRINT, "印刷"}, {0, nullptr},
         {ID_VOLUME_PREV, "上の巻へ"}, {ID_PAGE_PREV, "上の頁"}, {ID_PAGE_NEXT, "次の頁"},
         {ID_VOLUME_NEXT, "次の巻へ"}, {0, nullptr},
-        {ID_HIT_PREV, "上の検索結果"}, {ID_HIT_NEXT, "次の検索結果"}, {0, nullptr},
+        {ID_HIT_PREV, "上の検索結果"}, {ID_HIT_NEXT, "次の検索結果"},
+        {ID_RESULT_PREV, "前の結果の頁へ"}, {ID_RESULT_NEXT, "次の結果の頁へ"}, {0, nullptr},
         {ID_APP_ABOUT, "情報"}, {0, nullptr},
         {ID_SLIDER_SLOT, nullptr}, {ID_TEXT_SLOT, nullptr},
     };
@@ -311,22 +312,22 @@ void FrameWidgetsTest::toolbarPicturesLineUpWithTheBackground() {
     const QImage background(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_BACK)));
     const QImage normal(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_NORMAL)));
     QCOMPARE(background.size(), QSize(600, 47));
-    QCOMPARE(normal.size(), QSize(400, 40));
+    QCOMPARE(normal.size(), QSize(480, 40));
     QCOMPARE(f.bar->height(), 47);
     QCOMPARE(f.bar->GetImage(0, QIcon::Normal).size(), QSize(40, 40));
 
     // Each button's picture starts where the blend put it: 3 pixels from
     // the left edge of its slot and 4 rows above the bottom of the bar.
-    const int expectedX[10] = {3, 50, 103, 156, 203, 250, 297, 350, 397, 450};
+    const int expectedX[12] = {3, 50, 103, 156, 203, 250, 297, 350, 397, 444, 491, 544};
     int image = 0;
-    for (int i = 0; i < f.bar->GetCount() && image < 10; ++i) {
+    for (int i = 0; i < f.bar->GetCount() && image < 12; ++i) {
         QAbstractButton* button = f.bar->GetButton(i);
         if (button == nullptr) continue;
         const QPoint origin = button->mapTo(f.bar, QPoint(3, button->height() - 4 - 40));
         QCOMPARE(origin, QPoint(expectedX[image], 3));
         ++image;
     }
-    QCOMPARE(image, 10);
+    QCOMPARE(image, 12);
 
     // On screen, every key pixel of the strip shows exactly the background
     // behind it, and the other pixels show the strip's own colour.
@@ -337,7 +338,7 @@ void FrameWidgetsTest::toolbarPicturesLineUpWithTheBackground() {
     for (int i = 0; i < f.bar->GetCount(); ++i)
         if (QAbstractButton* b = f.bar->GetButton(i)) buttons.append(b);
     int keyPixels = 0;
-    for (int n = 0; n < 10; ++n) {
+    for (int n = 0; n < 12; ++n) {
         // Previous hit is disabled; a button under the (offscreen) mouse is hot.
         const QImage& strip = n == 7 ? disabled : buttons[n]->underMouse() ? hot : normal;
         for (int y = 0; y < 40; ++y) {
@@ -371,15 +372,15 @@ void FrameWidgetsTest::greyPicturesKeepTheBackgroundInColour() {
     QVERIFY(bar.LoadToolBar(CSCrollToolBar::ButtonLayout(), f.actions));
     bar.SetImageSize(40, 40);
     bar.SetBackgroundBitmap(IDB_TOOLBAR_BACK);
-    QVERIFY(bar.SetButtonImages(10, QColor(255, 0, 255), IDB_TOOLBAR_NORMAL, 0, 0));
+    QVERIFY(bar.SetButtonImages(12, QColor(255, 0, 255), IDB_TOOLBAR_NORMAL, 0, 0));
     QVERIFY(!bar.SetButtonImages(0, QColor(255, 0, 255), IDB_TOOLBAR_NORMAL, 0, 0));
 
     const QImage background(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_BACK)));
     const QImage normal(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_NORMAL)));
-    const int imageX[10] = {3, 50, 103, 156, 203, 250, 297, 350, 397, 450};
+    const int imageX[12] = {3, 50, 103, 156, 203, 250, 297, 350, 397, 444, 491, 544};
     int keyed = 0;
     int drawn = 0;
-    for (int n = 0; n < 10; ++n) {
+    for (int n = 0; n < 12; ++n) {
         const QImage grey =
             bar.GetImage(n, QIcon::Disabled).toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(bar.GetImage(n, QIcon::Active).toImage(), bar.GetImage(n, QIcon::Normal).toImage());

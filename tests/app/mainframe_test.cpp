@@ -143,7 +143,9 @@ void MainFrameTest::cleanup() {
 }
 
 void MainFrameTest::startsBlankWithPageCommandsDisabled() {
-    QCOMPARE(View()->Location(), QStringLiteral("about:blank"));
+    // The start page, which counts as blank.
+    QVERIFY(View()->IsStartPage());
+    QVERIFY(View()->IsBlank());
     for (int id : {ID_PAGE_PREV, ID_PAGE_NEXT, ID_VOLUME_PREV, ID_VOLUME_NEXT, ID_HIT_PREV, ID_HIT_NEXT, ID_EDIT_COPY,
                    ID_SELECT_ALL, ID_PRINT, ID_PRINT_SETUP})
         QVERIFY2(!Enabled(id), qPrintable(QString::number(id)));
@@ -313,7 +315,7 @@ void MainFrameTest::sliderReleaseShowsThatPage() {
     // Before any page the slider does nothing.
     emit Bar()->pageSliderReleased(0);
     QTest::qWait(100);
-    QCOMPARE(View()->Location(), QStringLiteral("about:blank"));
+    QVERIFY(View()->IsStartPage());
     QCOMPARE(Form()->ReadingState().CurNode(), 0);
 
     const BookVolume& v = BookVolumes()[0];
@@ -439,9 +441,10 @@ void MainFrameTest::printWritesPdf() {
     QVERIFY(WaitForLocation(PageUrl()));
     QTRY_COMPARE_WITH_TIMEOUT(View()->title(), QStringLiteral("v2-1"), kLoadTimeout);
     if (viewerActive) m_pFrame->GetSplitter()->SetActivePane(View());
-    // Ctrl+P (print with the dialog) belongs to the viewer alone.
-    QCOMPARE(m_pFrame->QueryCommand(ID_FILE_PRINT).m_bEnabled, viewerActive);
-    QCOMPARE(m_pFrame->Action(ID_FILE_PRINT)->isEnabled(), viewerActive);
+    // Ctrl+P (print with the dialog) is a File menu item: on a page it
+    // works whichever pane is active.
+    QVERIFY(m_pFrame->QueryCommand(ID_FILE_PRINT).m_bEnabled);
+    QVERIFY(m_pFrame->Action(ID_FILE_PRINT)->isEnabled());
     koten::test::TempDir out;
     const QString pdf = QString::fromStdString(out.File("page.pdf"));
     View()->Printer().setOutputFormat(QPrinter::PdfFormat);

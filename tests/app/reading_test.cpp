@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeWidget>
@@ -45,7 +47,9 @@
 #include "app/qt_translations.h"
 #include "app/reading_settings.h"
 #include "app/scrolltoolbar.h"
+#include "app/start_page.h"
 #include "app/st_splitterwnd.h"
+#include "app/translations.h"
 #include "app/xedit.h"
 #include "app/xsliderctrl.h"
 #include "book_fixture.h"
@@ -143,6 +147,12 @@ private slots:
     void helpOpensInsideTheProgram();
     void aboutBoxNamesDataAndLicences();
     void qtTranslationsForTheReadersLanguage();
+    void startPageUntilAPageIsOpened();
+    void startPageEscapesAndSizesTheParts();
+    void resultsStepRowByRow();
+    void resultsStepAcrossListPages();
+    void currentHitIsDrawnApart();
+    void printDialogCommandIsShownAndRoutes();
 
 private:
     CLeftForm* Form() const { return m_pFrame->GetLeftForm(); }
@@ -195,6 +205,16 @@ private:
     }
     void ShowResultRow(int row) {
         Form()->ResultList()->setCurrentItem(Form()->ResultList()->topLevelItem(row));
+    }
+    // The current hit as the viewer draws it: the anchor the location names
+    // and the outline styles of the marks after anchors 0000 .. 0002.
+    QString DrawnHits() {
+        return RunScript(QStringLiteral(
+                             "(function(){var t=document.querySelector(':target');var out=[t?t.getAttribute('name'):'-'];"
+                             "for(var i=0;i<3;++i){var a=document.querySelector('a[name=\"000'+i+'\"]');"
+                             "out.push(a&&a.nextElementSibling?getComputedStyle(a.nextElementSibling).outlineStyle:'-');}"
+                             "return out.join(' ');})()"))
+            .toString();
     }
     QString StatusText(const char* name) const {
         auto* label = m_pFrame->findChild<QLabel*>(QLatin1String(name));
@@ -291,6 +311,10 @@ void ReadingTest::readingKeysAreInTheMenus() {
         {ID_TEXT_NORMAL, QKeySequence(Qt::CTRL | Qt::Key_0)},
         {ID_OPEN_HELP, QKeySequence(Qt::Key_F1)},
         {ID_HIT_NEXT, QKeySequence(Qt::Key_F3)},
+        {ID_HIT_PREV, QKeySequence(Qt::ALT | Qt::Key_F3)},
+        {ID_RESULT_NEXT, QKeySequence(Qt::CTRL | Qt::Key_F3)},
+        {ID_RESULT_PREV, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3)},
+        {ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)},
     };
     for (const auto& k : keys) {
         QAction* a = m_pFrame->Action(k.id);
@@ -411,7 +435,10 @@ void ReadingTest::citationsAndPageNumbersAreLookedUp() {
         int record, page;
     } goods[] = {{"甲一 巻二 2", 4, 2},       {"甲一　巻二　第2頁", 4, 2}, {"《甲一》巻二 第1頁", 4, 1},
                  {" 甲一 巻一 ３ ", 3, 3},   {"甲一 巻二", 4, 1},        {"甲二 5", 6, 5},
-                 {"甲二", 6, 4},             {"《甲二》巻三 第4頁", 6, 4}};
+                 {"甲二", 6, 4},             {"《甲二》巻三 第4頁", 6, 4},
+                 // Names in 『』 or 「」, a volume in brackets too.
+                 {"『甲一』巻二 2", 4, 2},   {"「甲一」 巻二 第2頁", 4, 2}, {"甲一 「巻二」 2", 4, 2},
+                 {"『甲二』 5", 6, 5}};
     for (const Good& g : goods) {
         const PageLookup r = found(QString::fromUtf8(g.text));
         QVERIFY2(r.ok(), qPrintable(QString::fromUtf8(g.text) + QLatin1Char(' ') + r.error));
@@ -429,6 +456,7 @@ void ReadingTest::citationsAndPageNumbersAreLookedUp() {
         {"甲二 9", "《甲二》巻三に第9頁はありません（第4頁～第5頁）。"},
         {"甲一 2", "《甲一》には 2 の巻があります。巻の名も入力して下さい（例：甲一 巻一 1）。"},
         {"《甲一 巻一 1", "《 に対応する 》がありません。"},
+        {"『甲一 巻一 1", "『 に対応する 』がありません。"},
         {"巻一 1", "「巻一」という書名はありません。"},
     };
     for (const Bad& b : bads) {
@@ -451,6 +479,9 @@ void ReadingTest::citationsAndPageNumbersAreLookedUp() {
 }
 
 void ReadingTest::goToPageDialogTakesGoodAndRefusesBadInput() {
+    const auto rangeBefore = Form()->m_nRange;
+    const QString rangeLabelBefore = Form()->m_strRange;
+    QTreeWidgetItem* const treeItemBefore = Form()->Tree()->currentItem();
     // Before any page only the citation can be given.
     QVERIFY(m_pFrame->RouteCommand(ID_GOTO_PAGE));
     CGoToPageDlg* dlg = m_pFrame->GoToPageDialog();
@@ -471,7 +502,12 @@ void ReadingTest::goToPageDialogTakesGoodAndRefusesBadInput() {
     QTRY_VERIFY(m_pFrame->GoToPageDialog() == nullptr);  // closed and gone
     QCOMPARE(Form()->ReadingState().CurNode(), 4);
     QCOMPARE(Form()->ReadingState().CurPage(), 2);
-    QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(4));
+    // The volume is shown in the tree, but the search range stays.
+    QCOMPARE(Form()->MarkedVolume(), 4);
+    QVERIFY(Form()->ItemOfRecord(4)->font(0).bold());
+    QCOMPARE(Form()->m_nRange, rangeBefore);
+    QCOMPARE(Form()->m_strRange, rangeLabelBefore);
+    QCOMPARE(Form()->Tree()->currentItem(), treeItemBefore);
     QCOMPARE(Bar()->GetSlider()->value(), 2);
     QCOMPARE(Bar()->GetPageEdit()->text(), QStringLiteral("5/2"));
     // The page commands go on from there.
@@ -500,6 +536,10 @@ void ReadingTest::goToPageDialogTakesGoodAndRefusesBadInput() {
     QTest::keyClick(dlg->CitationField(), Qt::Key_Return);
     QVERIFY(WaitTitle(Title("v3", 5)));
     QCOMPARE(Form()->ReadingState().CurNode(), 6);
+    QCOMPARE(Form()->MarkedVolume(), 6);
+    QVERIFY(!Form()->ItemOfRecord(4)->font(0).bold());
+    QCOMPARE(Form()->m_nRange, rangeBefore);
+    QCOMPARE(Form()->m_strRange, rangeLabelBefore);
 }
 
 void ReadingTest::statusBarShowsWhereTheReaderIs() {
@@ -529,13 +569,20 @@ void ReadingTest::statusBarShowsWhereTheReaderIs() {
     QCOMPARE(StatusText("statusHit"), QStringLiteral("検索結果 2 / 3"));
     QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
     QCOMPARE(StatusText("statusHit"), QStringLiteral("検索結果 3 / 3"));
-    // The page text of the toolbar stays "%d/%d" of header word and page.
-    QCOMPARE(Bar()->GetPageEdit()->text(), QStringLiteral("5/4"));
+    // The result page is the reading position: the page indicator is its.
+    QCOMPARE(Bar()->GetPageEdit()->text(), QStringLiteral("5/2"));
+    // A new search that finds other rows: the counter of the page on show
+    // says that it belongs to the search before.
+    Search(QStringLiteral("天地"));
+    QCOMPARE(StatusText("statusHit"), QStringLiteral("前の検索の結果 1 / 3"));
+    ShowResultRow(0);
+    QVERIFY(WaitTitle(Title("v1", 1)));
+    QCOMPARE(StatusText("statusHit"), QStringLiteral("検索結果 1 / 80"));
     // Browsing again: the reading position, no hit.
     QVERIFY(m_pFrame->RouteCommand(ID_PAGE_NEXT));
-    QVERIFY(WaitTitle(Title("v3", 5)));
-    QCOMPARE(StatusText("statusPlace"), QStringLiteral("甲 › 甲二 › 巻三"));
-    QCOMPARE(StatusText("statusPage"), QStringLiteral("第 5 頁／全 2 頁"));
+    QVERIFY(WaitTitle(Title("v1", 2)));
+    QCOMPARE(StatusText("statusPlace"), QStringLiteral("甲 › 甲一 › 巻一"));
+    QCOMPARE(StatusText("statusPage"), QStringLiteral("第 2 頁／全 3 頁"));
     QCOMPARE(StatusText("statusHit"), QString());
     // 状態バー hides and shows it.
     QVERIFY(m_pFrame->RouteCommand(ID_VIEW_STATUS_BAR));
@@ -553,14 +600,25 @@ void ReadingTest::readingOnFromAResult() {
     ShowResultRow(0);
     QVERIFY(WaitTitle(Title("v2", 2)));
     QVERIFY(Enabled(ID_READ_FROM_HERE));
-    // Without it the page commands go on from the page last browsed.
-    QVERIFY(Enabled(ID_PAGE_NEXT));
-    QCOMPARE(Form()->ReadingState().CurNode(), 3);
+    // The result page opened is the reading position at once: the page
+    // commands go on from it, not from the page browsed before.
+    QCOMPARE(Form()->ReadingState().CurNode(), 4);
+    QCOMPARE(Form()->ReadingState().CurPage(), 2);
+    QVERIFY(!Enabled(ID_PAGE_NEXT));
+    QVERIFY(Enabled(ID_PAGE_PREV));
+    QCOMPARE(Bar()->GetSlider()->maximum(), 2);
+    QCOMPARE(Bar()->GetSlider()->value(), 2);
+    QCOMPARE(Bar()->GetPageEdit()->text(), QStringLiteral("5/2"));
+    QCOMPARE(StatusText("statusPage"), QStringLiteral("第 2 頁／全 2 頁"));
+    // Neither opening it nor reading on from it changes the search range.
+    QCOMPARE(Form()->m_nRange, 1);
+    QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(1));
     QVERIFY(m_pFrame->RouteCommand(ID_READ_FROM_HERE));
     QCOMPARE(Form()->ReadingState().CurNode(), 4);
     QCOMPARE(Form()->ReadingState().CurPage(), 2);
-    QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(4));
-    QCOMPARE(Form()->m_nRange, 4);
+    QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(1));
+    QCOMPARE(Form()->m_nRange, 1);
+    QCOMPARE(Form()->MarkedVolume(), 4);
     QCOMPARE(Bar()->GetSlider()->minimum(), 1);
     QCOMPARE(Bar()->GetSlider()->maximum(), 2);
     QCOMPARE(Bar()->GetSlider()->value(), 2);
@@ -570,6 +628,13 @@ void ReadingTest::readingOnFromAResult() {
     QVERIFY(m_pFrame->RouteCommand(ID_PAGE_PREV));
     CheckOpensAtTop(Title("v2", 1));
     QVERIFY(!Enabled(ID_READ_FROM_HERE));
+    // The volume commands go on from the result's volume too.
+    Search(QStringLiteral("宇"));
+    ShowResultRow(0);
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    QVERIFY(m_pFrame->RouteCommand(ID_VOLUME_NEXT));
+    QVERIFY(WaitTitle(Title("v3", 4)));
+    QCOMPARE(Form()->ReadingState().CurNode(), 6);
 }
 
 void ReadingTest::copyWithCitation() {
@@ -760,17 +825,28 @@ void ReadingTest::settingsAreWrittenAndReadBack() {
     QVERIFY(!r.maximized);
     QCOMPARE(r.window.size(), QSize(1111, 777));
 
-    // A new window comes back as it was left, at the page last read.
+    // A new window comes back as it was left; its start page offers the
+    // page last read, and the link opens it.
     auto frame = MakeFrame();
     m_pFrame.swap(frame);
     frame.reset();
     QVERIFY(m_pFrame->UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat)));
     m_pFrame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_pFrame.get()));
+    QCOMPARE(m_pFrame->LastRead().record, 4);
+    QCOMPARE(m_pFrame->LastRead().page, 2);
+    QVERIFY(View()->IsStartPage());
+    QTRY_VERIFY_WITH_TIMEOUT(RunScript(QStringLiteral("document.getElementById('continue') ? "
+                                                      "document.getElementById('continue').textContent : ''"))
+                                 .toString()
+                                 .contains(QStringLiteral("《甲一》巻二 第2頁")),
+                             kLoadTimeout);
+    RunScript(QStringLiteral("document.getElementById('continue').click()"));
     QVERIFY(WaitTitle(Title("v2", 2)));
+    QVERIFY(!View()->IsStartPage());
     QCOMPARE(Form()->ReadingState().CurNode(), 4);
     QCOMPARE(Form()->ReadingState().CurPage(), 2);
-    QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(4));
+    QCOMPARE(Form()->MarkedVolume(), 4);
     QCOMPARE(m_pFrame->size(), QSize(1111, 777));
     QCOMPARE(View()->TextSize(), 1.25);
     QVERIFY(View()->IsVertical());
@@ -800,7 +876,8 @@ void ReadingTest::damagedOrStaleSettingsAreIgnored() {
     };
     const auto atDefaults = [&] {
         QCOMPARE(Form()->ReadingState().CurNode(), 0);
-        QCOMPARE(View()->Location(), QStringLiteral("about:blank"));
+        QVERIFY(View()->IsStartPage());
+        QVERIFY(!m_pFrame->LastRead().IsValid());
         QCOMPARE(View()->TextSize(), 1.0);
         QVERIFY(!View()->IsVertical());
         QVERIFY(qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_METHOD_AND))->isChecked());
@@ -842,9 +919,12 @@ void ReadingTest::damagedOrStaleSettingsAreIgnored() {
     fresh(QStringLiteral("[reading]\ndataDir=%1\nrecord=77\npage=1\nvolume=巻二\n").arg(dataDir).toUtf8());
     start();
     atDefaults();
-    // The same page, still in the book, does come back.
+    // The same page, still in the book, is offered again.
     fresh(QStringLiteral("[reading]\ndataDir=%1\nrecord=4\npage=2\nvolume=巻二\n").arg(dataDir).toUtf8());
     start();
+    QCOMPARE(m_pFrame->LastRead().record, 4);
+    QCOMPARE(m_pFrame->LastRead().page, 2);
+    m_pFrame->OnContinueReading();
     QVERIFY(WaitTitle(Title("v2", 2)));
 }
 
@@ -924,6 +1004,245 @@ void ReadingTest::qtTranslationsForTheReadersLanguage() {
     QVERIFY2(japanese != english, qPrintable(japanese));
     QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("印刷"));
     for (QTranslator* t : qApp->findChildren<QTranslator*>()) QCoreApplication::removeTranslator(t);
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
+    // The interface in Japanese (also from the C locale, whose system
+    // locale names no catalogue): Qt's dialogs in Japanese as well.
+    QVERIFY(InstallTranslations(QString()));
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("印刷"));
+    QVERIFY(InstallTranslations(QStringLiteral("en")));
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
+    QVERIFY(InstallTranslations(QString()));
+}
+
+void ReadingTest::startPageUntilAPageIsOpened() {
+    // A new window shows the start page, not an empty one; the viewer
+    // counts it as blank.
+    QVERIFY(View()->IsStartPage());
+    QVERIFY(View()->IsBlank());
+    QVERIFY(WaitTitle(ProductTitle()));
+    QVERIFY(RunScript(QStringLiteral("document.body.innerText")).toString().contains(QStringLiteral("使い方")));
+    // No link to go on from: no page is known.
+    QCOMPARE(RunScript(QStringLiteral("document.getElementById('continue')===null")).toBool(), true);
+    for (int id : {ID_EDIT_COPY, ID_SELECT_ALL, ID_PRINT, ID_PRINT_SETUP, ID_FILE_PRINT, ID_COPY_CITATION,
+                   ID_FIND_IN_PAGE})
+        QVERIFY2(!m_pFrame->QueryCommand(id).m_bEnabled, qPrintable(QString::number(id)));
+    QVERIFY(!View()->ShowContextMenu(View()->mapToGlobal(QPoint(50, 50))));
+    QCOMPARE(StatusText("statusPlace"), QString());
+    // With the viewer active the viewer's own rules hold as well.
+    m_pFrame->GetSplitter()->SetActivePane(View());
+    for (int id : {ID_PRINT, ID_PRINT_SETUP, ID_FILE_PRINT}) QVERIFY(!m_pFrame->QueryCommand(id).m_bEnabled);
+    QVERIFY(OpenVolume(3));
+    QVERIFY(!View()->IsStartPage());
+    for (int id : {ID_EDIT_COPY, ID_SELECT_ALL, ID_PRINT, ID_PRINT_SETUP, ID_FILE_PRINT})
+        QVERIFY2(m_pFrame->QueryCommand(id).m_bEnabled, qPrintable(QString::number(id)));
+}
+
+void ReadingTest::startPageEscapesAndSizesTheParts() {
+    const CContents& c = Form()->Contents();
+    const std::vector<CStartPage::Part> parts = CStartPage::Parts(c);
+    QCOMPARE(parts.size(), std::size_t{1});
+    QCOMPARE(parts[0].name, QStringLiteral("甲"));
+    QCOMPARE(parts[0].books, 2);
+    QCOMPARE(parts[0].volumes, 3);
+    QCOMPARE(parts[0].pages, 7LL);
+    StartPageContent content;
+    content.title = QStringLiteral("T<i>&\"");
+    content.dataset = QStringLiteral("<script>alert(1)</script>");
+    content.lastRead = QStringLiteral("《甲一》巻二 第2頁");
+    content.continueLink = QStringLiteral("start.html?open=continue&x=\"y\"");
+    const QString html = CStartPage::Html(c, content);
+    QVERIFY(!html.contains(QStringLiteral("<script")));
+    QVERIFY(!html.contains(QStringLiteral("<i>")));
+    QVERIFY(html.contains(QStringLiteral("T&lt;i&gt;&amp;&quot;")));
+    QVERIFY(html.contains(QStringLiteral("&lt;script&gt;")));
+    QVERIFY(html.contains(QStringLiteral("href=\"start.html?open=continue&amp;x=&quot;y&quot;\"")));
+    QVERIFY(html.contains(QStringLiteral("&lt;i&gt;") + QString()));
+    QVERIFY(html.contains(QStringLiteral("《甲一》巻二 第2頁")));
+    // Nothing it would fetch.
+    for (const char* tag : {"<img", "<link", "<iframe", "src=", "http"})
+        QVERIFY2(!html.contains(QLatin1String(tag)), tag);
+    // No page known: no link.
+    content.lastRead.clear();
+    QVERIFY(!CStartPage::Html(c, content).contains(QStringLiteral("id=\"continue\"")));
+}
+
+void ReadingTest::resultsStepRowByRow() {
+    // 天地 is on every page, 80 times: seven rows.
+    QVERIFY(!Enabled(ID_RESULT_NEXT));
+    QVERIFY(!Enabled(ID_RESULT_PREV));
+    Search(QStringLiteral("天地"));
+    QCOMPARE(Form()->m_SearchNodes.size(), std::size_t{7});
+    const auto rowTitle = [this](std::size_t k) {
+        const SearchNodeTag& row = Form()->m_SearchNodes[k];
+        const std::u16string v = row.volume;
+        const char* folder = v == u"巻一" ? "v1" : v == u"巻二" ? "v2" : "v3";
+        return Title(folder, row.page);
+    };
+    // No row opened yet: the next result is the first row.
+    QVERIFY(Enabled(ID_RESULT_NEXT));
+    QVERIFY(!Enabled(ID_RESULT_PREV));
+    QVERIFY(m_pFrame->RouteCommand(ID_RESULT_NEXT));
+    QVERIFY(WaitTitle(rowTitle(0)));
+    QCOMPARE(Form()->ResultRowOnShow(), 0);
+    QCOMPARE(Form()->ResultList()->currentItem(), Form()->ResultList()->topLevelItem(0));
+    QVERIFY(View()->Location().endsWith(QStringLiteral("#0000")));
+    QVERIFY(!Enabled(ID_RESULT_PREV));
+    // F3 stays within the page.
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QCOMPARE(Form()->ReadingState().CurHit(), 1);
+    QCOMPARE(Form()->ResultRowOnShow(), 0);
+    // Next result: the next row's page at its first hit, the reading
+    // position with it.
+    QVERIFY(m_pFrame->RouteCommand(ID_RESULT_NEXT));
+    QVERIFY(WaitTitle(rowTitle(1)));
+    QCOMPARE(Form()->ResultRowOnShow(), 1);
+    QCOMPARE(Form()->ReadingState().CurHit(), 0);
+    QVERIFY(View()->Location().endsWith(QStringLiteral("#0000")));
+    QCOMPARE(Form()->ResultList()->currentItem(), Form()->ResultList()->topLevelItem(1));
+    QCOMPARE(Form()->ReadingState().CurPage(), Form()->m_SearchNodes[1].page);
+    // Previous result: the previous row's page at its last hit.
+    QVERIFY(m_pFrame->RouteCommand(ID_RESULT_PREV));
+    QVERIFY(WaitTitle(rowTitle(0)));
+    QCOMPARE(Form()->ResultRowOnShow(), 0);
+    QCOMPARE(Form()->ReadingState().CurHit(), 79);
+    QTRY_VERIFY_WITH_TIMEOUT(View()->Location().endsWith(QStringLiteral("#0079")), kLoadTimeout);
+    QCOMPARE(StatusText("statusHit"), QStringLiteral("検索結果 80 / 80"));
+    QVERIFY(!Enabled(ID_HIT_NEXT));
+    QVERIFY(!Enabled(ID_RESULT_PREV));
+    // To the last row, where next result stops.
+    for (std::size_t k = 1; k < 7; ++k) QVERIFY(m_pFrame->RouteCommand(ID_RESULT_NEXT));
+    QVERIFY(WaitTitle(rowTitle(6)));
+    QCOMPARE(Form()->ResultRowOnShow(), 6);
+    QVERIFY(!Enabled(ID_RESULT_NEXT));
+    QVERIFY(Enabled(ID_RESULT_PREV));
+    QVERIFY(!m_pFrame->RouteCommand(ID_RESULT_NEXT));
+    // The search range never moved.
+    QCOMPARE(Form()->m_nRange, 1);
+}
+
+void ReadingTest::resultsStepAcrossListPages() {
+    // One volume of 130 pages, each holding 玄 once: two list pages.
+    test::TempDir data;
+    test::TinyDataSet ds;
+    ds.headerWord = 5;
+    constexpr int kPages = 130;
+    for (int p = 1; p <= kPages; ++p) {
+        const std::string text = "<p>玄 page " + std::to_string(p) + "</p>";
+        ds.docs.push_back({test::PageName("w", p),
+                           "<html><head><meta charset=\"utf-8\"><title>w-" + std::to_string(p) +
+                               "</title></head><body>" + text + "</body></html>",
+                           {text, std::string(), text}});
+    }
+    ds.records = {test::MakeRecord(u"丙", 1, 1, kPages, 1), test::MakeRecord(u"丙一", 2, 1, kPages, 1),
+                  test::MakeRecord(u"全", 3, 1, kPages, 1)};
+    std::string error;
+    QVERIFY2(test::WriteTinyDataSet(data.path(), ds, &error), error.c_str());
+    m_pFrame = std::make_unique<CMainFrame>(QString::fromStdString(data.path()));
+    m_pFrame->resize(1200, 800);
+    m_pFrame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pFrame.get()));
+    Search(QStringLiteral("玄"));
+    QCOMPARE(Form()->m_nResultPages, 2);
+    // Row 99, the last of the first list page.
+    Form()->ResultList()->setCurrentItem(Form()->ResultList()->topLevelItem(99));
+    QVERIFY(WaitTitle(QStringLiteral("w-100")));
+    QCOMPARE(Form()->ResultRowOnShow(), 99);
+    QVERIFY(m_pFrame->RouteCommand(ID_RESULT_NEXT));
+    QVERIFY(WaitTitle(QStringLiteral("w-101")));
+    QCOMPARE(Form()->m_nResultPage, 2);
+    QCOMPARE(Form()->ResultList()->currentItem(), Form()->ResultList()->topLevelItem(0));
+    QCOMPARE(Form()->ReadingState().CurPage(), 101);
+    QVERIFY(m_pFrame->RouteCommand(ID_RESULT_PREV));
+    QVERIFY(WaitTitle(QStringLiteral("w-100")));
+    QCOMPARE(Form()->m_nResultPage, 1);
+    QCOMPARE(Form()->ResultList()->currentItem(), Form()->ResultList()->topLevelItem(99));
+    m_pFrame.reset();
+}
+
+void ReadingTest::currentHitIsDrawnApart() {
+    // 巻二 page 2 holds 宇 three times.
+    Search(QStringLiteral("宇"));
+    ShowResultRow(0);
+    QVERIFY(WaitTitle(Title("v2", 2)));
+    QTRY_COMPARE_WITH_TIMEOUT(DrawnHits(), QStringLiteral("0000 solid none none"), kLoadTimeout);
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QTRY_COMPARE_WITH_TIMEOUT(DrawnHits(), QStringLiteral("0001 none solid none"), kLoadTimeout);
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QTRY_COMPARE_WITH_TIMEOUT(DrawnHits(), QStringLiteral("0002 none none solid"), kLoadTimeout);
+    // The page file is the composed page as it was written: the outline is
+    // the viewer's own style.
+    QFile page(Form()->ReadingState().PagePath());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray bytes = page.readAll();
+    QVERIFY(bytes.contains("<a name=\"0002\"></a>"));
+    QVERIFY(!bytes.contains("outline"));
+    QVERIFY(!bytes.contains(":target"));
+    // A wildcard's gap has its anchor inside its mark: a bar before it.
+    Search(QStringLiteral("天？？黃"));
+    ShowResultRow(0);
+    const QString gapBar = QStringLiteral(
+        "(function(){var a=document.querySelector('a[name=\"0001\"]');"
+        "return (a&&a.parentElement.tagName)+' '+(a?getComputedStyle(a,'::before').borderLeftStyle:'-');})()");
+    QTRY_COMPARE_WITH_TIMEOUT(RunScript(gapBar).toString(), QStringLiteral("B none"), kLoadTimeout);
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QTRY_COMPARE_WITH_TIMEOUT(RunScript(gapBar).toString(), QStringLiteral("B solid"), kLoadTimeout);
+
+    // Adjacent hits (宇宇) are still told apart.
+    test::TempDir data;
+    test::TinyDataSet ds;
+    ds.headerWord = 5;
+    const std::string text = "<p>天宇宇地</p>";
+    ds.docs.push_back({test::PageName("u", 1),
+                       "<html><head><meta charset=\"utf-8\"><title>u-1</title></head><body><table><tr>"
+                       "<TD width=80>u<br>第1頁</TD><TD width=450>" + text + "</TD></tr></table></body></html>",
+                       {text, std::string(), text}});
+    ds.records = {test::MakeRecord(u"丁", 1, 1, 1, 1), test::MakeRecord(u"丁一", 2, 1, 1, 1),
+                  test::MakeRecord(u"全", 3, 1, 1, 1)};
+    std::string error;
+    QVERIFY2(test::WriteTinyDataSet(data.path(), ds, &error), error.c_str());
+    m_pFrame = std::make_unique<CMainFrame>(QString::fromStdString(data.path()));
+    m_pFrame->resize(1200, 800);
+    m_pFrame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pFrame.get()));
+    Search(QStringLiteral("宇"));
+    ShowResultRow(0);
+    QVERIFY(WaitTitle(QStringLiteral("u-1")));
+    QTRY_COMPARE_WITH_TIMEOUT(DrawnHits(), QStringLiteral("0000 solid none -"), kLoadTimeout);
+    QVERIFY(m_pFrame->RouteCommand(ID_HIT_NEXT));
+    QTRY_COMPARE_WITH_TIMEOUT(DrawnHits(), QStringLiteral("0001 none solid -"), kLoadTimeout);
+    m_pFrame.reset();
+}
+
+void ReadingTest::printDialogCommandIsShownAndRoutes() {
+    // Ctrl+P is a File menu item; it runs on a page whichever pane is
+    // active (the print dialog itself is not opened here).
+    QAction* print = m_pFrame->Action(ID_FILE_PRINT);
+    QVERIFY(print && !print->text().isEmpty());
+    QMenu* file = nullptr;
+    for (QObject* o : print->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o)) file = m;
+    QVERIFY(file);
+    QCOMPARE(file->title(), QStringLiteral("ファイル(&F)"));
+    QVERIFY(!print->isEnabled());
+    QVERIFY(OpenVolume(3));
+    for (QWidget* pane : {static_cast<QWidget*>(Form()), static_cast<QWidget*>(View())}) {
+        m_pFrame->GetSplitter()->SetActivePane(pane);
+        m_pFrame->UpdateCmdUI();
+        QVERIFY(print->isEnabled());
+        // The command opens the print dialog (cancelled here).
+        QString shown;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = QString::fromLatin1(dlg->metaObject()->className());
+                dlg->reject();
+            }
+        });
+        closer.start(50);
+        QVERIFY(m_pFrame->RouteCommand(ID_FILE_PRINT));
+        closer.stop();
+        QCOMPARE(shown, QStringLiteral("QPrintDialog"));
+    }
 }
 
 QTEST_MAIN(ReadingTest)

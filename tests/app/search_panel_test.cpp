@@ -522,8 +522,9 @@ void SearchPanelTest::resultPagesAlternateAndOpenAtTheFirstHit() {
     QFile::remove(Form()->ReadingState().PagePath());
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(List()->topLevelItem(2)).center());
     QVERIFY(!QFile::exists(Form()->ReadingState().PagePath()));
-    // Browsing state is untouched by result pages.
-    QCOMPARE(Form()->ReadingState().CurNode(), node);
+    // The result page opened is the reading position: its own page.
+    QCOMPARE(Form()->ReadingState().CurNode(), 3);  // 天 is in 巻一 alone
+    QCOMPARE(Form()->ReadingState().CurPage(), Form()->m_SearchNodes[2].page);
 }
 
 void SearchPanelTest::hitCommandsStepThroughEveryAnchor() {

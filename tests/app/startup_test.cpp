@@ -281,6 +281,11 @@ void StartupTest::reopensTheLastPageAndWindow() {
 
     QVERIFY(m_pApp->InitInstance(args, code));
     frame = m_pApp->MainFrame();
+    // The start page offers the page last read; going on opens it.
+    QCOMPARE(frame->LastRead().record, 4);
+    QCOMPARE(frame->LastRead().page, 2);
+    QVERIFY(frame->GetBookView()->IsStartPage());
+    frame->OnContinueReading();
     QCOMPARE(frame->GetLeftForm()->ReadingState().CurNode(), 4);
     QCOMPARE(frame->GetLeftForm()->ReadingState().CurPage(), 2);
     QTRY_COMPARE(frame->GetBookView()->title(), QStringLiteral("v2-2"));

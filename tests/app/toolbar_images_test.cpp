@@ -68,14 +68,14 @@ private slots:
 
 void ToolbarImagesTest::blendPlacesEveryButtonOfThePageToolbar() {
     // The page toolbar's real layout (separators included) on the 600 x 47
-    // background with ten 40 x 40 key-coloured images.
+    // background with twelve 40 x 40 key-coloured images.
     const DibImage background = PositionBackground(600, 47);
-    DibImage strip = FilledStrip(10, 40, kKey);
+    DibImage strip = FilledStrip(12, 40, kKey);
     QVERIFY(BlendOntoBackground(strip, &background, kKey, CSCrollToolBar::ButtonLayout(), 40, 40,
                                 kFace));
     // Left edges worked out by hand: buttons 47 apart, separators add 6.
-    const int expectedX[10] = {3, 50, 103, 156, 203, 250, 297, 350, 397, 450};
-    for (int i = 0; i < 10; ++i) {
+    const int expectedX[12] = {3, 50, 103, 156, 203, 250, 297, 350, 397, 444, 491, 544};
+    for (int i = 0; i < 12; ++i) {
         for (int k : {0, 17, 39}) {
             for (int j : {0, 21, 39}) {
                 const std::uint8_t* p = strip.Pixel(i * 40 + j, k);
