@@ -149,8 +149,8 @@ private:
     bool OnReadingCmdMsg(int id);
     bool OnUpdateReadingCmdUI(CCmdUI& ui);
     void UpdateStatusBar();
-    // Stands for the rows of the last search (changes with a search that
-    // finds other rows, not with their order).
+    // The serial of the last accepted search (changes with every new
+    // search, not with sorting or paging its rows).
     std::uint64_t SearchFingerprint() const;
     // Observer of the panel's reading state.
     void OnReadingStateChanged(CReadingState::Changes what);

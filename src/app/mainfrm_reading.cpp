@@ -46,20 +46,14 @@ void CMainFrame::CreateReadingActions() {
     AddAction(ID_TEXT_LARGER, tr("大きく(&L)"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
-<<<<<<< HEAD
     AddAction(ID_TEXT_SMALLER, tr("小さく(&S)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     AddAction(ID_TEXT_NORMAL, tr("標準(&N)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     AddAction(ID_VERTICAL_TEXT, tr("縦書き(&W)"))->setCheckable(true);
-=======
-    AddAction(ID_TEXT_SMALLER, QStringLiteral("小さく(&S)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    AddAction(ID_TEXT_NORMAL, QStringLiteral("標準(&N)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    AddAction(ID_VERTICAL_TEXT, QStringLiteral("縦書き(&W)"))->setCheckable(true);
     // Stepping through the results row by row: F3 and Alt+F3 step through
     // the hits of one page; with Ctrl they go on to the next or previous
     // row's page.
     AddAction(ID_RESULT_NEXT, tr("次の結果の頁へ"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F3));
     AddAction(ID_RESULT_PREV, tr("前の結果の頁へ"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3));
->>>>>>> reading
     // Keys a reader of Okular or of an e-book reader tries first; Space and
     // Shift+Space scroll the viewer and turn the page at its end or start.
     m_Actions.value(ID_PAGE_NEXT)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
@@ -108,17 +102,8 @@ void CMainFrame::CreateReadingParts() {
 }
 
 std::uint64_t CMainFrame::SearchFingerprint() const {
-    // Order-independent, so that sorting the rows keeps it.
-    std::uint64_t sum = m_pLeftForm->m_SearchNodes.size();
-    for (const SearchNodeTag& row : m_pLeftForm->m_SearchNodes) {
-        std::uint64_t x = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row.docIndex)) << 32) ^
-                          static_cast<std::uint64_t>(row.hits);
-        x ^= x >> 33;
-        x *= 0xff51afd7ed558ccdULL;
-        x ^= x >> 33;
-        sum += x;
-    }
-    return sum;
+    // Each accepted search has its own serial, however alike its rows are.
+    return m_pLeftForm->LastSearch().serial;
 }
 
 void CMainFrame::ShowStartPage() {
@@ -159,13 +144,10 @@ QString CMainFrame::StatusHitText() const {
     if (!m_pLeftForm) return QString();
     const CReadingState& state = m_pLeftForm->ReadingState();
     if (!state.IsResultOnShow() || state.HitCount() <= 0 || m_pBookView->IsBlank()) return QString();
-<<<<<<< HEAD
-=======
     // After a new search the page on show and its hits are still those of
     // the search before; the counter says so.
     if (SearchFingerprint() != m_nResultSearch)
         return tr("前の検索の結果 %1 / %2").arg(state.CurHit() + 1).arg(state.HitCount());
->>>>>>> reading
     return tr("検索結果 %1 / %2").arg(state.CurHit() + 1).arg(state.HitCount());
 }
 

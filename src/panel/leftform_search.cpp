@@ -263,6 +263,7 @@ void CLeftForm::OnSearch() {
                   : SearchRows(m_Index, CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(m_nRange)), query,
                                m_nMethod == 1, m_bVariant != 0, docs, hits, m_SearchNodes);
     m_Search.valid = true;
+    ++m_Search.serial;
     m_Search.typed = typed;
     m_Search.keywords = Utf16(query);  // separators now U+3000, as the index left them
     m_Search.method = m_nMethod;

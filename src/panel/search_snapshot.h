@@ -24,6 +24,7 @@ struct SearchSnapshot {
     std::int32_t target = 0;   // page target code: 0 whole, 1 main text, 2 annotations
     std::int32_t range = 1;    // contents record, or kWholeBookRange
     std::int64_t totalHits = 0;
+    std::uint64_t serial = 0;  // counts the accepted searches: tells one search from the next
 };
 
 }  // namespace koten
