@@ -504,7 +504,6 @@ void SearchPanelTest::optionsChangedAfterASearchChangeNothingOnShow() {
 }
 
 void SearchPanelTest::resultPagesAlternateAndOpenAtTheFirstHit() {
-    const std::int32_t node = Form()->ReadingState().CurNode();
     Search(QStringLiteral("天"));
     QStringList files;
     for (int row : {0, 1, 2}) {
