@@ -39,7 +39,7 @@ int RunPage(const PageOptions& opt) {
     CIndex index;
     index.SetMessageSink(&sink);
     const SearchTarget target = SearchTargetOfName(opt.target);
-    if (!index.Open(dir, "Index", IndexKindOf(target))) return 1;
+    if (!index.Open(dir, "Index", target)) return 1;
     WarnIfNoVariantTable(index, dir, !opt.noVariants);
 
     const std::uint32_t count = index.FileList().GetRecordCount();
@@ -58,7 +58,7 @@ int RunPage(const PageOptions& opt) {
 
     std::string page;
     const int anchors =
-        index.MakeResultPage(doc, page, JoinQuery(opt.query), PageTargetOf(target), !opt.noVariants);
+        index.MakeResultPage(doc, page, JoinQuery(opt.query), target, !opt.noVariants);
     if (opt.count) {
         std::cout << anchors << '\n' << std::flush;
         return std::cout ? 0 : 1;

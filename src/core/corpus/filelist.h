@@ -18,8 +18,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "core/corpus/composed_pass.h"
 #include "core/corpus/filelist_format.h"
+#include "core/search/search_target.h"
 
 namespace koten {
 
@@ -55,9 +58,9 @@ public:
 
     // Hit-marked result page of a document (page composition); returns the
     // number of anchors written, 0 with out untouched when closed or when
-    // the query holds no keyword.
+    // the query holds no keyword. passes: as for ComposeStoredPage.
     int ComposePage(std::uint32_t index, std::string& out, const std::u16string& query,
-                    int target);
+                    SearchTarget target, std::vector<ComposedPass>* passes = nullptr);
 
     // Page number of a document name: digits of the last path component
     // (after the last backslash, before the last dot), strtol-like.
