@@ -52,6 +52,7 @@ int RunRaw(const SearchOptions& opt) {
     const std::string dir = ResolveDataDir(opt.data);
     if (!index.Open(dir, "Index", SearchTargetOfName(opt.target))) return 1;
     WarnIfNoVariantTable(index, dir, !opt.noVariants);
+    WarnIgnoredCharacters(query);
     if (opt.useOr)
         index.SearchOr(query, true, !opt.noVariants);
     else

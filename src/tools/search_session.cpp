@@ -73,6 +73,7 @@ int SearchSession::Run(const SearchOptions& opt) {
             ++m_nRangeEnd;
     }
 
+    WarnIgnoredCharacters(query);
     std::vector<std::uint32_t> docs, hits;
     total = opt.range ? SearchRows(index, range, query, opt.useOr, !opt.noVariants, docs, hits, rows)
                       : SearchRowsInBook(index, contents.Root(), query, opt.useOr, !opt.noVariants, docs, hits, rows);
