@@ -239,7 +239,7 @@ TEST(ToolSearchData, MissingDataSetFailsWithTheOpenMessage) {
     test::TempDir empty, scratch;
     const ToolRun r = RunTool(scratch, "search --data '" + empty.path() + "' 甲");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string(kMsgOpenFailed) + "\n");
+    EXPECT_EQ(r.err, std::string(kMsgOpenFailed) + "ファイル " + empty.File("Index-idx.h") + " がありません。\n");
     EXPECT_EQ(r.out, "");
 }
 

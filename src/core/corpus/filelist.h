@@ -6,7 +6,8 @@
 //  - closed until Open succeeds; every read on a closed store returns false
 //    and leaves its outputs untouched;
 //  - Open fails when a file is missing or the header's name width is 0 or
-//    above 260; a header shorter than 268 bytes opens with no records;
+//    above 260 (OpenProblem says which); a header shorter than 268 bytes
+//    opens with no records;
 //  - index arguments are document numbers (0-based record order). An index
 //    at or beyond the record count, or a record whose End/Length point
 //    outside the contents file, is refused with false (never a read outside
@@ -38,7 +39,10 @@ public:
     CFileList(const CFileList&) = delete;
     CFileList& operator=(const CFileList&) = delete;
 
+    // On failure OpenProblem names the file and what is wrong
+    // (open_problem.h); empty after a successful Open.
     bool Open(const std::string& dir, const std::string& base);
+    const std::string& OpenProblem() const { return m_strOpenProblem; }
     void Close();
     bool IsOpen() const { return m_bOpen; }
 
@@ -76,6 +80,7 @@ private:
     std::FILE* m_pHeaderFile = nullptr;
     std::FILE* m_pContentsFile = nullptr;
     std::uint64_t m_nHeaderSize = 0;
+    std::string m_strOpenProblem;
     std::uint64_t m_nContentsSize = 0;
 };
 

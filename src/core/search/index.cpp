@@ -1,6 +1,7 @@
 #include "core/search/index.h"
 
 #include "core/common/messages.h"
+#include "core/common/open_problem.h"
 
 namespace koten {
 
@@ -17,7 +18,8 @@ bool CIndex::Open(const std::string& dir, const std::string& base, SearchTarget 
     // The variant table is loaded first and stays, whatever follows.
     m_VariantGroups.LoadVariantTable(dir);
     if (!m_Files.Open(IndexStem(dir, base, target)) || !m_FileList.Open(dir, base)) {
-        Report(kMsgOpenFailed);
+        Report(OpenFailedMessage(m_Files.OpenProblem().empty() ? m_FileList.OpenProblem() : m_Files.OpenProblem())
+                   .c_str());
         Close();
         return false;
     }

@@ -14,6 +14,7 @@
 // Contract:
 //  - Open loads the variant table first (whatever follows), then the index
 //    files and the corpus store; on failure it reports kMsgOpenFailed
+//    followed by the file and what is wrong with it (open_problem.h)
 //    through the message sink and is left closed;
 //  - a search that meets a damaged posting list still ends cleanly; its
 //    result may lack hits, and MetDamage says so until the next search;

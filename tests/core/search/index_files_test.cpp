@@ -3,6 +3,8 @@
 // damaged files that must end cleanly.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -108,7 +110,8 @@ TEST(IndexFiles, HeaderSizeDecidesOpenAndTheChainTable) {
             EXPECT_TRUE(sink.messages.empty());
         } else {
             ASSERT_EQ(sink.messages.size(), 1u);
-            EXPECT_EQ(sink.messages[0], "データを開けませんでした。");
+            EXPECT_EQ(sink.messages[0], "データを開けませんでした。ファイル " + d.dir.File("Index-idx.h") + " が短すぎます（" +
+                                            std::to_string(c.size) + " バイト、少なくとも 1400000 バイト必要です）。");
             EXPECT_EQ(index.Files().FirstBlock(0), -1);
         }
     }
@@ -339,7 +342,63 @@ TEST(IndexFiles, OpenRefusesListsThatStartOutsideThePostingFile) {
         index.SetMessageSink(&sink);
         EXPECT_EQ(index.Open(d.dir.path(), "Index", SearchTarget::kWhole), c.opens);
         EXPECT_EQ(index.IsOpen(), c.opens);
-        EXPECT_EQ(sink.messages, c.opens ? std::vector<std::string>{} : std::vector<std::string>{kMsgOpenFailed});
+        ASSERT_EQ(sink.messages.size(), c.opens ? 0u : 1u);
+        if (!c.opens) {
+            // The first sentence, then the header, the slot and the posting file.
+            const std::string& m = sink.messages[0];
+            EXPECT_EQ(m.rfind(kMsgOpenFailed, 0), 0u) << m;
+            EXPECT_NE(m.find(d.dir.File("Index-idx.h") + " の項 " + std::to_string(c.slots.begin()->first) + " の一覧が第 " +
+                             std::to_string(c.slots.begin()->second.first) + " ブロックから"),
+                      std::string::npos)
+                << m;
+            EXPECT_NE(m.find(d.dir.File("Index-idx.m") + " は " + std::to_string((c.postingBytes + 4095) / 4096) +
+                             " ブロックしかありません。"),
+                      std::string::npos)
+                << m;
+        }
+    }
+}
+
+// A data set that cannot be opened is named in the message: the first
+// sentence, then the file and what is wrong with it.
+TEST(IndexFiles, OpenFailureNamesTheFileAndTheProblem) {
+    struct Case {
+        const char* what;
+        const char* file;  // the file damaged or removed
+        const char* bytes;  // nullptr: removed; "dir": a folder in its place
+        const char* problem;  // after the file's path
+    } cases[] = {
+        {"no index header", "Index-idx.h", nullptr, " がありません。"},
+        {"no posting file", "Index-idx.m", nullptr, " がありません。"},
+        {"no file list", "Index-fl.h", nullptr, " がありません。"},
+        {"no contents file", "Index-fl.cnt", nullptr, " がありません。"},
+        {"a folder for the posting file", "Index-idx.m", "dir", " を読めません。"},
+        {"a folder for the contents file", "Index-fl.cnt", "dir", " を読めません。"},
+        {"a header of ten bytes", "Index-idx.h", "0123456789", " が短すぎます（10 バイト、少なくとも 1400000 バイト必要です）。"},
+        {"a name width of 0", "Index-fl.h", "width 0", " の名前の幅 0 は 1 から 260 の間でなければなりません。"},
+        {"a name width of 261", "Index-fl.h", "width 261", " の名前の幅 261 は 1 から 260 の間でなければなりません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir d;
+        d.Index(RawHeader({{7, {0, 0}}}, {-1}), RawBlocks(1));
+        const std::string path = d.dir.File(c.file);
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        const std::string bytes = c.bytes ? c.bytes : "";
+        if (bytes == "dir") {
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        } else if (bytes.rfind("width ", 0) == 0) {
+            std::string fl(268, '\0');
+            Set32(fl, 4, static_cast<std::uint32_t>(std::stoul(bytes.substr(6))));
+            d.dir.Write(c.file, fl);
+        } else if (c.bytes) {
+            d.dir.Write(c.file, bytes);
+        }
+        test::RecordingSink sink;
+        CIndex index;
+        index.SetMessageSink(&sink);
+        EXPECT_FALSE(index.Open(d.dir.path(), "Index", SearchTarget::kWhole));
+        EXPECT_EQ(sink.messages, std::vector<std::string>{"データを開けませんでした。ファイル " + path + c.problem});
     }
 }
 
