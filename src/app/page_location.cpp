@@ -113,8 +113,8 @@ PageLookup PageOf(const CContents& contents, std::int32_t volume, int page, cons
 
 QStringList RecordPath(const CContents& contents, std::int32_t record) {
     QStringList names;
-    for (std::int32_t r = record; IsRecord(contents, r) && names.size() <= kMaxLevel; r = contents.ParentRecord(r))
-        names.prepend(NameOf(contents, r));
+    for (const std::u16string& name : RecordPathNames(contents, record))  // core builds every record path
+        names.append(QString::fromStdU16String(name));
     return names;
 }
 
