@@ -111,16 +111,9 @@ PageLookup PageOf(const CContents& contents, std::int32_t volume, int page, cons
 
 }  // namespace
 
-QStringList RecordPath(const CContents& contents, std::int32_t record) {
-    QStringList names;
-    for (const std::u16string& name : RecordPathNames(contents, record))  // core builds every record path
-        names.append(QString::fromStdU16String(name));
-    return names;
-}
-
 QString PlaceText(const CContents& contents, const PageLocation& at) {
     if (!IsRecord(contents, at.record)) return QString();
-    return RecordPath(contents, at.record).join(QStringLiteral(" › "));
+    return QString::fromStdU16String(RecordPath(contents, at.record, u" › "));  // core builds every record path
 }
 
 QString PageCountText(const CContents& contents, const PageLocation& at) {
