@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/common/utf.h"
@@ -124,6 +125,26 @@ TEST(Kwic, HitsAgreeWithTheAnchorsOfRandomPages) {
         SCOPED_TRACE(Utf16ToUtf8(query) + " on " + text);
         CheckAgainstPage(page, cell, passes, anchors, 1 + pick(6));
     }
+}
+
+// Composition records into the list it is given and nowhere else; a list
+// used again describes the page composed last.
+TEST(ComposedPasses, EachCompositionFillsTheListItIsGiven) {
+    using Pass = std::tuple<std::string, std::int32_t, std::int32_t>;
+    const auto of = [](const std::vector<ComposedPass>& passes) {
+        std::vector<Pass> out;
+        for (const ComposedPass& p : passes) out.emplace_back(p.keyword, p.firstAnchor, p.endAnchor);
+        return out;
+    };
+    std::string page;
+    std::vector<ComposedPass> a, b;
+    ComposeStoredPage(Stored("天地", ""), 0, u"天", SearchTarget::kWhole, page, &a);
+    ComposeStoredPage(Stored("地天天", ""), 0, u"地 黃 天", SearchTarget::kWhole, page, &b);
+    ComposeStoredPage(Stored("天", ""), 0, u"天", SearchTarget::kWhole, page);  // records nothing anywhere
+    EXPECT_EQ(of(a), (std::vector<Pass>{{"天", 0, 1}}));
+    EXPECT_EQ(of(b), (std::vector<Pass>{{"地", 0, 1}, {"天", 1, 3}})) << "a pass that marks nothing is not recorded";
+    ComposeStoredPage(Stored("地", ""), 0, u"地", SearchTarget::kWhole, page, &b);
+    EXPECT_EQ(of(b), (std::vector<Pass>{{"地", 0, 1}})) << "the page composed last";
 }
 
 TEST(Kwic, HitsAndContexts) {
