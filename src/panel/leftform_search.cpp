@@ -241,7 +241,7 @@ void CLeftForm::OnSearch() {
     std::vector<std::uint32_t> hits;
     const std::int64_t total =
         SearchRows(m_Index, range, query, m_nMethod == 1, m_bVariant != 0, docs, hits, m_SearchNodes);
-    m_strKeyWords = Utf16(query);  // separators now U+3000, as the index left them
+    m_strKeyWords = Utf16(WithIdeographicSeparators(query));  // separators now U+3000
     m_bSearched = true;
     m_nSearchTarget = m_nTarget;
     m_nSearchRange = m_nRange;
@@ -421,7 +421,7 @@ void CLeftForm::ShowResult() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     std::string page;
     const int hits =
-        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, m_nTarget, m_bVariant != 0);
+        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, SearchTargetOfPageTarget(m_nTarget), m_bVariant != 0);
     const qint64 written = file.write(page.data(), static_cast<qint64>(page.size()));
     file.close();
     // A page that could not be written whole is not shown: the hit state
@@ -436,7 +436,7 @@ QString CLeftForm::FirstHitInContext(std::int32_t doc, int width) {
     // The marks of the page the row opens, so the column shows what the
     // reader will see marked. The target is the one the rows were found with.
     const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(doc),
-                                                        m_strKeyWords.toStdU16String(), m_nTarget, m_bVariant != 0, width);
+                                                        m_strKeyWords.toStdU16String(), SearchTargetOfPageTarget(m_nTarget), m_bVariant != 0, width);
     if (hits.empty()) return QString();
     const KwicHit& h = hits.front();
     return QStringLiteral("…%1【%2】%3…")
@@ -515,7 +515,7 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
         }
         const SearchNodeTag& row = m_SearchNodes[k];
         const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), keywords,
-                                                            m_nSearchTarget, m_bVariant != 0, kContextWidth);
+                                                            SearchTargetOfPageTarget(m_nSearchTarget), m_bVariant != 0, kContextWidth);
         const KwicHit none;
         const KwicHit& h = hits.empty() ? none : hits.front();
         out += TableLine({Utf16ToUtf8(row.category), Utf16ToUtf8(row.book), Utf16ToUtf8(row.volume),
@@ -535,7 +535,7 @@ void CLeftForm::SelectTarget(int radioId) {
                                    std::begin(kTargetRadioIds));
     if (i >= 3) return;
     m_Index.Close();
-    m_Index.Open(m_strDataDir.toStdString(), "Index", IndexKindOf(kTargetOfRadio[i]));
+    m_Index.Open(m_strDataDir.toStdString(), "Index", kTargetOfRadio[i]);
     UpdateVariantOption(false);
     m_nTarget = PageTargetOf(kTargetOfRadio[i]);
     m_pTargetRadios[i]->setChecked(true);
