@@ -136,7 +136,7 @@ int ListingForms(const std::string& page, const std::u16string& query, const kot
         if (!joined.empty()) joined += u' ';
         joined += form;
     }
-    return koten::ComposeStoredPage(page, 0, joined, koten::kTargetWhole, out);
+    return koten::ComposeStoredPage(page, 0, joined, koten::SearchTarget::kWhole, out);
 }
 
 Data& Shared() {
@@ -149,7 +149,7 @@ void Folded(benchmark::State& state, const std::u16string& query) {
     int anchors = 0;
     for (auto _ : state) {
         std::string out;
-        anchors = koten::ComposeFoldedPage(d.page, 0, query, d.table, koten::kTargetWhole, out);
+        anchors = koten::ComposeFoldedPage(d.page, 0, query, d.table, koten::SearchTarget::kWhole, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["anchors"] = anchors;
@@ -182,7 +182,7 @@ void BM_FoldedStars(benchmark::State& state) {
     int anchors = 0;
     for (auto _ : state) {
         std::string out;
-        anchors = koten::ComposeFoldedPage(d.page, 0, query, d.table, koten::kTargetWhole, out);
+        anchors = koten::ComposeFoldedPage(d.page, 0, query, d.table, koten::SearchTarget::kWhole, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["anchors"] = anchors;
@@ -205,7 +205,7 @@ void BM_PlainPass20(benchmark::State& state) {
     const Data& d = Shared();
     for (auto _ : state) {
         std::string out;
-        benchmark::DoNotOptimize(koten::ComposeStoredPage(d.page, 0, d.query20, koten::kTargetWhole, out));
+        benchmark::DoNotOptimize(koten::ComposeStoredPage(d.page, 0, d.query20, koten::SearchTarget::kWhole, out));
     }
 }
 

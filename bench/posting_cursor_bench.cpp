@@ -41,7 +41,7 @@ struct Data {
         listBytes = w.ListBytes(0);
         koten::CFileListWriter fl;
         if (!w.Write(dir, "Index", 0, &error) || !fl.Create(dir, "Index", 0, "", 100, &error) ||
-            !fl.Finish(&error) || !index.Open(dir, "Index", 0))
+            !fl.Finish(&error) || !index.Open(dir, "Index", koten::SearchTarget::kWhole))
             std::abort();
     }
     ~Data() {
@@ -58,7 +58,7 @@ Data& Shared() {
 
 // Walks the list: per entry the document delta, the length, every position.
 void BM_CheckedCursor(benchmark::State& state) {
-    const koten::CIndex& index = Shared().index;
+    const koten::CIndexFiles& index = Shared().index.Files();
     for (auto _ : state) {
         koten::PostingCursor c = index.StartCursor(0);
         std::uint64_t sum = 0;

@@ -297,7 +297,10 @@ int main(int argc, char** argv) {
     g_strDir = data ? data : koten::ExecutableDir();
     for (int kind = 0; kind < 3; ++kind) {
         g_Index[kind] = std::make_unique<koten::CIndex>();
-        if (!g_Index[kind]->Open(g_strDir, "Index", kind)) {
+        const koten::SearchTarget target = kind == 1   ? koten::SearchTarget::kNotes
+                                           : kind == 2 ? koten::SearchTarget::kMain
+                                                       : koten::SearchTarget::kWhole;
+        if (!g_Index[kind]->Open(g_strDir, "Index", target)) {
             std::fprintf(stderr, "cannot open the book in %s\n", g_strDir.c_str());
             return 1;
         }
@@ -324,7 +327,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("koten/open index", [](benchmark::State& s) {
         Timed(s, "koten/open index", [] {
             koten::CIndex index;
-            benchmark::DoNotOptimize(index.Open(g_strDir, "Index", 0));
+            benchmark::DoNotOptimize(index.Open(g_strDir, "Index", koten::SearchTarget::kWhole));
         });
     })->UseRealTime()->MinTime(0.3);
     g_Order.push_back("open index");

@@ -75,7 +75,7 @@ struct Book {
             pages.push_back(std::move(page));
         }
         if (!files.Finish(&error) || !writer.Write(dir, "Index", 0, &error) ||
-            !koten::WriteVariantTable(dir, {{Ranked(6), kRareVariant}}, &error) || !index.Open(dir, "Index", 0))
+            !koten::WriteVariantTable(dir, {{Ranked(6), kRareVariant}}, &error) || !index.Open(dir, "Index", koten::SearchTarget::kWhole))
             std::abort();
     }
     ~Book() {
@@ -231,8 +231,8 @@ void BM_MergeUnion(benchmark::State& state) {
     const MergeLists& l = Lists();
     koten::CIndex index;
     for (auto _ : state) {
-        index.MergeResults(l.earlier, l.earlierHits, 0, true);
-        benchmark::DoNotOptimize(index.MergeResults(l.docs, l.hits, 1, true));
+        index.MergeResults(l.earlier, l.earlierHits, koten::MergeMode::kReplace, true);
+        benchmark::DoNotOptimize(index.MergeResults(l.docs, l.hits, koten::MergeMode::kUnion, true));
     }
 }
 

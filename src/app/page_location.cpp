@@ -132,8 +132,7 @@ PageLookup PageOf(const CContents& contents, std::int32_t volume, int page, cons
 
 QString PlaceText(const CContents& contents, const PageLocation& at) {
     if (!IsRecord(contents, at.record)) return QString();
-    const std::u16string path = RecordPath(contents, at.record, u" › ");
-    return QString::fromUtf16(path.data(), static_cast<qsizetype>(path.size()));
+    return QString::fromStdU16String(RecordPath(contents, at.record, u" › "));  // core builds every record path
 }
 
 QString PageCountText(const CContents& contents, const PageLocation& at) {

@@ -35,6 +35,11 @@ QString CoreText(const std::string& utf8) {
     for (const char* whole : {kOpenFailed, kNoKeyword, kKeywordTooLong}) {
         if (utf8 == whole) return Translate(whole);
     }
+    // The file and the problem named after the first sentence stay as core
+    // wrote them.
+    const std::string_view openFailed(kOpenFailed);
+    if (utf8.compare(0, openFailed.size(), openFailed) == 0)
+        return Translate(kOpenFailed) + QString::fromStdString(utf8.substr(openFailed.size()));
     // The characters named after the message stay as they are.
     const std::string_view invalid(kInvalidCharacters);
     if (utf8.compare(0, invalid.size(), invalid) == 0)

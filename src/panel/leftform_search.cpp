@@ -59,13 +59,6 @@ constexpr SearchTarget kTargetOfRadio[3] = {SearchTarget::kWhole, SearchTarget::
 constexpr int kOriginX = 3;
 constexpr int kOriginY = 24;
 
-// The target of a page target code (0 whole, 1 main text, 2 annotations).
-SearchTarget TargetOfCode(std::int32_t code) {
-    for (SearchTarget t : kTargetOfRadio)
-        if (PageTargetOf(t) == code) return t;
-    return SearchTarget::kWhole;
-}
-
 QString Utf16(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Leading decimal digits of the page box; none gives 0, a huge number stays
@@ -246,7 +239,7 @@ void CLeftForm::OnSearch() {
     // now, so the rows on show keep theirs until a search replaces them.
     if (m_nIndexTarget != m_nTarget) {
         m_Index.Close();
-        m_Index.Open(m_strDataDir.toStdString(), "Index", IndexKindOf(TargetOfCode(m_nTarget)));
+        m_Index.Open(m_strDataDir.toStdString(), "Index", SearchTargetOfPageTarget(m_nTarget));
         m_nIndexTarget = m_nTarget;  // a failure is reported once, not again by each search
         UpdateVariantOption(false);
         ReadOptionControls();
@@ -265,7 +258,7 @@ void CLeftForm::OnSearch() {
     m_Search.valid = true;
     ++m_Search.serial;
     m_Search.typed = typed;
-    m_Search.keywords = Utf16(query);  // separators now U+3000, as the index left them
+    m_Search.keywords = Utf16(WithIdeographicSeparators(query));  // separators U+3000, as result pages mark them
     m_Search.method = m_nMethod;
     m_Search.variant = m_bVariant;
     m_Search.target = m_nTarget;
@@ -558,7 +551,7 @@ void CLeftForm::ShowResult() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     std::string page;
     const int hits =
-        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, m_Search.target, m_Search.variant != 0);
+        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, SearchTargetOfPageTarget(m_Search.target), m_Search.variant != 0);
     const qint64 written = file.write(page.data(), static_cast<qint64>(page.size()));
     file.close();
     // A page that could not be written whole is not shown: the hit state
@@ -582,7 +575,7 @@ QString CLeftForm::FirstHitInContext(std::int32_t doc, int width) {
     // The marks of the page the row opens, so the column shows what the
     // reader will see marked, with the options the rows were found with.
     const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(doc),
-                                                        m_Search.keywords.toStdU16String(), m_Search.target,
+                                                        m_Search.keywords.toStdU16String(), SearchTargetOfPageTarget(m_Search.target),
                                                         m_Search.variant != 0, width);
     if (hits.empty()) return QString();
     const KwicHit& h = hits.front();
@@ -672,7 +665,7 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
         }
         const SearchNodeTag& row = m_SearchNodes[k];
         const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), keywords,
-                                                            m_Search.target, m_Search.variant != 0, kContextWidth);
+                                                            SearchTargetOfPageTarget(m_Search.target), m_Search.variant != 0, kContextWidth);
         const KwicHit none;
         const KwicHit& h = hits.empty() ? none : hits.front();
         out += TableLine({Utf16ToUtf8(row.category), Utf16ToUtf8(row.book), Utf16ToUtf8(row.volume),

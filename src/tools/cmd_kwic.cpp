@@ -69,7 +69,7 @@ int RunKwic(const KwicCommand& cmd) {
     SearchSession s;
     if (const int status = s.Run(cmd.search)) return status;
     const OutputFormat format = OutputFormatOf(cmd.format);
-    const int target = PageTargetOf(s.Target());
+    const SearchTarget target = s.Target();
     const bool fold = !cmd.search.noVariants;
     const auto limit = static_cast<std::size_t>(cmd.limit > 0 ? cmd.limit : 0);
     // In page order the limit also bounds the work.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/search/index.h"
+#include "core/search/query_check.h"
 #include "core/search/search_target.h"
 #include "tools/command_registry.h"
 #include "tools/tool_common.h"
@@ -39,7 +40,7 @@ int RunPage(const PageOptions& opt) {
     CIndex index;
     index.SetMessageSink(&sink);
     const SearchTarget target = SearchTargetOfName(opt.target);
-    if (!index.Open(dir, "Index", IndexKindOf(target))) return 1;
+    if (!index.Open(dir, "Index", target)) return 1;
     WarnIfNoVariantTable(index, dir, !opt.noVariants);
 
     const std::uint32_t count = index.FileList().GetRecordCount();
@@ -56,9 +57,12 @@ int RunPage(const PageOptions& opt) {
         return 1;
     }
 
+    // The page marks the typed text; a query the search would take is told
+    // which of its characters the search passes over, as the search is.
+    const std::u16string query = JoinQuery(opt.query);
+    if (CheckQuery(query).ok()) WarnIgnoredCharacters(query);
     std::string page;
-    const int anchors =
-        index.MakeResultPage(doc, page, JoinQuery(opt.query), PageTargetOf(target), !opt.noVariants);
+    const int anchors = index.MakeResultPage(doc, page, query, target, !opt.noVariants);
     if (opt.count) {
         std::cout << anchors << '\n' << std::flush;
         return std::cout ? 0 : 1;

@@ -40,7 +40,7 @@ struct SearchCommand {
 };
 
 int RunRaw(const SearchOptions& opt) {
-    std::u16string query = JoinQuery(opt.query);
+    const std::u16string query = JoinQuery(opt.query);
     const QueryCheck check = CheckQuery(query);
     if (!check.ok()) {
         std::cerr << check.Message() << '\n';
@@ -50,8 +50,9 @@ int RunRaw(const SearchOptions& opt) {
     CIndex index;
     index.SetMessageSink(&sink);
     const std::string dir = ResolveDataDir(opt.data);
-    if (!index.Open(dir, "Index", IndexKindOf(SearchTargetOfName(opt.target)))) return 1;
+    if (!index.Open(dir, "Index", SearchTargetOfName(opt.target))) return 1;
     WarnIfNoVariantTable(index, dir, !opt.noVariants);
+    WarnIgnoredCharacters(query);
     if (opt.useOr)
         index.SearchOr(query, true, !opt.noVariants);
     else

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "core/common/open_problem.h"
 #include "core/common/paths.h"
 #include "core/contents/contents.h"
 #include "core/corpus/filelist.h"
@@ -47,9 +48,7 @@ int RunShow(const ShowOptions& o) {
     }
 
     CFileList files;
-    if (!files.Open(dir, "Index"))
-        return Fail(std::string(kMsgOpenFailed) + " (" + JoinPath(dir, "Index-fl.h") + ", " +
-                    JoinPath(dir, "Index-fl.cnt") + ")");
+    if (!files.Open(dir, "Index")) return Fail(OpenFailedMessage(files.OpenProblem()));
     std::int32_t doc = -1;
     if (!files.FindPage(item.docID - 1, page, doc))
         return Fail("page " + std::to_string(page) + " of record " + std::to_string(o.record) +

@@ -46,7 +46,7 @@ int SearchSession::Run(const SearchOptions& opt) {
     }
     m_Target = SearchTargetOfName(opt.target);
     index.SetMessageSink(&sink);
-    if (!index.Open(dir, "Index", IndexKindOf(m_Target))) return 1;
+    if (!index.Open(dir, "Index", m_Target)) return 1;
     WarnIfNoVariantTable(index, dir, !opt.noVariants);
     const ContentsLoadResult loaded = contents.Load(JoinPath(dir, "vesk.dir"), nullptr);
     if (!loaded.opened) {
@@ -65,7 +65,7 @@ int SearchSession::Run(const SearchOptions& opt) {
             return 2;
         }
         range = CContents::FindRangeNode(contents.Root(), contents.Item(r));
-        rangeText = std::to_string(r) + ": " + Utf16ToUtf8(RecordPath(contents, r));
+        rangeText = std::to_string(r) + ": " + Utf16ToUtf8(RecordPath(contents, r));  // as the range label
         // The records under r follow it until one of its level or above.
         m_nRangeFirst = r;
         m_nRangeEnd = r + 1;
@@ -73,6 +73,7 @@ int SearchSession::Run(const SearchOptions& opt) {
             ++m_nRangeEnd;
     }
 
+    WarnIgnoredCharacters(query);
     std::vector<std::uint32_t> docs, hits;
     total = opt.range ? SearchRows(index, range, query, opt.useOr, !opt.noVariants, docs, hits, rows)
                       : SearchRowsInBook(index, contents.Root(), query, opt.useOr, !opt.noVariants, docs, hits, rows);

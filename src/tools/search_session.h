@@ -36,7 +36,7 @@ struct SearchSession {
     CStderrSink sink;
     CIndex index;
     CContents contents;
-    std::u16string query;  // as searched (separators U+3000 afterwards)
+    std::u16string query;  // as searched
     std::vector<SearchNodeTag> rows;
     std::int64_t total = 0;
     SearchProvenance provenance;

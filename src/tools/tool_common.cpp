@@ -4,6 +4,7 @@
 #include "core/common/paths.h"
 #include "core/common/utf.h"
 #include "core/search/index.h"
+#include "core/search/query_check.h"
 
 namespace koten::tool {
 
@@ -39,6 +40,11 @@ bool ReportDamage(const CIndex& index) {
               << "koten-tool: the index file " << index.PostingPath()
               << " is damaged; the search went on without the damaged lists, so the result is incomplete\n";
     return true;
+}
+
+void WarnIgnoredCharacters(const std::u16string& query) {
+    const std::string message = FindIgnoredCharacters(query).Message();
+    if (!message.empty()) std::cerr << message << '\n';
 }
 
 std::u16string JoinQuery(const std::vector<std::string>& words) {

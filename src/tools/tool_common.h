@@ -43,6 +43,11 @@ void WarnIfNoVariantTable(const CIndex& index, const std::string& dir, bool fold
 // an English line on stderr; true then (the caller exits kExitDamaged).
 bool ReportDamage(const CIndex& index);
 
+// When a keyword of a checked query holds characters the search passes over
+// (FindIgnoredCharacters): the window's message, one line on stderr. The
+// exit status does not change.
+void WarnIgnoredCharacters(const std::u16string& query);
+
 // QUERY words joined with single spaces, U+3000 turned into spaces, as the
 // search panel reads its input field.
 std::u16string JoinQuery(const std::vector<std::string>& words);

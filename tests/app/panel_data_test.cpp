@@ -48,13 +48,21 @@ void PanelDataTest::damagedDataSets_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("topLevelItems");
     QTest::addColumn<int>("rowsOf天");  // a search in the first part
-    const QString openFailed = QString::fromUtf8(kMsgOpenFailed);
-    QTest::newRow("no data set") << "everything" << QStringList{openFailed, QStringLiteral("you delete data file!")} << 0
-                                 << 0;
+    // %1: the data folder.
+    const auto openFailed = [](const char* file) {
+        return QString::fromUtf8(kMsgOpenFailed) + QStringLiteral("ファイル %1/") + QLatin1String(file) +
+               QStringLiteral(" がありません。");
+    };
+    QTest::newRow("no data set") << "everything"
+                                 << QStringList{openFailed("Index-idx.h"),
+                                                QStringLiteral("you delete data file!")}
+                                 << 0 << 0;
     QTest::newRow("no contents file") << "vesk.dir" << QStringList{QStringLiteral("you delete data file!")} << 0 << 0;
     QTest::newRow("empty contents file") << "empty vesk.dir" << QStringList{} << 0 << 0;
     QTest::newRow("contents with a torn last record") << "torn vesk.dir" << QStringList{} << 2 << 6;
-    QTest::newRow("no corpus store") << "Index-fl.cnt" << QStringList{openFailed} << 2 << 0;
+    QTest::newRow("no corpus store") << "Index-fl.cnt"
+                                     << QStringList{openFailed("Index-fl.cnt")}
+                                     << 2 << 0;
 }
 
 void PanelDataTest::damagedDataSets() {
@@ -66,6 +74,7 @@ void PanelDataTest::damagedDataSets() {
     std::string error;
     QVERIFY2(koten::test::WriteBook(dir.path(), &error), error.c_str());
     const QDir data(QString::fromStdString(dir.path()));
+    for (QString& m : messages) m.replace(QStringLiteral("%1"), data.path());
     if (damage == QLatin1String("everything")) {
         for (const QString& f : data.entryList(QDir::Files)) QVERIFY(QFile::remove(data.filePath(f)));
     } else if (damage == QLatin1String("empty vesk.dir")) {

@@ -243,6 +243,9 @@ void TranslationsTest::coreTexts_data() {
     QTest::newRow("en invalid characters")
         << "en" << invalid << QByteArray("The query holds characters that cannot be searched: 「A」「1」");
     QTest::newRow("zh_CN open failed") << "zh_CN" << openFailed << QByteArray("无法打开数据。");
+    QTest::newRow("zh_CN open failed, the file named after it")
+        << "zh_CN" << openFailed + "ファイル /d/Index-idx.h がありません。"
+        << QByteArray("无法打开数据。ファイル /d/Index-idx.h がありません。");
     QTest::newRow("unknown text as it is") << "en" << QByteArray("未知の文") << QByteArray("未知の文");
 }
 

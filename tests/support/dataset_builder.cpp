@@ -88,8 +88,9 @@ bool WriteTinyDataSet(const std::string& dir, const TinyDataSet& ds, std::string
     return WriteVariantTable(dir, ds.groups, error) && WriteContents(dir + "/vesk.dir", ds.records, error);
 }
 
-std::map<std::uint32_t, std::vector<std::uint32_t>> DecodePostingList(const CIndex& index, std::int32_t slot,
+std::map<std::uint32_t, std::vector<std::uint32_t>> DecodePostingList(const CIndex& whole, std::int32_t slot,
                                                                       std::string* problem) {
+    const CIndexFiles& index = whole.Files();
     std::map<std::uint32_t, std::vector<std::uint32_t>> out;
     auto fail = [&](const std::string& why) {
         if (problem) *problem = why;

@@ -23,7 +23,7 @@ std::vector<std::u16string> AllVariantForms(const std::u16string& query, const C
 }
 
 int ComposeEveryVariantForm(const std::string& stored, int cell, const std::u16string& query,
-                            const CVariantTable& table, int target, std::string& out) {
+                            const CVariantTable& table, SearchTarget target, std::string& out) {
     std::u16string joined;
     const std::vector<std::u16string> forms = AllVariantForms(query, table);
     for (std::size_t i = 0; i < forms.size(); ++i) {

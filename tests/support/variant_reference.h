@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/search/search_target.h"
 #include "core/search/variants.h"
 
 namespace koten::test {
@@ -17,6 +18,6 @@ std::vector<std::u16string> AllVariantForms(const std::u16string& query, const C
 // The result page of every variant form joined with spaces; returns the
 // number of anchors, as ComposeFoldedPage does.
 int ComposeEveryVariantForm(const std::string& stored, int cell, const std::u16string& query,
-                            const CVariantTable& table, int target, std::string& out);
+                            const CVariantTable& table, SearchTarget target, std::string& out);
 
 }  // namespace koten::test

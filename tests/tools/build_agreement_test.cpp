@@ -24,13 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Index kind and the page target code of the same search target.
+// The search targets, each opening its own index and marking its own runs.
 struct Target {
-    int kind;
-    int pageTarget;
+    SearchTarget target;
     const char* name;
 };
-constexpr Target kTargets[] = {{0, 0, "whole"}, {2, 1, "main text"}, {1, 2, "annotations"}};
+constexpr Target kTargets[] = {{SearchTarget::kWhole, "whole"}, {SearchTarget::kMain, "main text"},
+                               {SearchTarget::kNotes, "annotations"}};
 
 bool Usable(std::uint32_t cp) { return CIndex::CharToTermSlot(cp) >= 0 && cp != 0xFF1F; }
 
@@ -85,7 +85,7 @@ void CheckAgreement(const std::string& dir, const std::vector<std::string>& keyw
                     const std::vector<std::uint32_t>& alsoDocs, std::size_t maxFoundDocs) {
     for (const Target& t : kTargets) {
         CIndex index;
-        ASSERT_TRUE(index.Open(dir, "Index", t.kind)) << dir;
+        ASSERT_TRUE(index.Open(dir, "Index", t.target)) << dir;
         for (const std::string& k : keywords) {
             std::u16string q = Utf8ToUtf16(k);
             index.SearchAnd(q, true, false);
@@ -100,7 +100,7 @@ void CheckAgreement(const std::string& dir, const std::vector<std::string>& keyw
             }
             for (std::uint32_t doc : docs) {
                 std::string page;
-                const int marks = index.MakeResultPage(doc, page, Utf8ToUtf16(k), t.pageTarget, false);
+                const int marks = index.MakeResultPage(doc, page, Utf8ToUtf16(k), t.target, false);
                 const auto it = hits.find(doc);
                 ASSERT_EQ(marks, static_cast<int>(it == hits.end() ? 0 : it->second))
                     << "keyword " << k << ", document " << doc << ", target " << t.name;
@@ -159,7 +159,7 @@ TEST(BuildAgreement, SearchHitsEqualPageMarksOnAGeneratedBook) {
     std::vector<std::uint32_t> allDocs;
     {
         CIndex index;
-        ASSERT_TRUE(index.Open(book, "Index", 0));
+        ASSERT_TRUE(index.Open(book, "Index", SearchTarget::kWhole));
         for (std::uint32_t d = 0; d < index.FileList().GetRecordCount(); ++d) allDocs.push_back(d);
     }
     ASSERT_GT(allDocs.size(), 6u);
@@ -190,7 +190,7 @@ TEST(BuildAgreement, SearchHitsEqualPageMarksOnTheDefaultBook) {
     if (!fs::exists(dir + "/vesk.dir") || !fs::exists(dir + "/Index-idx.m"))
         GTEST_SKIP() << "no default book beside koten-tool (scripts/dataset builds it)";
     CIndex index;
-    ASSERT_TRUE(index.Open(dir, "Index", 0));
+    ASSERT_TRUE(index.Open(dir, "Index", SearchTarget::kWhole));
     const std::uint32_t docs = index.FileList().GetRecordCount();
     ASSERT_GT(docs, 0u);
     std::mt19937 rng(7);

@@ -130,9 +130,9 @@ TEST(BuildText, WritesRecordsPagesAndIndexesOfATextTree) {
 
     // Indexes: main text, notes, and variant slots.
     CIndex whole, mainText, notes;
-    ASSERT_TRUE(whole.Open(out, "Index", 0));
-    ASSERT_TRUE(notes.Open(out, "Index", 1));
-    ASSERT_TRUE(mainText.Open(out, "Index", 2));
+    ASSERT_TRUE(whole.Open(out, "Index", SearchTarget::kWhole));
+    ASSERT_TRUE(notes.Open(out, "Index", SearchTarget::kNotes));
+    ASSERT_TRUE(mainText.Open(out, "Index", SearchTarget::kMain));
     using Hits = std::map<std::uint32_t, std::uint32_t>;
     EXPECT_EQ(Search(whole, "明月", false), (Hits{{1, 2}}));
     EXPECT_EQ(Search(whole, "太白", false), (Hits{{1, 1}}));
@@ -320,8 +320,8 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     // The biography is an annotation under the poet's heading, given once;
     // notes are annotations; the poems are main text.
     CIndex notes, mainText;
-    ASSERT_TRUE(notes.Open(out, "Index", 1));
-    ASSERT_TRUE(mainText.Open(out, "Index", 2));
+    ASSERT_TRUE(notes.Open(out, "Index", SearchTarget::kNotes));
+    ASSERT_TRUE(mainText.Open(out, "Index", SearchTarget::kMain));
     EXPECT_EQ(Search(notes, "諱世民", false).size(), 1u);
     EXPECT_EQ(Search(mainText, "諱世民", false).size(), 0u);
     EXPECT_EQ(Search(notes, "注一", false).size(), 1u);

@@ -131,7 +131,9 @@ TEST(ToolShow, MissingCorpusReportsTheOpenFailure) {
     const ToolRun r = RunTool(scratch, "show --data '" + data.path() + "' --record 3");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("データを開けませんでした。"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("データを開けませんでした。ファイル " + data.File("Index-fl.cnt") + " がありません。"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(ToolShow, RecordIsRequired) {

@@ -22,7 +22,7 @@ TEST(KwicDefaultBook, HitsHoldEveryAnchorOnce) {
     if (!fs::exists(dir + "/vesk.dir") || !fs::exists(dir + "/Index-idx.m"))
         GTEST_SKIP() << "no default book beside koten-tool (scripts/dataset builds it)";
     CIndex index;
-    ASSERT_TRUE(index.Open(dir, "Index", 0));
+    ASSERT_TRUE(index.Open(dir, "Index", SearchTarget::kWhole));
     const std::u16string queries[] = {u"明月", u"春*風", u"明?月", u"之 而", u"于"};
     std::size_t checked = 0;
     for (const std::u16string& typed : queries) {
@@ -34,7 +34,7 @@ TEST(KwicDefaultBook, HitsHoldEveryAnchorOnce) {
             // Some 40 pages spread over the result set.
             for (std::size_t i = 0; i < docs.size(); i += 1 + docs.size() / 40) {
                 std::int32_t anchors = 0;
-                const std::vector<KwicHit> hits = KeywordsInContext(index, docs[i], query, kTargetWhole, fold, 6, &anchors);
+                const std::vector<KwicHit> hits = KeywordsInContext(index, docs[i], query, SearchTarget::kWhole, fold, 6, &anchors);
                 std::set<int> seen;
                 for (const KwicHit& h : hits) {
                     EXPECT_GE(h.anchors, 1);

@@ -96,7 +96,7 @@ TEST(PageToolData, UnreadableDataSetSaysSo) {
     const ToolRun r = RunTool(scratch, "page --data '" + empty.path() + "' --doc 0 說");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "データを開けませんでした。\n");
+    EXPECT_EQ(r.err, "データを開けませんでした。ファイル " + empty.File("Index-idx.h") + " がありません。\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/common/messages.h"
+#include "core/common/utf.h"
 #include "core/search/query_check.h"
 #include "support/dataset_builder.h"
 #include "support/temp_dir.h"
@@ -75,6 +76,41 @@ TEST_F(ToolSearch, RowsSortedByPageThenStatistics) {
               "経部\t易類\t巻一\t2\t1\t3\n"
               "全部で 4 頁で、7 箇所でした。\n");
     EXPECT_EQ(r.err, "");
+}
+
+// Every command that takes a query names, on stderr, the characters the
+// search passes over, with core's message; stdout and the exit status are
+// those of the query without them.
+TEST_F(ToolSearch, IgnoredCharactersAreNamedOnStderr) {
+    const std::string where = "--data '" + data.path() + "' ";
+    struct Row {
+        const char* command;  // the query follows
+        const char* query;
+        const char* without;  // the same query with the ignored characters left out
+    };
+    const Row rows[] = {
+        {"search ", "甲。", "甲"},
+        {"search --raw ", "甲、 乙", "甲 乙"},
+        {"search --or ", "。 乙", "乙"},
+        {"kwic ", "甲。", nullptr},  // marking looks for the typed text: other lines
+        {"page --doc 0 --count ", "甲。", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.command) + r.query);
+        const ToolRun run = RunTool(scratch, r.command + where + r.query);
+        EXPECT_EQ(run.status, 0);
+        const std::string told = FindIgnoredCharacters(Utf8ToUtf16(r.query)).Message();
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(run.err, told + "\n");
+        if (r.without) {
+            EXPECT_EQ(run.out, RunTool(scratch, r.command + where + r.without).out);
+        }
+    }
+    EXPECT_NE(FindIgnoredCharacters(u"。 乙").Message().find(kMsgKeywordFindsNothing), std::string::npos);
+    for (const char* command : {"search ", "kwic ", "page --doc 0 ", "search --raw "}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(RunTool(scratch, command + where + "甲 乙").err, "") << "nothing ignored, nothing said";
+    }
 }
 
 TEST_F(ToolSearch, RawResultSetForEachOption) {
@@ -203,7 +239,7 @@ TEST(ToolSearchData, MissingDataSetFailsWithTheOpenMessage) {
     test::TempDir empty, scratch;
     const ToolRun r = RunTool(scratch, "search --data '" + empty.path() + "' 甲");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string(kMsgOpenFailed) + "\n");
+    EXPECT_EQ(r.err, std::string(kMsgOpenFailed) + "ファイル " + empty.File("Index-idx.h") + " がありません。\n");
     EXPECT_EQ(r.out, "");
 }
 

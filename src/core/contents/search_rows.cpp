@@ -6,7 +6,7 @@ namespace koten {
 
 namespace {
 
-void Search(CIndex& index, std::u16string& query, bool useOr, bool foldVariants, std::vector<std::uint32_t>& docs,
+void Search(CIndex& index, const std::u16string& query, bool useOr, bool foldVariants, std::vector<std::uint32_t>& docs,
             std::vector<std::uint32_t>& hits) {
     if (useOr)
         index.SearchOr(query, true, foldVariants);
@@ -18,14 +18,14 @@ void Search(CIndex& index, std::u16string& query, bool useOr, bool foldVariants,
 
 }  // namespace
 
-std::int64_t SearchRows(CIndex& index, const ContentsNodeTag* range, std::u16string& query, bool useOr,
+std::int64_t SearchRows(CIndex& index, const ContentsNodeTag* range, const std::u16string& query, bool useOr,
                         bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
                         std::vector<SearchNodeTag>& rows) {
     Search(index, query, useOr, foldVariants, docs, hits);
     return CollectResults(range, docs, hits, rows);
 }
 
-std::int64_t SearchRowsInBook(CIndex& index, const ContentsNodeTag* root, std::u16string& query, bool useOr,
+std::int64_t SearchRowsInBook(CIndex& index, const ContentsNodeTag* root, const std::u16string& query, bool useOr,
                               bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
                               std::vector<SearchNodeTag>& rows) {
     Search(index, query, useOr, foldVariants, docs, hits);

@@ -4,9 +4,9 @@
 // Evaluates the query with AND (or OR) on the open index, folding variants
 // or not, then keeps the documents the range node covers, names them from
 // the contents model and sorts them by page (CollectResults). The query
-// should have passed CheckQuery; the index rewrites its ASCII space
-// separators to U+3000 when it accepts it. docs and hits are working
-// buffers (left empty); rows is replaced. Returns the rows' total hits.
+// should have passed CheckQuery; it is not changed (WithIdeographicSeparators
+// gives the form the panel keeps). docs and hits are working buffers (left
+// empty); rows is replaced. Returns the rows' total hits.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,12 @@ namespace koten {
 
 class CIndex;
 
-std::int64_t SearchRows(CIndex& index, const ContentsNodeTag* range, std::u16string& query, bool useOr,
+std::int64_t SearchRows(CIndex& index, const ContentsNodeTag* range, const std::u16string& query, bool useOr,
                         bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
                         std::vector<SearchNodeTag>& rows);
 
 // The same over the whole book (CollectResultsInBook under root).
-std::int64_t SearchRowsInBook(CIndex& index, const ContentsNodeTag* root, std::u16string& query, bool useOr,
+std::int64_t SearchRowsInBook(CIndex& index, const ContentsNodeTag* root, const std::u16string& query, bool useOr,
                               bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
                               std::vector<SearchNodeTag>& rows);
 

@@ -7,7 +7,6 @@
 #include "core/corpus/filelist.h"
 #include "core/corpus/hit_marker.h"
 #include "core/corpus/markup.h"
-#include "core/corpus/pass_recorder.h"
 
 namespace koten {
 
@@ -50,17 +49,13 @@ int CellChoiceOfPage(std::int32_t pageNumber) {
 }
 
 int ComposePass(const std::string& working, std::string& out, const std::string& keyword,
-                int cellChoice, int target, std::int32_t& anchor) {
+                int cellChoice, SearchTarget target, std::int32_t& anchor, std::vector<ComposedPass>* passes) {
     std::vector<HTMLNode> nodes;
     ParseCells(working, nodes);
     HTMLNode& chosen = nodes[cellChoice == 0 ? 1 : 2];
     std::vector<FilterItem> runs;
     SplitAnnotations(chosen, runs);
 
-    // Which runs are marked: main text for targets 0 and 1, annotations for
-    // targets 0 and 2. Any other code counts as the whole text.
-    const bool markMain = target != kTargetNotes;
-    const bool markNotes = target != kTargetMain;
     int matches = 0;
     const std::int32_t firstAnchor = anchor;
     std::string cell;
@@ -68,7 +63,7 @@ int ComposePass(const std::string& working, std::string& out, const std::string&
     std::string marked;
     for (FilterItem& run : runs) {
         const bool annotation = run.m_nKind == FilterItem::kAnnotation;
-        const bool mark = annotation ? markNotes : markMain;
+        const bool mark = TargetMarks(target, annotation);
         if (annotation) cell.append(kAnnotationStart);
         if (mark) {
             marked.clear();
@@ -82,7 +77,7 @@ int ComposePass(const std::string& working, std::string& out, const std::string&
         std::string().swap(run.m_strText);
     }
     chosen.m_strText.swap(cell);
-    CPassRecorder::Note(keyword, firstAnchor, anchor);
+    NotePass(passes, keyword, firstAnchor, anchor);
 
     out.clear();
     out.reserve(sizeof kPieceHead + sizeof kPieceTable + sizeof kPieceBetween + sizeof kPieceTail +
@@ -98,7 +93,7 @@ int ComposePass(const std::string& working, std::string& out, const std::string&
 }
 
 int ComposeStoredPage(const std::string& stored, int cellChoice, const std::u16string& query,
-                      int target, std::string& out) {
+                      SearchTarget target, std::string& out, std::vector<ComposedPass>* passes) {
     if (query.empty()) return 0;
     std::int32_t anchor = 0;
     std::set<std::string> processed;
@@ -111,7 +106,7 @@ int ComposeStoredPage(const std::string& stored, int cellChoice, const std::u16s
         std::string bytes = KeywordToUtf8(keyword);
         keyword.clear();
         if (!processed.insert(bytes).second || budget.Exhausted(working.size())) return;
-        ComposePass(working, result, bytes, cellChoice, target, anchor);
+        ComposePass(working, result, bytes, cellChoice, target, anchor, passes);
         if (result != working) budget.Charge(result.size());
         working = result;
         composed = true;
@@ -129,7 +124,7 @@ int ComposeStoredPage(const std::string& stored, int cellChoice, const std::u16s
 }
 
 int CFileList::ComposePage(std::uint32_t index, std::string& out, const std::u16string& query,
-                           int target) {
+                           SearchTarget target, std::vector<ComposedPass>* passes) {
     if (!m_bOpen) return 0;
     std::string stored;
     std::string name;
@@ -138,7 +133,7 @@ int CFileList::ComposePage(std::uint32_t index, std::string& out, const std::u16
     if (!ReadText(index, stored) || !GetName(index, name)) return 0;
     if (query.empty()) return 0;
     const int cell = CellChoiceOfPage(PageNumberOfName(name.data(), name.size()));
-    return ComposeStoredPage(stored, cell, query, target, out);
+    return ComposeStoredPage(stored, cell, query, target, out, passes);
 }
 
 }  // namespace koten

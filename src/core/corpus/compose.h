@@ -16,13 +16,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/corpus/composed_pass.h"
+#include "core/search/search_target.h"
 
 namespace koten {
-
-// Page target codes.
-inline constexpr int kTargetWhole = 0;
-inline constexpr int kTargetMain = 1;
-inline constexpr int kTargetNotes = 2;
 
 // When marking stops. A page may grow to 32 times the stored page (at least
 // 256 KiB), and the passes that change it may write 8 times that in all; far
@@ -53,15 +52,23 @@ std::string KeywordToUtf8(const std::u16string& keyword);
 // The cell to mark: 0 first cell (even page numbers), 1 second cell (odd).
 int CellChoiceOfPage(std::int32_t pageNumber);
 
+// Whether a target marks a run: the whole text marks every run, the main
+// text the runs outside annotations, the annotations the runs inside.
+inline bool TargetMarks(SearchTarget target, bool annotation) {
+    return annotation ? target != SearchTarget::kMain : target != SearchTarget::kNotes;
+}
+
 // One pass: clears out and writes the working page into it with the keyword
 // marked in the runs of the chosen cell that the target covers. Returns the
-// number of matches marked; the anchor counter advances by the anchors.
+// number of matches marked; the anchor counter advances by the anchors. A
+// pass that marked is recorded into passes (when given).
 int ComposePass(const std::string& working, std::string& out, const std::string& keyword,
-                int cellChoice, int target, std::int32_t& anchor);
+                int cellChoice, SearchTarget target, std::int32_t& anchor,
+                std::vector<ComposedPass>* passes = nullptr);
 
 // Composes a stored page for a query. Returns the number of anchors; 0 with
-// out untouched when the query holds no keyword.
+// out untouched when the query holds no keyword. passes as for ComposePass.
 int ComposeStoredPage(const std::string& stored, int cellChoice, const std::u16string& query,
-                      int target, std::string& out);
+                      SearchTarget target, std::string& out, std::vector<ComposedPass>* passes = nullptr);
 
 }  // namespace koten

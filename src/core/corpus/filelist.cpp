@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <utility>
 
 #include <sys/stat.h>
 
 #include "core/common/byte_order.h"
+#include "core/common/open_problem.h"
 #include "core/common/paths.h"
 #include "core/corpus/filelist_format.h"
 
@@ -42,19 +44,22 @@ CFileList::~CFileList() { Close(); }
 
 bool CFileList::Open(const std::string& dir, const std::string& base) {
     Close();
+    m_strOpenProblem.clear();
+    const std::string headerPath = JoinPath(dir, base + fmt::kHeaderSuffix);
+    const std::string contentsPath = JoinPath(dir, base + fmt::kContentsSuffix);
+    const auto refuse = [this](std::string problem) {
+        Close();
+        m_strOpenProblem = std::move(problem);
+        return false;
+    };
     // Linux has no share modes: both files are opened read-only and shared.
-    m_pHeaderFile = std::fopen(JoinPath(dir, base + fmt::kHeaderSuffix).c_str(), "rb");
-    if (!m_pHeaderFile) return false;
-    m_pContentsFile = std::fopen(JoinPath(dir, base + fmt::kContentsSuffix).c_str(), "rb");
-    if (!m_pContentsFile) {
-        Close();
-        return false;
-    }
-    if (!FileSize(m_pHeaderFile, m_nHeaderSize) || !FileSize(m_pContentsFile, m_nContentsSize) ||
-        !SeekTo(m_pHeaderFile, 0)) {
-        Close();
-        return false;
-    }
+    m_pHeaderFile = std::fopen(headerPath.c_str(), "rb");
+    if (!m_pHeaderFile) return refuse(FileProblem(headerPath));
+    m_pContentsFile = std::fopen(contentsPath.c_str(), "rb");
+    if (!m_pContentsFile) return refuse(FileProblem(contentsPath));
+    if (!FileSize(m_pHeaderFile, m_nHeaderSize) || !SeekTo(m_pHeaderFile, 0))
+        return refuse("ファイル " + headerPath + " を読めません。");
+    if (!FileSize(m_pContentsFile, m_nContentsSize)) return refuse("ファイル " + contentsPath + " を読めません。");
     // A header shorter than its fixed fields leaves the fields it does not
     // cover as they were (it then simply holds no records).
     unsigned char head[fmt::kRecordTableOffset];
@@ -65,8 +70,9 @@ bool CFileList::Open(const std::string& dir, const std::string& base) {
         // A name must hold its NUL and fit the 260-byte name buffer; any
         // other width cannot describe a record table, so the store is bad.
         if (width < fmt::kMinNameWidth || width > fmt::kMaxNameWidth) {
-            Close();
-            return false;
+            return refuse("ファイル " + headerPath + " の名前の幅 " + std::to_string(width) + " は " +
+                          std::to_string(fmt::kMinNameWidth) + " から " + std::to_string(fmt::kMaxNameWidth) +
+                          " の間でなければなりません。");
         }
         m_nNameWidth = width;
     }

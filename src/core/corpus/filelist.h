@@ -6,7 +6,8 @@
 //  - closed until Open succeeds; every read on a closed store returns false
 //    and leaves its outputs untouched;
 //  - Open fails when a file is missing or the header's name width is 0 or
-//    above 260; a header shorter than 268 bytes opens with no records;
+//    above 260 (OpenProblem says which); a header shorter than 268 bytes
+//    opens with no records;
 //  - index arguments are document numbers (0-based record order). An index
 //    at or beyond the record count, or a record whose End/Length point
 //    outside the contents file, is refused with false (never a read outside
@@ -18,8 +19,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "core/corpus/composed_pass.h"
 #include "core/corpus/filelist_format.h"
+#include "core/search/search_target.h"
 
 namespace koten {
 
@@ -35,7 +39,10 @@ public:
     CFileList(const CFileList&) = delete;
     CFileList& operator=(const CFileList&) = delete;
 
+    // On failure OpenProblem names the file and what is wrong
+    // (open_problem.h); empty after a successful Open.
     bool Open(const std::string& dir, const std::string& base);
+    const std::string& OpenProblem() const { return m_strOpenProblem; }
     void Close();
     bool IsOpen() const { return m_bOpen; }
 
@@ -55,9 +62,9 @@ public:
 
     // Hit-marked result page of a document (page composition); returns the
     // number of anchors written, 0 with out untouched when closed or when
-    // the query holds no keyword.
+    // the query holds no keyword. passes: as for ComposeStoredPage.
     int ComposePage(std::uint32_t index, std::string& out, const std::u16string& query,
-                    int target);
+                    SearchTarget target, std::vector<ComposedPass>* passes = nullptr);
 
     // Page number of a document name: digits of the last path component
     // (after the last backslash, before the last dot), strtol-like.
@@ -73,6 +80,7 @@ private:
     std::FILE* m_pHeaderFile = nullptr;
     std::FILE* m_pContentsFile = nullptr;
     std::uint64_t m_nHeaderSize = 0;
+    std::string m_strOpenProblem;
     std::uint64_t m_nContentsSize = 0;
 };
 

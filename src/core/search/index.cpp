@@ -1,6 +1,7 @@
 #include "core/search/index.h"
 
 #include "core/common/messages.h"
+#include "core/common/open_problem.h"
 
 namespace koten {
 
@@ -12,12 +13,13 @@ void CIndex::Report(const char* utf8) {
     if (m_pSink) m_pSink->ShowMessage(utf8);
 }
 
-bool CIndex::Open(const std::string& dir, const std::string& base, int kind) {
+bool CIndex::Open(const std::string& dir, const std::string& base, SearchTarget target) {
     Close();
     // The variant table is loaded first and stays, whatever follows.
     m_VariantGroups.LoadVariantTable(dir);
-    if (!m_Files.Open(IndexStem(dir, base, kind)) || !m_FileList.Open(dir, base)) {
-        Report(kMsgOpenFailed);
+    if (!m_Files.Open(IndexStem(dir, base, target)) || !m_FileList.Open(dir, base)) {
+        Report(OpenFailedMessage(m_Files.OpenProblem().empty() ? m_FileList.OpenProblem() : m_Files.OpenProblem())
+                   .c_str());
         Close();
         return false;
     }
@@ -37,11 +39,11 @@ void CIndex::ClearResults() {
 }
 
 std::int32_t CIndex::MergeResults(const std::vector<std::uint32_t>& docs, const std::vector<std::uint32_t>& hits,
-                                  int mode, bool countHits) {
+                                  MergeMode mode, bool countHits) {
     KeywordMatch k;
     k.docs = docs;
     k.hits = hits;
-    return m_Results.Merge(k, MergeModeOf(mode), countHits);
+    return m_Results.Merge(k, mode, countHits);
 }
 
 }  // namespace koten

@@ -8,27 +8,34 @@
 //     then merged in keyword order (query.cpp);
 //   - the result set (result_set.h);
 //   - result-page composition (result_page.h).
-// Files: <dir>/<base>[_desc|_content]-idx.h and -idx.m (IndexStem). Kind 1
-// = annotations (_desc), 2 = main text (_content), anything else = whole
-// text (IndexKindOf in search_target.h).
+// Files: <dir>/<base>[_desc|_content]-idx.h and -idx.m (IndexStem): the
+// target names the files; its number (IndexKindOf) is the file stem's only.
 //
 // Contract:
 //  - Open loads the variant table first (whatever follows), then the index
 //    files and the corpus store; on failure it reports kMsgOpenFailed
+//    followed by the file and what is wrong with it (open_problem.h)
 //    through the message sink and is left closed;
 //  - a search that meets a damaged posting list still ends cleanly; its
 //    result may lack hits, and MetDamage says so until the next search;
-//  - the result set is the outcome of the last search.
+//  - a search takes the query as it is (const) and leaves its outcome in the
+//    result set the facade holds (GetResultDocs, GetResultHits,
+//    GetResultCount, Results), which is the outcome of the last search;
+//  - the posting-list cursor and plain decoding are the index files'
+//    (Files()); tests that need plain decoding open a CIndexFiles of their
+//    own.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/corpus/composed_pass.h"
 #include "core/corpus/filelist.h"
 #include "core/search/index_files.h"
 #include "core/search/keyword_match.h"
 #include "core/search/result_set.h"
+#include "core/search/search_target.h"
 #include "core/search/term_slot.h"
 #include "core/search/variants.h"
 
@@ -45,28 +52,18 @@ public:
 
     void SetMessageSink(CMessageSink* sink) { m_pSink = sink; }
 
-    bool Open(const std::string& dir, const std::string& base, int kind);
+    bool Open(const std::string& dir, const std::string& base, SearchTarget target);
     void Close();
     bool IsOpen() const { return m_bOpen; }
 
     static std::int32_t CharToTermSlot(std::uint32_t cp) { return koten::CharToTermSlot(cp); }
-    static std::string IndexStem(const std::string& dir, const std::string& base, int kind) {
-        return koten::IndexStem(dir, base, kind);
+    static std::string IndexStem(const std::string& dir, const std::string& base, SearchTarget target) {
+        return koten::IndexStem(dir, base, IndexKindOf(target));
     }
 
-    // Posting lists, forwarded to the index files.
-    std::int32_t FirstBlock(std::int32_t slot) const { return m_Files.FirstBlock(slot); }
-    std::uint32_t LastDoc(std::int32_t slot) const { return m_Files.LastDoc(slot); }
-    PostingCursor StartCursor(std::int32_t slot) const { return m_Files.StartCursor(slot); }
-    bool ReadByte(PostingCursor& c, std::uint8_t& b) const { return m_Files.ReadByte(c, b); }
-    bool ReadPacked(PostingCursor& c, std::uint32_t& value) const { return m_Files.ReadPacked(c, value); }
-    bool Skip(PostingCursor& c, std::uint32_t k) const { return m_Files.Skip(c, k); }
-    std::uint32_t GetBlockChainCount() const { return m_Files.GetBlockChainCount(); }
+    // The index files: posting lists and their cursor.
     const CIndexFiles& Files() const { return m_Files; }
 
-    // Plain decoding (tests only): see CIndexFiles.
-    void SetPlainDecoding(bool plain) { m_Files.SetPlainDecoding(plain); }
-    bool PlainDecoding() const { return m_Files.PlainDecoding(); }
     // Damage met by the last search (see CIndexFiles::MetDamage); the file
     // to name in the report.
     bool MetDamage() const { return m_Files.MetDamage(); }
@@ -88,26 +85,30 @@ public:
 
     // Query evaluation (query.cpp).
     static int CountKeywords(const std::u16string& query);
-    int SearchAnd(std::u16string& query, bool countHits, bool foldVariants);
-    int SearchOr(std::u16string& query, bool countHits, bool foldVariants);
-    int EvaluateKeyword(const std::u16string& keyword, int mode, bool countHits, bool foldVariants);
+    // A search returns the sum of the counts after each keyword's merge (0
+    // for a refused query); its outcome is the result set below.
+    int SearchAnd(const std::u16string& query, bool countHits, bool foldVariants);
+    int SearchOr(const std::u16string& query, bool countHits, bool foldVariants);
+    int EvaluateKeyword(const std::u16string& keyword, MergeMode mode, bool countHits, bool foldVariants);
 
-    // Result set. Modes: 0 replace, 1 union, 2 intersect (MergeMode).
+    // Result set.
+    const CResultSet& Results() const { return m_Results; }
     const std::vector<std::uint32_t>& GetResultDocs() const { return m_Results.Docs(); }
     const std::vector<std::uint32_t>& GetResultHits() const { return m_Results.Hits(); }
     std::int32_t GetResultCount() const { return m_Results.Count(); }
     void ClearResults();
     std::int32_t MergeResults(const std::vector<std::uint32_t>& docs,
-                              const std::vector<std::uint32_t>& hits, int mode, bool countHits);
+                              const std::vector<std::uint32_t>& hits, MergeMode mode, bool countHits);
 
     // Result page (result_page.cpp): composed page of a document, number of
-    // anchors returned. Target: 0 whole, 1 main text, 2 annotations.
+    // anchors returned; the target says which runs are marked. passes (when
+    // given) receives the composition passes that marked (composed_pass.h).
     int MakeResultPage(std::uint32_t doc, std::string& page, const std::u16string& query,
-                       int target, bool foldVariants);
+                       SearchTarget target, bool foldVariants, std::vector<ComposedPass>* passes = nullptr);
 
 private:
     void Report(const char* utf8);
-    int SearchKeywords(std::u16string& query, bool countHits, bool foldVariants, bool useOr);
+    int SearchKeywords(const std::u16string& query, bool countHits, bool foldVariants, bool useOr);
     // Merges one keyword's outcome (taking its lists over), with the guard
     // and the message of EvaluateKeyword.
     int ApplyKeywordMatch(KeywordMatch& match, MergeMode mode, bool countHits);

@@ -1,6 +1,9 @@
 #include "core/search/index_files.h"
 
+#include <utility>
+
 #include "core/common/byte_order.h"
+#include "core/common/open_problem.h"
 
 namespace koten {
 
@@ -8,12 +11,18 @@ namespace fmt = index_format;
 
 bool CIndexFiles::Open(const std::string& stem) {
     Close();
+    m_strOpenProblem.clear();
+    const std::string headerPath = stem + fmt::kHeaderSuffix;
+    const std::string postingPath = stem + fmt::kPostingSuffix;
+    const auto refuse = [this](std::string problem) {
+        Close();
+        m_strOpenProblem = std::move(problem);
+        return false;
+    };
     // Mapped, not read: the fixed tables and the chain are only looked up
     // for the few slots and blocks a search needs.
-    if (!m_Header.Open(stem + fmt::kHeaderSuffix) || m_Header.size() < fmt::kChainOffset) {
-        Close();
-        return false;
-    }
+    if (!m_Header.Open(headerPath)) return refuse(FileProblem(headerPath));
+    if (m_Header.size() < fmt::kChainOffset) return refuse(TooShortProblem(headerPath, m_Header.size(), fmt::kChainOffset));
     const unsigned char* h = m_Header.data();
     m_pFirstBlock = h + fmt::kFirstBlockOffset;
     m_pLastDoc = h + fmt::kLastDocOffset;
@@ -22,20 +31,18 @@ bool CIndexFiles::Open(const std::string& stem) {
 
     // Linux has no share modes: the posting file is mapped read-only and
     // shared; another reader of the same data set is not locked out.
-    if (!m_pPostings.Open(stem + fmt::kPostingSuffix)) {
-        Close();
-        return false;
-    }
+    if (!m_pPostings.Open(postingPath)) return refuse(FileProblem(postingPath));
     m_nPostingBlocks = static_cast<std::uint64_t>((m_pPostings.size() + fmt::kBlock - 1) / fmt::kBlock);
     // Every list of a valid data set starts inside the posting file.
     for (std::int32_t slot = 0; slot < kTermSlotCount; ++slot) {
         const std::int32_t first = FirstBlock(slot);
         if (first != -1 && (first < 0 || static_cast<std::uint64_t>(first) >= m_nPostingBlocks)) {
-            Close();
-            return false;
+            return refuse("ファイル " + headerPath + " の項 " + std::to_string(slot) + " の一覧が第 " +
+                          std::to_string(first) + " ブロックから始まるとしていますが、" + postingPath + " は " +
+                          std::to_string(m_nPostingBlocks) + " ブロックしかありません。");
         }
     }
-    m_strPostingPath = stem + fmt::kPostingSuffix;
+    m_strPostingPath = postingPath;
     m_bOpen = true;
     return true;
 }

@@ -48,8 +48,11 @@ public:
     CIndexFiles& operator=(const CIndexFiles&) = delete;
 
     // Opens "<stem>-idx.h" and "<stem>-idx.m"; false (and closed) when
-    // either cannot be mapped or the header is refused.
+    // either cannot be mapped or the header is refused. OpenProblem then
+    // names the file and what is wrong (open_problem.h); empty after a
+    // successful Open.
     bool Open(const std::string& stem);
+    const std::string& OpenProblem() const { return m_strOpenProblem; }
     void Close();
     bool IsOpen() const { return m_bOpen; }
 
@@ -139,6 +142,7 @@ private:
     std::uint64_t m_nPostingBlocks = 0;  // blocks in the posting file (last may be short)
     bool m_bOpen = false;
     bool m_bPlainDecoding = false;
+    std::string m_strOpenProblem;
     mutable std::atomic<bool> m_bDamaged{false};  // set by const cursor reads, on any thread
     std::string m_strPostingPath;
 };

@@ -167,18 +167,18 @@ std::vector<KwicHit> HitsInContext(const std::string& page, int cellChoice, cons
     return hits;
 }
 
-std::vector<KwicHit> KeywordsInContext(CIndex& index, std::uint32_t doc, const std::u16string& query, int target,
-                                       bool foldVariants, int width, std::int32_t* anchorsOut) {
+std::vector<KwicHit> KeywordsInContext(CIndex& index, std::uint32_t doc, const std::u16string& query,
+                                       SearchTarget target, bool foldVariants, int width, std::int32_t* anchorsOut) {
     if (anchorsOut) *anchorsOut = 0;
     std::string name;
     if (!index.IsOpen() || !index.FileList().GetName(doc, name)) return {};
     std::string page;
-    CPassRecorder recorder;
-    const int anchors = index.MakeResultPage(doc, page, query, target, foldVariants);
+    std::vector<ComposedPass> passes;
+    const int anchors = index.MakeResultPage(doc, page, query, target, foldVariants, &passes);
     if (anchorsOut) *anchorsOut = anchors;
     if (anchors == 0) return {};
     const int cell = CellChoiceOfPage(CFileList::PageNumberOfName(name.data(), name.size()));
-    return HitsInContext(page, cell, recorder.Passes(), width);
+    return HitsInContext(page, cell, passes, width);
 }
 
 }  // namespace koten

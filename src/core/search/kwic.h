@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/corpus/pass_recorder.h"
+#include "core/corpus/composed_pass.h"
+#include "core/search/search_target.h"
 
 namespace koten {
 
@@ -34,7 +35,7 @@ struct KwicHit {
 };
 
 // The marked cell (0 first, 1 second) of a composed result page taken apart
-// into hits. passes: what the composition recorded.
+// into hits. passes: what the composition recorded (composed_pass.h).
 std::vector<KwicHit> HitsInContext(const std::string& page, int cellChoice, const std::vector<ComposedPass>& passes,
                                    int width);
 
@@ -42,7 +43,7 @@ std::vector<KwicHit> HitsInContext(const std::string& page, int cellChoice, cons
 // given) receives the page's anchor count. Empty for a closed index or a
 // document outside it.
 std::vector<KwicHit> KeywordsInContext(CIndex& index, std::uint32_t doc, const std::u16string& query,
-                                       int target, bool foldVariants, int width,
+                                       SearchTarget target, bool foldVariants, int width,
                                        std::int32_t* anchorsOut = nullptr);
 
 }  // namespace koten

@@ -8,9 +8,9 @@
 // result is the one a keyword-by-keyword evaluation gives.
 //
 // A query with a keyword too long for the pattern buffer is refused whole:
-// the message goes to the message sink, the result set is emptied (so no
-// earlier result is listed as if it answered this query) and the query
-// text is left as it was.
+// the message goes to the message sink and the result set is emptied (so no
+// earlier result is listed as if it answered this query). The query itself
+// is never changed.
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -18,6 +18,7 @@
 #include "core/common/messages.h"
 #include "core/search/index.h"
 #include "core/search/query_check.h"
+#include "core/search/query_search.h"
 
 namespace koten {
 
@@ -59,11 +60,29 @@ void MatchKeywords(const CIndexFiles& files, const CVariantTable& variants, cons
 
 }  // namespace
 
-// The common course of SearchAnd and SearchOr: check the query, empty the
-// result set, match the keywords (cut at ASCII spaces), merge each into the
-// result set (OR: union; AND: replace, then intersect), then write the
-// separators back as U+3000.
-int CIndex::SearchKeywords(std::u16string& query, bool countHits, bool foldVariants, bool useOr) {
+QuerySearch SearchQuery(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& query,
+                        bool countHits, bool foldVariants, bool useOr, CResultSet& results,
+                        std::vector<KeywordMatch>& matches) {
+    QuerySearch outcome;
+    results.Clear();
+    const std::vector<std::u16string> keywords = SplitKeywords(query);
+    MatchKeywords(files, variants, keywords, countHits, foldVariants, matches);
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        const MergeMode mode = useOr ? MergeMode::kUnion : i == 0 ? MergeMode::kReplace : MergeMode::kIntersect;
+        KeywordMatch& match = matches[i];
+        if (match.status == KeywordMatch::kTooLong) outcome.keywordTooLong = true;
+        if (match.status != KeywordMatch::kMatched) {
+            if (mode != MergeMode::kUnion) results.Clear();
+            continue;
+        }
+        outcome.sum += results.Merge(match, mode, countHits);
+    }
+    return outcome;
+}
+
+// The common course of SearchAnd and SearchOr: check the query, forget the
+// last result and its damage, then evaluate (SearchQuery).
+int CIndex::SearchKeywords(const std::u16string& query, bool countHits, bool foldVariants, bool useOr) {
     if (CountKeywords(query) == 0) return 0;
     const QueryCheck check = CheckQuery(query);
     if (!check.ok()) {
@@ -74,30 +93,24 @@ int CIndex::SearchKeywords(std::u16string& query, bool countHits, bool foldVaria
         return 0;
     }
     ClearResults();
-    const std::vector<std::u16string> keywords = SplitKeywords(query);
-    MatchKeywords(m_Files, m_VariantGroups, keywords, countHits, foldVariants, m_arrMatches);
-    int sum = 0;
-    for (std::size_t i = 0; i < keywords.size(); ++i)
-        sum += ApplyKeywordMatch(m_arrMatches[i],
-                                 useOr ? MergeMode::kUnion : i == 0 ? MergeMode::kReplace : MergeMode::kIntersect,
-                                 countHits);
-    for (auto& c : query)
-        if (c == u' ') c = u'\u3000';
-    return sum;
+    const QuerySearch outcome =
+        SearchQuery(m_Files, m_VariantGroups, query, countHits, foldVariants, useOr, m_Results, m_arrMatches);
+    if (outcome.keywordTooLong) Report(kMsgKeywordTooLong);
+    return outcome.sum;
 }
 
-int CIndex::SearchAnd(std::u16string& query, bool countHits, bool foldVariants) {
+int CIndex::SearchAnd(const std::u16string& query, bool countHits, bool foldVariants) {
     return SearchKeywords(query, countHits, foldVariants, false);
 }
 
-int CIndex::SearchOr(std::u16string& query, bool countHits, bool foldVariants) {
+int CIndex::SearchOr(const std::u16string& query, bool countHits, bool foldVariants) {
     return SearchKeywords(query, countHits, foldVariants, true);
 }
 
-int CIndex::EvaluateKeyword(const std::u16string& keyword, int mode, bool countHits, bool foldVariants) {
+int CIndex::EvaluateKeyword(const std::u16string& keyword, MergeMode mode, bool countHits, bool foldVariants) {
     KeywordMatch match;
     MatchKeyword(m_Files, m_VariantGroups, keyword, countHits, foldVariants, match);
-    return ApplyKeywordMatch(match, MergeModeOf(mode), countHits);
+    return ApplyKeywordMatch(match, mode, countHits);
 }
 
 int CIndex::ApplyKeywordMatch(KeywordMatch& match, MergeMode mode, bool countHits) {

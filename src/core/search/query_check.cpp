@@ -137,4 +137,11 @@ std::string IgnoredCharacters::Message() const {
     return text;
 }
 
+std::u16string WithIdeographicSeparators(const std::u16string& query) {
+    std::u16string out = query;
+    for (char16_t& c : out)
+        if (c == u' ') c = u'\u3000';
+    return out;
+}
+
 }  // namespace koten

@@ -72,4 +72,9 @@ inline bool IsKeywordCharacter(char16_t c) { return c >= 0x100 || c == u'*' || c
 // ASCII spaces (an ideographic space stays inside its keyword).
 std::vector<std::u16string> SplitKeywords(const std::u16string& query);
 
+// The query with its ASCII space separators written as U+3000, the form the
+// search panel keeps and shows once a query is accepted (page composition
+// treats both spaces alike, so result pages do not change).
+std::u16string WithIdeographicSeparators(const std::u16string& query);
+
 }  // namespace koten

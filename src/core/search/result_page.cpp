@@ -33,7 +33,6 @@
 #include "core/corpus/compose.h"
 #include "core/corpus/hit_marker.h"
 #include "core/corpus/markup.h"
-#include "core/corpus/pass_recorder.h"
 #include "core/search/earlier_spelling.h"
 #include "core/search/first_appearance.h"
 #include "core/search/hit_embedding.h"
@@ -69,8 +68,9 @@ bool MarksKeepStructure(const std::vector<FilterItem>& runs) {
 
 class CComposer final : public IKeywordVisitor {
 public:
-    CComposer(const std::string& stored, int cellChoice, int target, const std::vector<QueryPosition>& positions)
-        : m_strWorking(stored), m_Budget(stored.size()), m_nCellChoice(cellChoice), m_nTarget(target),
+    CComposer(const std::string& stored, int cellChoice, SearchTarget target, const std::vector<QueryPosition>& positions,
+              std::vector<ComposedPass>* passes)
+        : m_strWorking(stored), m_Budget(stored.size()), m_nCellChoice(cellChoice), m_Target(target), m_pPasses(passes),
           m_Positions(positions), m_Spelling(positions), m_Frames(positions.size() + 1), m_Embedding(positions) {}
 
     bool MayHit(std::size_t a, std::size_t d, const std::vector<std::size_t>& form) override {
@@ -104,7 +104,7 @@ public:
         if (!m_bSettled) {
             // The next keyword runs whatever it holds.
             if (m_Spelling.SpelledBefore(form, a, b)) return;
-            ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_nTarget, m_nAnchor);
+            ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_Target, m_nAnchor, m_pPasses);
             if (m_strScratch != m_strWorking) m_Budget.Charge(m_strScratch.size());
             Take();
             m_bSettled = SettledByRewriting();
@@ -124,10 +124,10 @@ public:
         }
         if (hits == 0 || m_Spelling.SpelledBefore(form, a, b)) return;
         if (Splice(cell, next)) {
-            CPassRecorder::Note(bytes, m_nAnchor, anchor);  // as the pass would
+            NotePass(m_pPasses, bytes, m_nAnchor, anchor);  // as the pass would
         } else {
             std::int32_t same = m_nAnchor;
-            ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_nTarget, same);
+            ComposePass(m_strWorking, m_strScratch, bytes, m_nCellChoice, m_Target, same, m_pPasses);
         }
         m_nAnchor = anchor;
         m_Budget.Charge(m_strScratch.size());  // marks were added
@@ -205,12 +205,12 @@ private:
     // Settled when one more pass without a hit gives the same bytes.
     bool SettledByRewriting() {
         std::int32_t anchor = m_nAnchor;
-        ComposePass(m_strWorking, m_strScratch, std::string(), m_nCellChoice, m_nTarget, anchor);
+        ComposePass(m_strWorking, m_strScratch, std::string(), m_nCellChoice, m_Target, anchor);
         return m_strScratch == m_strWorking;
     }
 
     bool Marks(const FilterItem& run) const {
-        return run.m_nKind == FilterItem::kAnnotation ? m_nTarget != kTargetMain : m_nTarget != kTargetNotes;
+        return TargetMarks(m_Target, run.m_nKind == FilterItem::kAnnotation);
     }
 
     // The runs of the chosen cell of the current page.
@@ -262,7 +262,8 @@ private:
     std::string m_strScratch;
     CMarkingBudget m_Budget;
     int m_nCellChoice;
-    int m_nTarget;
+    SearchTarget m_Target;
+    std::vector<ComposedPass>* m_pPasses;
     const std::vector<QueryPosition>& m_Positions;
     CEarlierSpelling m_Spelling;
     std::set<std::string> m_setMet;
@@ -281,22 +282,23 @@ private:
 }  // namespace
 
 int ComposeFoldedPage(const std::string& stored, int cellChoice, const std::u16string& query,
-                      const CVariantTable& variants, int target, std::string& out) {
+                      const CVariantTable& variants, SearchTarget target, std::string& out,
+                      std::vector<ComposedPass>* passes) {
     const std::vector<QueryPosition> positions = QueryPositions(query, variants);
-    CComposer composer(stored, cellChoice, target, positions);
+    CComposer composer(stored, cellChoice, target, positions, passes);
     WalkFirstAppearances(positions, composer);
     return composer.Finish(out);
 }
 
 int CIndex::MakeResultPage(std::uint32_t doc, std::string& page, const std::u16string& query,
-                           int target, bool foldVariants) {
-    if (!foldVariants) return m_FileList.ComposePage(doc, page, query, target);
+                           SearchTarget target, bool foldVariants, std::vector<ComposedPass>* passes) {
+    if (!foldVariants) return m_FileList.ComposePage(doc, page, query, target, passes);
     std::string stored;
     std::string name;
     if (!m_FileList.IsOpen() || !m_FileList.ReadText(doc, stored) || !m_FileList.GetName(doc, name))
         return 0;
     const int cell = CellChoiceOfPage(CFileList::PageNumberOfName(name.data(), name.size()));
-    return ComposeFoldedPage(stored, cell, query, m_VariantGroups, target, page);
+    return ComposeFoldedPage(stored, cell, query, m_VariantGroups, target, page, passes);
 }
 
 }  // namespace koten

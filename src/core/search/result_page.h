@@ -6,15 +6,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/corpus/composed_pass.h"
+#include "core/search/search_target.h"
 #include "core/search/variants.h"
 
 namespace koten {
 
 // Same bytes and anchor count as composing every variant form of the query,
 // joined by single spaces (ComposeStoredPage); 0 with out untouched when no
-// form holds a keyword.
+// form holds a keyword. passes (when given) receives the passes that marked,
+// as that composition would record them.
 int ComposeFoldedPage(const std::string& stored, int cellChoice, const std::u16string& query,
-                      const CVariantTable& variants, int target, std::string& out);
+                      const CVariantTable& variants, SearchTarget target, std::string& out,
+                      std::vector<ComposedPass>* passes = nullptr);
 
 }  // namespace koten

@@ -4,8 +4,8 @@
 //  - replace: K;
 //  - intersect: the entries of K found in R, in K's order;
 //  - union: R unchanged, then the entries of K not found in R, in K's order.
-// A document of K is looked up among R's entries only (never among those a
-// union has just appended), and the first entry of R holding it wins.
+// K's repeated documents are first taken once (result_set.h), so every
+// document of K is looked up once, among R's entries.
 // The lookup, cheapest first:
 //  - R and K both ascending (every AND, the second keyword of an OR): one
 //    walk through both, O(|R| + |K|);
@@ -16,6 +16,7 @@
 // The keyword's own lists are taken over (replace) or compacted in place
 // (intersect), so a merge allocates nothing once the lists have grown.
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -63,6 +64,37 @@ private:
 
 std::uint32_t At(const std::vector<std::uint32_t>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
 
+// Takes each document of a keyword's lists once, at its first place, with
+// the hits of its repeats added. Matched keywords are strictly ascending
+// and pass unchanged after one look.
+void TakeRepeatsOnce(KeywordMatch& k, bool countHits) {
+    std::vector<std::uint32_t>& d = k.docs;
+    if (std::adjacent_find(d.begin(), d.end(), std::greater_equal<std::uint32_t>()) == d.end()) return;
+    if (countHits && k.hits.size() < d.size()) k.hits.resize(d.size(), 0);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> byDoc;  // (doc, place), a doc's first place first
+    byDoc.reserve(d.size());
+    for (std::size_t j = 0; j < d.size(); ++j) byDoc.emplace_back(d[j], static_cast<std::uint32_t>(j));
+    std::sort(byDoc.begin(), byDoc.end());
+    std::vector<bool> repeat(d.size(), false);
+    for (std::size_t i = 1, head = 0; i < byDoc.size(); ++i) {
+        if (byDoc[i].first != byDoc[head].first) {
+            head = i;
+            continue;
+        }
+        repeat[byDoc[i].second] = true;
+        if (countHits) k.hits[byDoc[head].second] += k.hits[byDoc[i].second];
+    }
+    std::size_t w = 0;
+    for (std::size_t j = 0; j < d.size(); ++j) {
+        if (repeat[j]) continue;
+        d[w] = d[j];
+        if (countHits) k.hits[w] = k.hits[j];
+        ++w;
+    }
+    d.resize(w);
+    if (countHits) k.hits.resize(w);
+}
+
 // Largest document number for which the table lookup is used: the table
 // holds 4 bytes a document and is kept, so it stays far below the index.
 constexpr std::uint32_t kMaxTableDocument = 1u << 24;
@@ -108,6 +140,7 @@ void CResultSet::LookUp(const std::vector<std::uint32_t>& k, std::size_t c, Foun
 }
 
 std::int32_t CResultSet::Merge(KeywordMatch& k, MergeMode mode, bool countHits) {
+    TakeRepeatsOnce(k, countHits);
     // The earlier set as the count says it is; a hits list shorter than the
     // documents (not counted before) reads as zeros.
     const std::size_t c = std::min(static_cast<std::size_t>(std::max(m_nResultCount, 0)), m_arrResultDocs.size());

@@ -2,6 +2,11 @@
 // built keyword by keyword. Invariants after every operation: the count
 // equals the number of documents; with hits counted there is one hit
 // count per document, without, none; no document occurs twice.
+//
+// A keyword's documents are distinct and ascending when they come from
+// matching; a list handed in otherwise may repeat a document: Merge then
+// takes it once, at its first place, with the hits of all its repeats
+// summed, so the invariants hold whatever the input.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +22,6 @@ enum class MergeMode {
     kUnion = 1,      // R, then the documents of K not in R
     kIntersect = 2,  // the documents of K that are in R, in K's order
 };
-
-// The numbering that EvaluateKeyword and MergeResults take.
-inline MergeMode MergeModeOf(int mode) {
-    return mode == 1 ? MergeMode::kUnion : mode == 2 ? MergeMode::kIntersect : MergeMode::kReplace;
-}
 
 class CResultSet {
 public:

@@ -59,7 +59,7 @@ struct ComposeCase {
     std::string stored;
     int cell;
     std::u16string query;
-    int target;
+    SearchTarget target;
     std::string page;
     int anchors;
 };
@@ -67,37 +67,37 @@ struct ComposeCase {
 TEST(ComposeStoredPage, ComposesIntoTheSkeleton) {
     const std::string cellWithNotes = "m" + A + W + "n" + A + WE + "k" + A;
     const std::vector<ComposeCase> cases = {
-        {"even page marks the first cell only", Stored("T" + A, "x" + A + "y", "z" + A), 0, u"天", kTargetWhole,
+        {"even page marks the first cell only", Stored("T" + A, "x" + A + "y", "z" + A), 0, u"天", SearchTarget::kWhole,
          Skeleton("T" + A, "x" + Mark(0, A) + "y", "z" + A), 1},
-        {"odd page marks the second cell only", Stored("T" + A, "x" + A + "y", "z" + A), 1, u"天", kTargetWhole,
+        {"odd page marks the second cell only", Stored("T" + A, "x" + A + "y", "z" + A), 1, u"天", SearchTarget::kWhole,
          Skeleton("T" + A, "x" + A + "y", "z" + Mark(0, A)), 1},
-        {"keyword only in the title: no hit, page still recomposed", Stored(A, "x", "y"), 0, u"天", kTargetWhole,
+        {"keyword only in the title: no hit, page still recomposed", Stored(A, "x", "y"), 0, u"天", SearchTarget::kWhole,
          Skeleton(A, "x", "y"), 0},
-        {"repeated keyword is marked once", Stored("", A + X + A, ""), 0, u"天 天", kTargetWhole,
+        {"repeated keyword is marked once", Stored("", A + X + A, ""), 0, u"天 天", SearchTarget::kWhole,
          Skeleton("", Mark(0, A) + X + Mark(1, A), ""), 2},
-        {"two keywords: first keyword's anchors first", Stored("", A + B + X + A, ""), 0, u"天 地", kTargetWhole,
+        {"two keywords: first keyword's anchors first", Stored("", A + B + X + A, ""), 0, u"天 地", SearchTarget::kWhole,
          Skeleton("", Mark(0, A) + Mark(2, B) + X + Mark(1, A), ""), 3},
         {"ideographic space and runs of separators", Stored("", A + B + X + A, ""), 0,
-         u"\u3000 天\u3000\u3000地  ", kTargetWhole, Skeleton("", Mark(0, A) + Mark(2, B) + X + Mark(1, A), ""), 3},
-        {"tab belongs to the keyword", Stored("", A + B, ""), 0, u"天\t地", kTargetWhole, Skeleton("", A + B, ""),
+         u"\u3000 天\u3000\u3000地  ", SearchTarget::kWhole, Skeleton("", Mark(0, A) + Mark(2, B) + X + Mark(1, A), ""), 3},
+        {"tab belongs to the keyword", Stored("", A + B, ""), 0, u"天\t地", SearchTarget::kWhole, Skeleton("", A + B, ""),
          0},
-        {"whole text marks main text and annotations", Stored("", cellWithNotes, ""), 0, u"天", kTargetWhole,
+        {"whole text marks main text and annotations", Stored("", cellWithNotes, ""), 0, u"天", SearchTarget::kWhole,
          Skeleton("", "m" + Mark(0, A) + W + "n" + Mark(1, A) + WE + "k" + Mark(2, A), ""), 3},
-        {"main text leaves annotations unmarked but wrapped", Stored("", cellWithNotes, ""), 0, u"天", kTargetMain,
+        {"main text leaves annotations unmarked but wrapped", Stored("", cellWithNotes, ""), 0, u"天", SearchTarget::kMain,
          Skeleton("", "m" + Mark(0, A) + W + "n" + A + WE + "k" + Mark(1, A), ""), 2},
-        {"annotations target copies main text", Stored("", cellWithNotes, ""), 0, u"天", kTargetNotes,
+        {"annotations target copies main text", Stored("", cellWithNotes, ""), 0, u"天", SearchTarget::kNotes,
          Skeleton("", "m" + A + W + "n" + Mark(0, A) + WE + "k" + A, ""), 1},
         {"main text target, keyword only in an annotation", Stored("", "m" + W + A + WE, ""), 0, u"天",
-         kTargetMain, Skeleton("", "m" + W + A + WE, ""), 0},
-        {"annotation without end tag gets one", Stored("", "m" + W + "n" + A, ""), 0, u"天", kTargetNotes,
+         SearchTarget::kMain, Skeleton("", "m" + W + A + WE, ""), 0},
+        {"annotation without end tag gets one", Stored("", "m" + W + "n" + A, ""), 0, u"天", SearchTarget::kNotes,
          Skeleton("", "m" + W + "n" + Mark(0, A) + WE, ""), 1},
-        {"page without </title>: empty cells", "<title>" + A + "<TD>" + A + "</TD>", 0, u"天", kTargetWhole,
+        {"page without </title>: empty cells", "<title>" + A + "<TD>" + A + "</TD>", 0, u"天", SearchTarget::kWhole,
          Skeleton(A + A, "", ""), 0},
         {"surrogate pair keyword matches its four-byte form", Stored("", "x\xF0\xA0\x80\x80y", ""), 0,
-         u"\U00020000", kTargetWhole, Skeleton("", "x" + Mark(0, "\xF0\xA0\x80\x80") + "y", ""), 1},
-        {"wildcard keyword", Stored("", A + X + B, ""), 0, u"天?地", kTargetWhole,
+         u"\U00020000", SearchTarget::kWhole, Skeleton("", "x" + Mark(0, "\xF0\xA0\x80\x80") + "y", ""), 1},
+        {"wildcard keyword", Stored("", A + X + B, ""), 0, u"天?地", SearchTarget::kWhole,
          Skeleton("", Mark(0, A) + MS + Anchor(1) + X + ME + Mark(2, B), ""), 1 + 2},
-        {"later keyword matches earlier markup bytes", Stored("", A, ""), 0, u"天 b", kTargetWhole,
+        {"later keyword matches earlier markup bytes", Stored("", A, ""), 0, u"天 b", SearchTarget::kWhole,
          Skeleton("", Anchor(0) + "<" + Mark(1, "b") + " style='color:red;" + Mark(2, "b") +
                           "ackground:#D9D9D9;'>" + A + "<" + "/" + Mark(3, "b") + ">",
                   ""),
@@ -114,7 +114,7 @@ TEST(ComposeStoredPage, ComposesIntoTheSkeleton) {
 TEST(ComposeStoredPage, QueryWithoutKeywordLeavesTheOutputAlone) {
     for (const std::u16string& q : {std::u16string(), std::u16string(u"   "), std::u16string(u" \u3000 ")}) {
         std::string out = "previous bytes";
-        EXPECT_EQ(ComposeStoredPage(Stored("t", A, A), 0, q, kTargetWhole, out), 0);
+        EXPECT_EQ(ComposeStoredPage(Stored("t", A, A), 0, q, SearchTarget::kWhole, out), 0);
         EXPECT_EQ(out, "previous bytes");
     }
 }
@@ -124,12 +124,12 @@ TEST(ComposeStoredPage, QueryWithoutKeywordLeavesTheOutputAlone) {
 TEST(ComposeStoredPage, RecomposingWithoutHitsIsStable) {
     const std::string stored = Stored("t<i>" + A + "</i>", "a" + A + W + "n" + B + "<br>" + W + "o" + WE + X,
                                       "<p>" + B + "</TD x>");
-    for (int target = 0; target < 3; ++target) {
+    for (SearchTarget target : {SearchTarget::kWhole, SearchTarget::kMain, SearchTarget::kNotes}) {
         for (int cell = 0; cell < 2; ++cell) {
             std::string once, twice;
             ComposeStoredPage(stored, cell, u"天 地", target, once);
             EXPECT_EQ(ComposeStoredPage(once, cell, u"黃", target, twice), 0);
-            EXPECT_EQ(twice, once) << target << cell;
+            EXPECT_EQ(twice, once) << PageTargetOf(target) << cell;
         }
     }
 }
@@ -146,12 +146,12 @@ TEST(ComposeStoredPage, StopsMarkingOncePassesHaveMultipliedThePage) {
     std::u16string query = u"天";
     std::string previous, stopped;
     int previousAnchors = 0, stoppedAnchors = 0;
-    ComposeStoredPage(stored, 0, query, kTargetWhole, previous);
+    ComposeStoredPage(stored, 0, query, SearchTarget::kWhole, previous);
     for (const char16_t* keyword : {u"b", u"a", u"o", u"r", u"e", u"n", u"l", u"c"}) {
         query += u' ';
         query += keyword;
         std::string page;
-        const int anchors = ComposeStoredPage(stored, 0, query, kTargetWhole, page);
+        const int anchors = ComposeStoredPage(stored, 0, query, SearchTarget::kWhole, page);
         if (!stopped.empty()) {
             EXPECT_EQ(anchors, stoppedAnchors) << Utf16ToUtf8(query);
             EXPECT_EQ(page, stopped) << Utf16ToUtf8(query);
@@ -209,21 +209,21 @@ TEST(ComposePage, ReadsTheDocumentAndChoosesTheCellByItsPageNumber) {
 
     CFileList files;
     std::string out = "untouched";
-    EXPECT_EQ(files.ComposePage(0, out, u"天", kTargetWhole), 0) << "closed store";
+    EXPECT_EQ(files.ComposePage(0, out, u"天", SearchTarget::kWhole), 0) << "closed store";
     EXPECT_EQ(out, "untouched");
 
     ASSERT_TRUE(files.Open(dir.path(), "Index"));
-    EXPECT_EQ(files.ComposePage(0, out, u"天", kTargetWhole), 1);
+    EXPECT_EQ(files.ComposePage(0, out, u"天", SearchTarget::kWhole), 1);
     EXPECT_EQ(out, Skeleton("t", Mark(0, A), A));
-    EXPECT_EQ(files.ComposePage(1, out, u"天", kTargetWhole), 1);
+    EXPECT_EQ(files.ComposePage(1, out, u"天", SearchTarget::kWhole), 1);
     EXPECT_EQ(out, Skeleton("t", A, Mark(0, A)));
-    EXPECT_EQ(files.ComposePage(2, out, u"天", kTargetWhole), 1) << "no backslash: page 0";
+    EXPECT_EQ(files.ComposePage(2, out, u"天", SearchTarget::kWhole), 1) << "no backslash: page 0";
     EXPECT_EQ(out, Skeleton("t", Mark(0, A), A));
 
     out = "untouched";
-    EXPECT_EQ(files.ComposePage(3, out, u"天", kTargetWhole), 0) << "beyond the record table";
+    EXPECT_EQ(files.ComposePage(3, out, u"天", SearchTarget::kWhole), 0) << "beyond the record table";
     EXPECT_EQ(out, "untouched");
-    EXPECT_EQ(files.ComposePage(0, out, u"  ", kTargetWhole), 0);
+    EXPECT_EQ(files.ComposePage(0, out, u"  ", SearchTarget::kWhole), 0);
     EXPECT_EQ(out, "untouched");
 }
 

@@ -54,9 +54,10 @@ TEST(DataSetRoundTrip, RandomCorpusPostingsMatchTheTexts) {
         std::string error;
         ASSERT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
 
-        for (int kind : {0, 1}) {
+        for (SearchTarget target : {SearchTarget::kWhole, SearchTarget::kNotes}) {
+            const int kind = IndexKindOf(target);  // the text each index kind holds
             CIndex index;
-            ASSERT_TRUE(index.Open(dir.path(), "Index", kind));
+            ASSERT_TRUE(index.Open(dir.path(), "Index", target));
             std::map<std::int32_t, std::map<std::uint32_t, std::vector<std::uint32_t>>> expected;
             for (std::uint32_t d = 0; d < ds.docs.size(); ++d) {
                 const auto& doc = ds.docs[d];
@@ -77,11 +78,11 @@ TEST(DataSetRoundTrip, RandomCorpusPostingsMatchTheTexts) {
                 SCOPED_TRACE(slot);
                 EXPECT_EQ(DecodeList(index, slot), docs);
             }
-            EXPECT_LT(index.FirstBlock(CIndex::CharToTermSlot(0x5000)), 0);
+            EXPECT_LT(index.Files().FirstBlock(CIndex::CharToTermSlot(0x5000)), 0);
         }
         // The stored texts come back unchanged.
         CIndex index;
-        ASSERT_TRUE(index.Open(dir.path(), "Index", 2));
+        ASSERT_TRUE(index.Open(dir.path(), "Index", SearchTarget::kMain));
         for (std::uint32_t d = 0; d < ds.docs.size(); ++d) {
             std::string text;
             ASSERT_TRUE(index.ReadText(d, text));

@@ -4,6 +4,8 @@
 // decoding gives: every byte through the checked cursor, keyword after
 // keyword on one thread. Compared over lists long enough to run through
 // many chained blocks in scattered order, intact and with damaged bytes.
+// The fast side is the facade's search; the plain side the same evaluation
+// (SearchQuery) on index files of the test's own, set to plain decoding.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "core/common/utf.h"
 #include "core/search/index.h"
+#include "core/search/query_search.h"
 #include "support/dataset_builder.h"
 #include "support/temp_dir.h"
 
@@ -68,24 +71,30 @@ TEST(FastDecoding, GivesWhatPlainDecodingGives) {
                 Corrupt(dir.File("Index-idx.m"), rng, 1 + static_cast<int>(rng() % 60));
                 if (seed % 2) Corrupt(dir.File("Index-idx.h"), rng, 1 + static_cast<int>(rng() % 4));
             }
-            CIndex plain, fast;
+            CIndex fast;
+            CIndexFiles plain;
+            CVariantTable variants;
             plain.SetPlainDecoding(true);
-            const bool opened = plain.Open(dir.path(), "Index", 0);
-            ASSERT_EQ(fast.Open(dir.path(), "Index", 0), opened);
+            variants.LoadVariantTable(dir.path());
+            const bool opened = plain.Open(dir.path() + "/Index");
+            ASSERT_EQ(fast.Open(dir.path(), "Index", SearchTarget::kWhole), opened);
             // A damaged header may be refused whole; both ways then agree.
             if (damaged && !opened) continue;
             ASSERT_TRUE(opened);
             for (const Case& c : kCases) {
                 for (bool countHits : {true, false}) {
                     SCOPED_TRACE(std::string(c.query) + (c.useOr ? " OR" : " AND") + (countHits ? " hits" : ""));
-                    std::u16string q1 = Utf8ToUtf16(c.query), q2 = q1;
-                    const int r1 = c.useOr ? plain.SearchOr(q1, countHits, c.fold) : plain.SearchAnd(q1, countHits, c.fold);
-                    const int r2 = c.useOr ? fast.SearchOr(q2, countHits, c.fold) : fast.SearchAnd(q2, countHits, c.fold);
+                    const std::u16string q = Utf8ToUtf16(c.query);
+                    CResultSet plainResult;
+                    std::vector<KeywordMatch> matches;
+                    plain.ForgetDamage();
+                    const int r1 =
+                        SearchQuery(plain, variants, q, countHits, c.fold, c.useOr, plainResult, matches).sum;
+                    const int r2 = c.useOr ? fast.SearchOr(q, countHits, c.fold) : fast.SearchAnd(q, countHits, c.fold);
                     EXPECT_EQ(r1, r2);
-                    EXPECT_EQ(q1, q2);
-                    EXPECT_EQ(plain.GetResultDocs(), fast.GetResultDocs());
-                    EXPECT_EQ(plain.GetResultHits(), fast.GetResultHits());
-                    EXPECT_EQ(plain.GetResultCount(), fast.GetResultCount());
+                    EXPECT_EQ(plainResult.Docs(), fast.GetResultDocs());
+                    EXPECT_EQ(plainResult.Hits(), fast.GetResultHits());
+                    EXPECT_EQ(plainResult.Count(), fast.GetResultCount());
                     EXPECT_EQ(plain.MetDamage(), fast.MetDamage());
                     damageMet += fast.MetDamage() ? 1 : 0;
                     if (!damaged && !c.useOr && countHits && c.query[3] == '\0') {

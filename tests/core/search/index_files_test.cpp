@@ -3,6 +3,8 @@
 // damaged files that must end cleanly.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -101,15 +103,16 @@ TEST(IndexFiles, HeaderSizeDecidesOpenAndTheChainTable) {
         test::RecordingSink sink;
         CIndex index;
         index.SetMessageSink(&sink);
-        EXPECT_EQ(index.Open(d.dir.path(), "Index", 0), c.opens);
+        EXPECT_EQ(index.Open(d.dir.path(), "Index", SearchTarget::kWhole), c.opens);
         EXPECT_EQ(index.IsOpen(), c.opens);
-        EXPECT_EQ(index.GetBlockChainCount(), c.chain);
+        EXPECT_EQ(index.Files().GetBlockChainCount(), c.chain);
         if (c.opens) {
             EXPECT_TRUE(sink.messages.empty());
         } else {
             ASSERT_EQ(sink.messages.size(), 1u);
-            EXPECT_EQ(sink.messages[0], "データを開けませんでした。");
-            EXPECT_EQ(index.FirstBlock(0), -1);
+            EXPECT_EQ(sink.messages[0], "データを開けませんでした。ファイル " + d.dir.File("Index-idx.h") + " が短すぎます（" +
+                                            std::to_string(c.size) + " バイト、少なくとも 1400000 バイト必要です）。");
+            EXPECT_EQ(index.Files().FirstBlock(0), -1);
         }
     }
 }
@@ -120,15 +123,18 @@ TEST(IndexFiles, KindChoosesTheFilesAndEveryFailureReportsOnce) {
     d.Index(RawHeader({{7, {0, 0}}}, {-1}), RawBlocks(1));
     d.Index(RawHeader({{7, {1, 0}}}, {-1, -1}), RawBlocks(2), "Index_desc");
     d.Index(RawHeader({{7, {2, 0}}}, {-1, -1, -1}), RawBlocks(3), "Index_content");
-    const std::pair<int, std::int32_t> kinds[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}};
+    const std::pair<SearchTarget, std::int32_t> targets[] = {
+        {SearchTarget::kWhole, 0}, {SearchTarget::kNotes, 1}, {SearchTarget::kMain, 2}};
     CIndex index;
-    for (auto [kind, first] : kinds) {
-        ASSERT_TRUE(index.Open(d.dir.path(), "Index", kind)) << kind;
-        EXPECT_EQ(index.FirstBlock(7), first) << kind;
+    for (auto [target, first] : targets) {
+        SCOPED_TRACE(IndexKindOf(target));
+        ASSERT_TRUE(index.Open(d.dir.path(), "Index", target));
+        EXPECT_EQ(index.Files().FirstBlock(7), first);
         index.Close();
     }
-    EXPECT_EQ(CIndex::IndexStem("/d", "Index", 1), "/d/Index_desc");
-    EXPECT_EQ(CIndex::IndexStem("/d/", "Index", 2), "/d/Index_content");
+    EXPECT_EQ(CIndex::IndexStem("/d", "Index", SearchTarget::kNotes), "/d/Index_desc");
+    EXPECT_EQ(CIndex::IndexStem("/d/", "Index", SearchTarget::kMain), "/d/Index_content");
+    EXPECT_EQ(CIndex::IndexStem("/d", "Index", SearchTarget::kWhole), "/d/Index");
 
     // Missing files: the header, the postings, the corpus store.
     for (const char* missing : {"Index-idx.h", "Index-idx.m", "Index-fl.h", "Index-fl.cnt"}) {
@@ -140,12 +146,12 @@ TEST(IndexFiles, KindChoosesTheFilesAndEveryFailureReportsOnce) {
         test::RecordingSink sink;
         CIndex failing;
         failing.SetMessageSink(&sink);
-        EXPECT_FALSE(failing.Open(bad.dir.path(), "Index", 0));
+        EXPECT_FALSE(failing.Open(bad.dir.path(), "Index", SearchTarget::kWhole));
         EXPECT_EQ(sink.messages.size(), 1u);
         EXPECT_FALSE(failing.IsOpen());
         EXPECT_FALSE(failing.FileList().IsOpen());
-        EXPECT_EQ(failing.FirstBlock(7), -1);
-        EXPECT_EQ(failing.GetBlockChainCount(), 0u);
+        EXPECT_EQ(failing.Files().FirstBlock(7), -1);
+        EXPECT_EQ(failing.Files().GetBlockChainCount(), 0u);
         // The variant table is loaded whatever follows.
         EXPECT_EQ(failing.Variants().Groups().size(), 1u);
         failing.Close();
@@ -158,16 +164,16 @@ TEST(IndexFiles, CloseReleasesEverythingAndIsHarmlessTwice) {
     d.Index(RawHeader({{7, {0, 3}}}, {-1}), RawBlocks(1));
     CIndex index;
     index.Close();  // closed from the start
-    ASSERT_TRUE(index.Open(d.dir.path(), "Index", 0));
+    ASSERT_TRUE(index.Open(d.dir.path(), "Index", SearchTarget::kWhole));
     EXPECT_TRUE(index.FileList().IsOpen());
     index.Close();
     index.Close();
     EXPECT_FALSE(index.IsOpen());
     EXPECT_FALSE(index.FileList().IsOpen());
-    EXPECT_EQ(index.FirstBlock(7), -1);
-    PostingCursor c = index.StartCursor(7);
+    EXPECT_EQ(index.Files().FirstBlock(7), -1);
+    PostingCursor c = index.Files().StartCursor(7);
     std::uint8_t b = 0;
-    EXPECT_FALSE(index.ReadByte(c, b));
+    EXPECT_FALSE(index.Files().ReadByte(c, b));
 }
 
 TEST(IndexFiles, PackedNumbers) {
@@ -188,11 +194,11 @@ TEST(IndexFiles, PackedNumbers) {
     DataDir d;
     d.Index(RawHeader({{0, {0, 0}}}, {-1}), postings);
     CIndex index;
-    ASSERT_TRUE(index.Open(d.dir.path(), "Index", 0));
-    PostingCursor cur = index.StartCursor(0);
+    ASSERT_TRUE(index.Open(d.dir.path(), "Index", SearchTarget::kWhole));
+    PostingCursor cur = index.Files().StartCursor(0);
     for (const auto& c : cases) {
         std::uint32_t v = 0;
-        ASSERT_TRUE(index.ReadPacked(cur, v));
+        ASSERT_TRUE(index.Files().ReadPacked(cur, v));
         EXPECT_EQ(v, c.value);
     }
     EXPECT_EQ(cur.offset, at);
@@ -229,7 +235,7 @@ std::vector<std::uint32_t> Ascending(std::uint32_t from, std::uint32_t count) {
 TEST(IndexFiles, ListsAreReadAcrossChainedBlocks) {
     ChainedFixture f;
     CIndex index;
-    ASSERT_TRUE(index.Open(f.d.dir.path(), "Index", 0));
+    ASSERT_TRUE(index.Open(f.d.dir.path(), "Index", SearchTarget::kWhole));
     using List = std::map<std::uint32_t, std::vector<std::uint32_t>>;
     const std::pair<std::int32_t, List> expected[] = {
         {10, {{5, Ascending(5, 4090)}, {66056, {7}}}},
@@ -247,19 +253,19 @@ TEST(IndexFiles, ListsAreReadAcrossChainedBlocks) {
 TEST(IndexFiles, SkipToTheExactBlockEndResolvesOnTheNextRead) {
     ChainedFixture f;
     CIndex index;
-    ASSERT_TRUE(index.Open(f.d.dir.path(), "Index", 0));
-    PostingCursor c = index.StartCursor(11);
-    ASSERT_TRUE(index.Skip(c, 3 + 4093));
+    ASSERT_TRUE(index.Open(f.d.dir.path(), "Index", SearchTarget::kWhole));
+    PostingCursor c = index.Files().StartCursor(11);
+    ASSERT_TRUE(index.Files().Skip(c, 3 + 4093));
     EXPECT_EQ(c.block, 1);
     EXPECT_EQ(c.offset, 4096);
     std::uint8_t b = 0;
-    ASSERT_TRUE(index.ReadByte(c, b));
+    ASSERT_TRUE(index.Files().ReadByte(c, b));
     EXPECT_EQ(c.block, 3);
     EXPECT_EQ(c.offset, 1);
     EXPECT_EQ(b, 0x02);
     // A skip of more than a block follows the chain: 4096 + 2 from slot 12.
-    c = index.StartCursor(12);
-    ASSERT_TRUE(index.Skip(c, 4098));
+    c = index.Files().StartCursor(12);
+    ASSERT_TRUE(index.Files().Skip(c, 4098));
     EXPECT_EQ(c.block, 5);
     EXPECT_EQ(c.offset, 2);
 }
@@ -289,21 +295,21 @@ TEST(IndexFiles, DamagedListsEndCleanly) {
         DataDir d;
         d.Index(RawHeader(c.slots, c.chain), c.postings);
         CIndex index;
-        ASSERT_TRUE(index.Open(d.dir.path(), "Index", 0));
+        ASSERT_TRUE(index.Open(d.dir.path(), "Index", SearchTarget::kWhole));
         std::string problem;
         test::DecodePostingList(index, 0, &problem);
         EXPECT_NE(problem, "");
         // Reading byte by byte also ends, within the file's bytes plus one.
-        PostingCursor cur = index.StartCursor(0);
+        PostingCursor cur = index.Files().StartCursor(0);
         std::uint8_t b = 0;
         std::size_t n = 0;
-        while (index.ReadByte(cur, b) && n <= c.postings.size()) ++n;
+        while (index.Files().ReadByte(cur, b) && n <= c.postings.size()) ++n;
         EXPECT_LE(n, c.postings.size());
-        EXPECT_FALSE(index.ReadByte(cur, b));  // an ended cursor stays ended
+        EXPECT_FALSE(index.Files().ReadByte(cur, b));  // an ended cursor stays ended
         // So does skipping through the chain.
-        cur = index.StartCursor(0);
+        cur = index.Files().StartCursor(0);
         std::size_t skips = 0;
-        while (index.Skip(cur, 5000) && skips < 100) ++skips;
+        while (index.Files().Skip(cur, 5000) && skips < 100) ++skips;
         EXPECT_LT(skips, 100u);
     }
 }
@@ -334,9 +340,65 @@ TEST(IndexFiles, OpenRefusesListsThatStartOutsideThePostingFile) {
         test::RecordingSink sink;
         CIndex index;
         index.SetMessageSink(&sink);
-        EXPECT_EQ(index.Open(d.dir.path(), "Index", 0), c.opens);
+        EXPECT_EQ(index.Open(d.dir.path(), "Index", SearchTarget::kWhole), c.opens);
         EXPECT_EQ(index.IsOpen(), c.opens);
-        EXPECT_EQ(sink.messages, c.opens ? std::vector<std::string>{} : std::vector<std::string>{kMsgOpenFailed});
+        ASSERT_EQ(sink.messages.size(), c.opens ? 0u : 1u);
+        if (!c.opens) {
+            // The first sentence, then the header, the slot and the posting file.
+            const std::string& m = sink.messages[0];
+            EXPECT_EQ(m.rfind(kMsgOpenFailed, 0), 0u) << m;
+            EXPECT_NE(m.find(d.dir.File("Index-idx.h") + " の項 " + std::to_string(c.slots.begin()->first) + " の一覧が第 " +
+                             std::to_string(c.slots.begin()->second.first) + " ブロックから"),
+                      std::string::npos)
+                << m;
+            EXPECT_NE(m.find(d.dir.File("Index-idx.m") + " は " + std::to_string((c.postingBytes + 4095) / 4096) +
+                             " ブロックしかありません。"),
+                      std::string::npos)
+                << m;
+        }
+    }
+}
+
+// A data set that cannot be opened is named in the message: the first
+// sentence, then the file and what is wrong with it.
+TEST(IndexFiles, OpenFailureNamesTheFileAndTheProblem) {
+    struct Case {
+        const char* what;
+        const char* file;  // the file damaged or removed
+        const char* bytes;  // nullptr: removed; "dir": a folder in its place
+        const char* problem;  // after the file's path
+    } cases[] = {
+        {"no index header", "Index-idx.h", nullptr, " がありません。"},
+        {"no posting file", "Index-idx.m", nullptr, " がありません。"},
+        {"no file list", "Index-fl.h", nullptr, " がありません。"},
+        {"no contents file", "Index-fl.cnt", nullptr, " がありません。"},
+        {"a folder for the posting file", "Index-idx.m", "dir", " を読めません。"},
+        {"a folder for the contents file", "Index-fl.cnt", "dir", " を読めません。"},
+        {"a header of ten bytes", "Index-idx.h", "0123456789", " が短すぎます（10 バイト、少なくとも 1400000 バイト必要です）。"},
+        {"a name width of 0", "Index-fl.h", "width 0", " の名前の幅 0 は 1 から 260 の間でなければなりません。"},
+        {"a name width of 261", "Index-fl.h", "width 261", " の名前の幅 261 は 1 から 260 の間でなければなりません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir d;
+        d.Index(RawHeader({{7, {0, 0}}}, {-1}), RawBlocks(1));
+        const std::string path = d.dir.File(c.file);
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        const std::string bytes = c.bytes ? c.bytes : "";
+        if (bytes == "dir") {
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        } else if (bytes.rfind("width ", 0) == 0) {
+            std::string fl(268, '\0');
+            Set32(fl, 4, static_cast<std::uint32_t>(std::stoul(bytes.substr(6))));
+            d.dir.Write(c.file, fl);
+        } else if (c.bytes) {
+            d.dir.Write(c.file, bytes);
+        }
+        test::RecordingSink sink;
+        CIndex index;
+        index.SetMessageSink(&sink);
+        EXPECT_FALSE(index.Open(d.dir.path(), "Index", SearchTarget::kWhole));
+        EXPECT_EQ(sink.messages, std::vector<std::string>{"データを開けませんでした。ファイル " + path + c.problem});
     }
 }
 
@@ -377,7 +439,7 @@ TEST(IndexFiles, SearchesRememberTheDamageTheyMet) {
         DataDir d;
         d.Index(RawHeader({{0, {0, c.last}}, {1, {2, 0}}}, c.chain), c.postings);
         CIndex index;
-        ASSERT_TRUE(index.Open(d.dir.path(), "Index", 0));
+        ASSERT_TRUE(index.Open(d.dir.path(), "Index", SearchTarget::kWhole));
         EXPECT_EQ(index.PostingPath(), d.dir.File("Index-idx.m"));
         std::u16string damaged = u"\u3400", whole = u"\u3401", both = u"\u3401 \u3400";
         index.SearchOr(damaged, true, false);
@@ -395,13 +457,13 @@ TEST(IndexFiles, SlotsOutsideTheTableHaveNoList) {
     DataDir d;
     d.Index(RawHeader({}, {}), RawBlocks(1));
     CIndex index;
-    ASSERT_TRUE(index.Open(d.dir.path(), "Index", 0));
+    ASSERT_TRUE(index.Open(d.dir.path(), "Index", SearchTarget::kWhole));
     for (std::int32_t slot : {-1, 100000, 123456}) {
-        EXPECT_EQ(index.FirstBlock(slot), -1);
-        EXPECT_EQ(index.LastDoc(slot), 0u);
-        PostingCursor c = index.StartCursor(slot);
+        EXPECT_EQ(index.Files().FirstBlock(slot), -1);
+        EXPECT_EQ(index.Files().LastDoc(slot), 0u);
+        PostingCursor c = index.Files().StartCursor(slot);
         std::uint8_t b = 0;
-        EXPECT_FALSE(index.ReadByte(c, b));
+        EXPECT_FALSE(index.Files().ReadByte(c, b));
     }
 }
 

@@ -6,12 +6,13 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/common/utf.h"
 #include "core/corpus/compose.h"
 #include "core/corpus/markup.h"
-#include "core/corpus/pass_recorder.h"
+#include "core/corpus/composed_pass.h"
 #include "core/search/index.h"
 #include "core/search/kwic.h"
 #include "core/search/result_page.h"
@@ -112,17 +113,38 @@ TEST(Kwic, HitsAgreeWithTheAnchorsOfRandomPages) {
             else if (r == 7) query += u'?';
             else query += u' ';
         }
-        const int cell = pick(2), target = pick(3);
+        const int cell = pick(2);
+        const SearchTarget target = SearchTargetOfPageTarget(pick(3));
         const bool fold = pick(2) == 1;
         std::string page;
-        CPassRecorder recorder;
+        std::vector<ComposedPass> passes;
         const std::string stored = Stored(text, text);
-        const int anchors = fold ? ComposeFoldedPage(stored, cell, query, table, target, page)
-                                 : ComposeStoredPage(stored, cell, query, target, page);
+        const int anchors = fold ? ComposeFoldedPage(stored, cell, query, table, target, page, &passes)
+                                 : ComposeStoredPage(stored, cell, query, target, page, &passes);
         if (anchors == 0) continue;
         SCOPED_TRACE(Utf16ToUtf8(query) + " on " + text);
-        CheckAgainstPage(page, cell, recorder.Passes(), anchors, 1 + pick(6));
+        CheckAgainstPage(page, cell, passes, anchors, 1 + pick(6));
     }
+}
+
+// Composition records into the list it is given and nowhere else; a list
+// used again describes the page composed last.
+TEST(ComposedPasses, EachCompositionFillsTheListItIsGiven) {
+    using Pass = std::tuple<std::string, std::int32_t, std::int32_t>;
+    const auto of = [](const std::vector<ComposedPass>& passes) {
+        std::vector<Pass> out;
+        for (const ComposedPass& p : passes) out.emplace_back(p.keyword, p.firstAnchor, p.endAnchor);
+        return out;
+    };
+    std::string page;
+    std::vector<ComposedPass> a, b;
+    ComposeStoredPage(Stored("天地", ""), 0, u"天", SearchTarget::kWhole, page, &a);
+    ComposeStoredPage(Stored("地天天", ""), 0, u"地 黃 天", SearchTarget::kWhole, page, &b);
+    ComposeStoredPage(Stored("天", ""), 0, u"天", SearchTarget::kWhole, page);  // records nothing anywhere
+    EXPECT_EQ(of(a), (std::vector<Pass>{{"天", 0, 1}}));
+    EXPECT_EQ(of(b), (std::vector<Pass>{{"地", 0, 1}, {"天", 1, 3}})) << "a pass that marks nothing is not recorded";
+    ComposeStoredPage(Stored("地", ""), 0, u"地", SearchTarget::kWhole, page, &b);
+    EXPECT_EQ(of(b), (std::vector<Pass>{{"地", 0, 1}})) << "the page composed last";
 }
 
 TEST(Kwic, HitsAndContexts) {
@@ -147,9 +169,9 @@ TEST(Kwic, HitsAndContexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string page;
-        CPassRecorder recorder;
-        const int anchors = ComposeStoredPage(Stored(c.cell, ""), 0, c.query, kTargetWhole, page);
-        const std::vector<KwicHit> hits = CheckAgainstPage(page, 0, recorder.Passes(), anchors, c.width);
+        std::vector<ComposedPass> passes;
+        const int anchors = ComposeStoredPage(Stored(c.cell, ""), 0, c.query, SearchTarget::kWhole, page, &passes);
+        const std::vector<KwicHit> hits = CheckAgainstPage(page, 0, passes, anchors, c.width);
         ASSERT_EQ(hits.size(), c.hits.size());
         for (std::size_t i = 0; i < hits.size(); ++i) {
             EXPECT_EQ(hits[i].left, c.hits[i][0]);
@@ -169,10 +191,10 @@ TEST(Kwic, FromTheIndexWithFoldingAndTargets) {
     std::string error;
     ASSERT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
     CIndex index;
-    ASSERT_TRUE(index.Open(dir.path(), "Index", 0));
+    ASSERT_TRUE(index.Open(dir.path(), "Index", SearchTarget::kWhole));
     for (std::uint32_t doc : {0u, 1u}) {
         std::int32_t anchors = 0;
-        const auto all = KeywordsInContext(index, doc, u"黃", kTargetWhole, true, 5, &anchors);
+        const auto all = KeywordsInContext(index, doc, u"黃", SearchTarget::kWhole, true, 5, &anchors);
         ASSERT_EQ(all.size(), 2u);
         EXPECT_EQ(anchors, 2);
         EXPECT_TRUE(all[0].annotation);
@@ -180,12 +202,12 @@ TEST(Kwic, FromTheIndexWithFoldingAndTargets) {
         EXPECT_EQ(all[0].right, "天");
         EXPECT_FALSE(all[1].annotation);
         EXPECT_EQ(all[1].left, "玄");  // the annotation before it ends the context
-        const auto main = KeywordsInContext(index, doc, u"黃", kTargetMain, true, 5);
+        const auto main = KeywordsInContext(index, doc, u"黃", SearchTarget::kMain, true, 5);
         ASSERT_EQ(main.size(), 1u);
         EXPECT_FALSE(main[0].annotation);
-        EXPECT_EQ(KeywordsInContext(index, doc, u"黃", kTargetWhole, false, 5).size(), 1u);
+        EXPECT_EQ(KeywordsInContext(index, doc, u"黃", SearchTarget::kWhole, false, 5).size(), 1u);
     }
-    EXPECT_TRUE(KeywordsInContext(index, 7, u"黃", kTargetWhole, true, 5).empty());
+    EXPECT_TRUE(KeywordsInContext(index, 7, u"黃", SearchTarget::kWhole, true, 5).empty());
 }
 
 }  // namespace

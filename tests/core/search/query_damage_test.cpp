@@ -46,7 +46,7 @@ TEST(QueryDamage, CorruptPostingsAndLastDocumentsEndCleanly) {
         // Last documents of the four characters' slots (0x4E01..0x7532).
         if (seed % 2) Corrupt(dir.File("Index-idx.h"), rng, 8, 1000000 + 4 * (0x4E01 - 0x3400), 1000000 + 4 * (0x7533 - 0x3400));
         CIndex index;
-        ASSERT_TRUE(index.Open(dir.path(), "Index", 0));
+        ASSERT_TRUE(index.Open(dir.path(), "Index", SearchTarget::kWhole));
         for (const char* q : {"甲", "甲乙", "甲*乙*丙", "甲?丁", "甲 乙", "丙丙 丁"}) {
             std::u16string buffer = Utf8ToUtf16(q);
             index.SearchOr(buffer, true, false);

@@ -34,7 +34,7 @@ public:
             ds.docs.push_back({test::PageName("v", static_cast<int>(i + 1)), texts[i], {}});
         std::string error;
         EXPECT_TRUE(test::WriteTinyDataSet(m_dir.path(), ds, &error)) << error;
-        EXPECT_TRUE(index.Open(m_dir.path(), "Index", 0));
+        EXPECT_TRUE(index.Open(m_dir.path(), "Index", SearchTarget::kWhole));
         index.SetMessageSink(&sink);
     }
 
@@ -129,14 +129,13 @@ TEST(QueryEdges, AndOrCombineKeywordsInResultSetOrder) {
     EXPECT_EQ(f.Search("甲 ?"), Result{}) << "a keyword without terms empties an AND";
 }
 
-TEST(QueryEdges, SearchRewritesSeparatorsAndReturnsTheSum) {
+TEST(QueryEdges, SearchReturnsTheSumAndTheSeparatorFormIsAFunction) {
     SearchFixture f({"甲乙", "甲"});
-    std::u16string q = u"甲  乙 ";
+    const std::u16string q = u"甲  乙 ";
     EXPECT_EQ(f.index.SearchAnd(q, true, false), 2 + 1);  // replace: 2 pages, intersect: 1
-    EXPECT_EQ(q, u"甲\u3000\u3000乙\u3000");
-    q = u"甲 乙";
-    EXPECT_EQ(f.index.SearchOr(q, true, false), 2 + 2);
-    EXPECT_EQ(q, u"甲\u3000乙");
+    EXPECT_EQ(f.index.SearchOr(u"甲 乙", true, false), 2 + 2);
+    EXPECT_EQ(WithIdeographicSeparators(q), u"甲\u3000\u3000乙\u3000");
+    EXPECT_EQ(WithIdeographicSeparators(u"甲\u3000乙?"), u"甲\u3000乙?");
 }
 
 TEST(QueryEdges, RefusedQueriesLeaveThePreviousResult) {
@@ -182,19 +181,18 @@ TEST(QueryEdges, KeywordLongerThanThePatternBufferIsRefused) {
         SCOPED_TRACE(c.keyword.size());
         f.Search("乙");  // a previous result that a refusal must not leave listed
         f.sink.messages.clear();
-        std::u16string q = u"乙 " + c.keyword;
+        const std::u16string q = u"乙 " + c.keyword;
         f.index.SearchOr(q, true, false);
         const QueryCheck check = CheckQuery(u"乙 " + c.keyword);
         if (c.fits) {
             EXPECT_TRUE(check.ok());
             EXPECT_TRUE(f.sink.messages.empty());
-            EXPECT_EQ(q, u"乙\u3000" + c.keyword);
+            EXPECT_FALSE(f.Current().empty()) << "searched: the page of 乙 is listed";
         } else {
             EXPECT_EQ(check.problem, QueryProblem::kKeywordTooLong);
             EXPECT_EQ(check.keyword, c.keyword);
             EXPECT_EQ(f.sink.messages, std::vector<std::string>{kMsgKeywordTooLong});
             EXPECT_EQ(f.Current(), Result{}) << "a refused query lists nothing";
-            EXPECT_EQ(q, u"乙 " + c.keyword) << "buffer not rewritten";
         }
     }
 }
@@ -216,10 +214,10 @@ TEST(QueryEdges, GuardEmptiesCountsThatDoNotBelongToTheDocuments) {
     std::u16string q = u"甲";
     f.index.SearchAnd(q, false, false);  // documents without counts
     ASSERT_EQ(f.index.GetResultDocs().size(), 2u);
-    EXPECT_EQ(f.index.EvaluateKeyword(u"乙", 2, true, false), 0);
+    EXPECT_EQ(f.index.EvaluateKeyword(u"乙", MergeMode::kIntersect, true, false), 0);
     EXPECT_TRUE(f.index.GetResultDocs().empty());
     f.index.SearchAnd(q, false, false);
-    EXPECT_EQ(f.index.EvaluateKeyword(u"乙", 1, true, false), 2) << "union is not guarded";
+    EXPECT_EQ(f.index.EvaluateKeyword(u"乙", MergeMode::kUnion, true, false), 2) << "union is not guarded";
     EXPECT_EQ(f.Current(), (Result{{0, 0}, {1, 1}}));
 }
 

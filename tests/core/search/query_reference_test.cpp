@@ -388,7 +388,9 @@ TEST(QueryReference, RandomQueriesOverRandomCorporaMatchTheReference) {
         ASSERT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
         for (int kind = 0; kind < 3; ++kind) {
             CIndex index;
-            ASSERT_TRUE(index.Open(dir.path(), "Index", kind));
+            const SearchTarget target = kind == 1 ? SearchTarget::kNotes : kind == 2 ? SearchTarget::kMain : SearchTarget::kWhole;
+            ASSERT_EQ(IndexKindOf(target), kind);
+            ASSERT_TRUE(index.Open(dir.path(), "Index", target));
             for (int qn = 0; qn < 60; ++qn) {
                 const std::u16string query = RandomQuery(rng);
                 for (int variant = 0; variant < 4; ++variant) {

@@ -24,7 +24,7 @@ namespace {
 
 // Straight from the definition, independent of the folded walk.
 int Reference(const std::string& stored, int cell, const std::u16string& query, const CVariantTable& table,
-              int target, std::string& out) {
+              SearchTarget target, std::string& out) {
     return test::ComposeEveryVariantForm(stored, cell, query, table, target, out);
 }
 
@@ -125,7 +125,7 @@ TEST(ComposeFoldedPage, MatchesTheReferenceOnRandomCases) {
         const CVariantTable table = gen.Table();
         const std::u16string query = gen.Query();
         const int cell = gen.Pick(2);
-        const int target = gen.Pick(3);
+        const SearchTarget target = SearchTargetOfPageTarget(gen.Pick(3));
         std::string expected = "before", actual = "before";
         const int n = Reference(stored, cell, query, table, target, expected);
         const int m = ComposeFoldedPage(stored, cell, query, table, target, actual);
@@ -149,8 +149,8 @@ TEST(ComposeFoldedPage, StopsWhereTheExpandedFormsStopOnAFullPage) {
     const std::string stored = "<title></title><TD>" + cell + "</TD><TD></TD>";
     for (const std::u16string q : {u"天 b r", u"天 o e", u"天 a n r"}) {
         std::string expected, actual;
-        const int n = Reference(stored, 0, q, table, kTargetWhole, expected);
-        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, kTargetWhole, actual), n) << Utf16ToUtf8(q);
+        const int n = Reference(stored, 0, q, table, SearchTarget::kWhole, expected);
+        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, SearchTarget::kWhole, actual), n) << Utf16ToUtf8(q);
         EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
         EXPECT_GT(actual.size(), std::size_t(256) << 10) << Utf16ToUtf8(q);
     }
@@ -165,8 +165,8 @@ TEST(ComposeFoldedPage, KeepsTheOrderOfFirstAppearanceAcrossSlots) {
     const std::string stored = "<title></title><TD>" + A + B + C + D + B + A + D + C + A + A + B + B + "</TD><TD></TD>";
     for (const std::u16string q : {u"天地 地天", u"天玄 地", u"玄天 天地 黃", u"地*黃 天?玄", u"天 天 地"}) {
         std::string expected, actual;
-        const int n = Reference(stored, 0, q, table, kTargetWhole, expected);
-        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, kTargetWhole, actual), n) << Utf16ToUtf8(q);
+        const int n = Reference(stored, 0, q, table, SearchTarget::kWhole, expected);
+        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, SearchTarget::kWhole, actual), n) << Utf16ToUtf8(q);
         EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
         EXPECT_GT(n, 0) << Utf16ToUtf8(q);
     }
@@ -181,9 +181,9 @@ TEST(ComposeFoldedPage, KeywordMetAgainAfterMarkingIsStillARepeat) {
     const std::string stored = "<title></title><TD>天地</TD><TD></TD>";
     const std::u16string q = u"甲?>地 乙 丙?>地";
     std::string expected, actual;
-    const int n = Reference(stored, 0, q, table, kTargetWhole, expected);
+    const int n = Reference(stored, 0, q, table, SearchTarget::kWhole, expected);
     EXPECT_EQ(n, 1);
-    EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, kTargetWhole, actual), n);
+    EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, SearchTarget::kWhole, actual), n);
     EXPECT_EQ(actual, expected);
 }
 
@@ -195,9 +195,9 @@ TEST(ComposeFoldedPage, RepeatWithinOneSlotStaysARepeat) {
     table.LoadFromBytes("7532,5929,4E59,5929\n");  // 甲 天 乙 天
     const std::string stored = "<title></title><TD>乙天></TD><TD></TD>";
     std::string expected, actual;
-    const int n = Reference(stored, 0, u"甲?>", table, kTargetWhole, expected);
+    const int n = Reference(stored, 0, u"甲?>", table, SearchTarget::kWhole, expected);
     EXPECT_EQ(n, 3);
-    EXPECT_EQ(ComposeFoldedPage(stored, 0, u"甲?>", table, kTargetWhole, actual), n);
+    EXPECT_EQ(ComposeFoldedPage(stored, 0, u"甲?>", table, SearchTarget::kWhole, actual), n);
     EXPECT_EQ(actual, expected);
 }
 
@@ -211,8 +211,8 @@ TEST(ComposeFoldedPage, KeywordsWithMarkupThatHit) {
     const std::string stored = "<title></title><TD>天<br>地<p>天<a<TD>x</TD><TD>地</TD>";
     for (const std::u16string q : {u"天 <b", u"天 </b>", u"<br 地", u"天 <", u"天 b>地", u"<TD 玄", u"天 <TD 玄"}) {
         std::string expected, actual;
-        const int n = Reference(stored, 0, q, table, kTargetWhole, expected);
-        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, kTargetWhole, actual), n) << Utf16ToUtf8(q);
+        const int n = Reference(stored, 0, q, table, SearchTarget::kWhole, expected);
+        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, SearchTarget::kWhole, actual), n) << Utf16ToUtf8(q);
         EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
     }
 }
@@ -229,8 +229,8 @@ TEST(ComposeFoldedPage, MarksInsideCarriedTagsChangeTheNextPass) {
     for (const CVariantTable* t : {&none, &table}) {
         for (const std::u16string q : {u"天 地", u"天 玄", u"地 天 宇"}) {
             std::string expected, actual;
-            const int n = Reference(stored, 0, q, *t, kTargetWhole, expected);
-            EXPECT_EQ(ComposeFoldedPage(stored, 0, q, *t, kTargetWhole, actual), n) << Utf16ToUtf8(q);
+            const int n = Reference(stored, 0, q, *t, SearchTarget::kWhole, expected);
+            EXPECT_EQ(ComposeFoldedPage(stored, 0, q, *t, SearchTarget::kWhole, actual), n) << Utf16ToUtf8(q);
             EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
         }
     }
@@ -254,7 +254,7 @@ TEST(ComposeFoldedPage, TwelveCharactersWithThreeFormsEach) {
     table.LoadFromBytes(tableText);
     const std::string stored = "<title>t</title><TD>x" + present + "y</TD><TD>z</TD>";
     std::string out;
-    EXPECT_EQ(ComposeFoldedPage(stored, 0, query, table, kTargetWhole, out), 1);
+    EXPECT_EQ(ComposeFoldedPage(stored, 0, query, table, SearchTarget::kWhole, out), 1);
     const std::string expected =
         "<html><head>\t\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"><title>t"
         "</title></head><div align=\"center\"><center><BODY>\t\t<TABLE border=1 cellPadding=0 cellSpacing=1 "
@@ -276,8 +276,8 @@ TEST(ComposeFoldedPage, PassWithoutHitAfterAMarkThatCutATag) {
     const std::string stored = "<title></title><TD>天<x<TD>y<p>地</TD><TD></TD>";
     for (const std::u16string q : {u"天 x 地", u"x 玄", u"地*y x 玄"}) {
         std::string expected, actual;
-        const int n = Reference(stored, 0, q, table, kTargetWhole, expected);
-        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, kTargetWhole, actual), n) << Utf16ToUtf8(q);
+        const int n = Reference(stored, 0, q, table, SearchTarget::kWhole, expected);
+        EXPECT_EQ(ComposeFoldedPage(stored, 0, q, table, SearchTarget::kWhole, actual), n) << Utf16ToUtf8(q);
         EXPECT_EQ(actual, expected) << Utf16ToUtf8(q);
     }
 }
@@ -341,7 +341,7 @@ TEST(ComposeFoldedPage, LongVariantKeywordsMatchTheReference) {
             const std::string stored = ShapePage(gen);
             const std::u16string query = ShapeQuery(gen, shape.maxForms);
             const int cell = gen.Pick(2);
-            const int target = gen.Pick(3);
+            const SearchTarget target = SearchTargetOfPageTarget(gen.Pick(3));
             std::string expected = "before", actual = "before";
             const int n = Reference(stored, cell, query, table, target, expected);
             ASSERT_EQ(ComposeFoldedPage(stored, cell, query, table, target, actual), n)
@@ -395,9 +395,9 @@ TEST(ComposeFoldedPage, FortyPositionsOnAPageFullOfVariants) {
 
         std::string expected, actual;
         const std::u16string keywords = c.spelled ? query + u" " + spelled : query;
-        const int n = ComposeStoredPage(stored, 0, keywords, kTargetWhole, expected);
+        const int n = ComposeStoredPage(stored, 0, keywords, SearchTarget::kWhole, expected);
         EXPECT_EQ(n > 0, c.spelled) << Utf16ToUtf8(keywords);
-        EXPECT_EQ(ComposeFoldedPage(stored, 0, query, table, kTargetWhole, actual), n) << Utf16ToUtf8(query);
+        EXPECT_EQ(ComposeFoldedPage(stored, 0, query, table, SearchTarget::kWhole, actual), n) << Utf16ToUtf8(query);
         EXPECT_EQ(actual, expected) << Utf16ToUtf8(query);
     }
 }
@@ -412,29 +412,29 @@ TEST(MakeResultPage, FoldsVariantsOnlyWhenAsked) {
     std::string error;
     ASSERT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
     CIndex index;
-    ASSERT_TRUE(index.Open(dir.path(), "Index", 0));
+    ASSERT_TRUE(index.Open(dir.path(), "Index", SearchTarget::kWhole));
 
     const std::string MS = "<b style='color:red;background:#D9D9D9;'>";
     std::string page;
     // Folded: all A first (the query's own form comes first in the group),
     // then every B.
-    EXPECT_EQ(index.MakeResultPage(0, page, u"說", kTargetWhole, true), 3);
+    EXPECT_EQ(index.MakeResultPage(0, page, u"說", SearchTarget::kWhole, true), 3);
     EXPECT_NE(page.find("<a name=\"0001\"></a>" + MS + B + "</b>x<a name=\"0000\"></a>" + MS + A +
                         "</b>y<a name=\"0002\"></a>" + MS + B + "</b>"),
               std::string::npos)
         << page;
     // Not folded: only A.
-    EXPECT_EQ(index.MakeResultPage(0, page, u"說", kTargetWhole, false), 1);
+    EXPECT_EQ(index.MakeResultPage(0, page, u"說", SearchTarget::kWhole, false), 1);
     EXPECT_NE(page.find(B + "x<a name=\"0000\"></a>" + MS + A + "</b>y" + B), std::string::npos) << page;
     // The result equals composing every form over the stored page.
     std::string stored, direct;
     ASSERT_TRUE(index.ReadText(0, stored));
-    EXPECT_EQ(index.MakeResultPage(0, page, u"说x 說", kTargetMain, true),
-              Reference(stored, 0, u"说x 說", index.Variants(), kTargetMain, direct));
+    EXPECT_EQ(index.MakeResultPage(0, page, u"说x 說", SearchTarget::kMain, true),
+              Reference(stored, 0, u"说x 說", index.Variants(), SearchTarget::kMain, direct));
     EXPECT_EQ(page, direct);
 
     std::string untouched = "keep";
-    EXPECT_EQ(index.MakeResultPage(5, untouched, u"說", kTargetWhole, true), 0);
+    EXPECT_EQ(index.MakeResultPage(5, untouched, u"說", SearchTarget::kWhole, true), 0);
     EXPECT_EQ(untouched, "keep");
 }
 
