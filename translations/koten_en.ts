@@ -89,10 +89,6 @@
         <translation>Enter a book, a volume and a page (e.g. 唐詩三百首 五言絕句 3).</translation>
     </message>
     <message>
-        <source>《 に対応する 》がありません。</source>
-        <translation>The 《 has no matching 》.</translation>
-    </message>
-    <message>
         <source>「%1」という書名はありません。</source>
         <translation>There is no book named “%1”.</translation>
     </message>
@@ -107,6 +103,10 @@
     <message>
         <source>%1に「%2」という巻はありません。</source>
         <translation>%1 has no volume named “%2”.</translation>
+    </message>
+    <message>
+        <source>%1 に対応する %2がありません。</source>
+        <translation>There is no %2 to match %1.</translation>
     </message>
 </context>
 <context>
@@ -263,10 +263,6 @@
         <translation>Search</translation>
     </message>
     <message>
-        <source>検索範囲をまた指定していません。</source>
-        <translation>No search range has been chosen yet.</translation>
-    </message>
-    <message>
         <source>キーワードを入力して下さい。</source>
         <translation>Enter keywords.</translation>
     </message>
@@ -369,6 +365,30 @@
     <message>
         <source>%1&#x3000;（%2）</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>全体</source>
+        <translation>Whole book</translation>
+    </message>
+    <message>
+        <source>本全体を検索範囲にします</source>
+        <translation>Search the whole book</translation>
+    </message>
+    <message>
+        <source>数</source>
+        <translation>Hits</translation>
+    </message>
+    <message>
+        <source>全体では %1 頁にあります。</source>
+        <translation>The whole book has it on %1 pages.</translation>
+    </message>
+    <message>
+        <source>全体で検索</source>
+        <translation>Search the whole book</translation>
+    </message>
+    <message>
+        <source>文脈を作っています…</source>
+        <translation>Building the contexts…</translation>
     </message>
 </context>
 <context>
@@ -526,6 +546,22 @@
         <source>検索結果 %1 / %2</source>
         <translation>Hit %1 of %2</translation>
     </message>
+    <message>
+        <source>印刷ダイアログ(&amp;D)...</source>
+        <translation>Print &amp;Dialog...</translation>
+    </message>
+    <message>
+        <source>次の結果の頁へ</source>
+        <translation>Next Result Page</translation>
+    </message>
+    <message>
+        <source>前の結果の頁へ</source>
+        <translation>Previous Result Page</translation>
+    </message>
+    <message>
+        <source>前の検索の結果 %1 / %2</source>
+        <translation>Previous search: hit %1 / %2</translation>
+    </message>
 </context>
 <context>
     <name>koten::CSCrollToolBar</name>
@@ -568,6 +604,61 @@
     <message>
         <source>情報</source>
         <translation>About</translation>
+    </message>
+    <message>
+        <source>前の結果の頁へ</source>
+        <translation>Previous Result Page</translation>
+    </message>
+    <message>
+        <source>次の結果の頁へ</source>
+        <translation>Next Result Page</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CStartPage</name>
+    <message>
+        <source>前回の続きから読む：%1</source>
+        <translation>Continue reading: %1</translation>
+    </message>
+    <message>
+        <source>収録内容</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>部</source>
+        <translation>Parts</translation>
+    </message>
+    <message>
+        <source>書</source>
+        <translation>Books</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>Volumes</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>使い方</source>
+        <translation>How to use</translation>
+    </message>
+    <message>
+        <source>読む：左の「目録」タブで巻を選ぶと、その巻の最初の頁が開きます。Ctrl+PgDn／Ctrl+PgUp で次・前の頁、Ctrl+Shift+PgDn／Ctrl+Shift+PgUp で次・前の巻へ。</source>
+        <translation>Reading: choose a volume in the Contents tab on the left to open its first page. Ctrl+PgDn / Ctrl+PgUp go to the next / previous page, Ctrl+Shift+PgDn / Ctrl+Shift+PgUp to the next / previous volume.</translation>
+    </message>
+    <message>
+        <source>F3／Alt+F3 で頁の中の次・前の検索語へ、Ctrl+F3／Ctrl+Shift+F3 で次・前の結果の頁へ。</source>
+        <translation>F3 / Alt+F3 go to the next / previous hit on the page, Ctrl+F3 / Ctrl+Shift+F3 to the next / previous result page.</translation>
+    </message>
+    <message>
+        <source>Ctrl+G で書名・巻・頁を指定して移動します（例：唐詩三百首 五言絕句 3）。</source>
+        <translation>Ctrl+G goes to a book, volume and page (e.g. 唐詩三百首 五言絕句 3).</translation>
+    </message>
+    <message>
+        <source>検索：「検索」タブでキーワードを入力し、Enter を押します。検索範囲は目録で選んだ部・書・巻、または「全体」です。一覧の行を選ぶと、その頁が検索語に印を付けて開きます。</source>
+        <translation>Searching: type keywords in the Search tab and press Enter. The search range is the part, book or volume chosen in the contents, or the whole book. Choose a row of the list to open its page with the keywords marked.</translation>
     </message>
 </context>
 </TS>

@@ -89,10 +89,6 @@
         <translation>请输入书名、卷名、页码（例：唐詩三百首 五言絕句 3）。</translation>
     </message>
     <message>
-        <source>《 に対応する 》がありません。</source>
-        <translation>《 没有对应的 》。</translation>
-    </message>
-    <message>
         <source>「%1」という書名はありません。</source>
         <translation>没有名为“%1”的书。</translation>
     </message>
@@ -107,6 +103,10 @@
     <message>
         <source>%1に「%2」という巻はありません。</source>
         <translation>%1没有名为“%2”的卷。</translation>
+    </message>
+    <message>
+        <source>%1 に対応する %2がありません。</source>
+        <translation>没有与 %1 对应的 %2。</translation>
     </message>
 </context>
 <context>
@@ -263,10 +263,6 @@
         <translation>检索</translation>
     </message>
     <message>
-        <source>検索範囲をまた指定していません。</source>
-        <translation>尚未指定检索范围。</translation>
-    </message>
-    <message>
         <source>キーワードを入力して下さい。</source>
         <translation>请输入关键词。</translation>
     </message>
@@ -369,6 +365,30 @@
     <message>
         <source>%1&#x3000;（%2）</source>
         <translation>%1&#x3000;（%2）</translation>
+    </message>
+    <message>
+        <source>全体</source>
+        <translation>全书</translation>
+    </message>
+    <message>
+        <source>本全体を検索範囲にします</source>
+        <translation>以全书为检索范围</translation>
+    </message>
+    <message>
+        <source>数</source>
+        <translation>数</translation>
+    </message>
+    <message>
+        <source>全体では %1 頁にあります。</source>
+        <translation>全书共有 %1 页。</translation>
+    </message>
+    <message>
+        <source>全体で検索</source>
+        <translation>在全书中检索</translation>
+    </message>
+    <message>
+        <source>文脈を作っています…</source>
+        <translation>正在生成上下文…</translation>
     </message>
 </context>
 <context>
@@ -526,6 +546,22 @@
         <source>検索結果 %1 / %2</source>
         <translation>检索结果 %1 / %2</translation>
     </message>
+    <message>
+        <source>印刷ダイアログ(&amp;D)...</source>
+        <translation>打印对话框(&amp;D)...</translation>
+    </message>
+    <message>
+        <source>次の結果の頁へ</source>
+        <translation>下一个结果页</translation>
+    </message>
+    <message>
+        <source>前の結果の頁へ</source>
+        <translation>上一个结果页</translation>
+    </message>
+    <message>
+        <source>前の検索の結果 %1 / %2</source>
+        <translation>上次检索的结果 %1 / %2</translation>
+    </message>
 </context>
 <context>
     <name>koten::CSCrollToolBar</name>
@@ -568,6 +604,61 @@
     <message>
         <source>情報</source>
         <translation>关于</translation>
+    </message>
+    <message>
+        <source>前の結果の頁へ</source>
+        <translation>上一个结果页</translation>
+    </message>
+    <message>
+        <source>次の結果の頁へ</source>
+        <translation>下一个结果页</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CStartPage</name>
+    <message>
+        <source>前回の続きから読む：%1</source>
+        <translation>继续上次阅读：%1</translation>
+    </message>
+    <message>
+        <source>収録内容</source>
+        <translation>收录内容</translation>
+    </message>
+    <message>
+        <source>部</source>
+        <translation>部</translation>
+    </message>
+    <message>
+        <source>書</source>
+        <translation>书</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>卷</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>页</translation>
+    </message>
+    <message>
+        <source>使い方</source>
+        <translation>使用方法</translation>
+    </message>
+    <message>
+        <source>読む：左の「目録」タブで巻を選ぶと、その巻の最初の頁が開きます。Ctrl+PgDn／Ctrl+PgUp で次・前の頁、Ctrl+Shift+PgDn／Ctrl+Shift+PgUp で次・前の巻へ。</source>
+        <translation>阅读：在左侧“目录”标签中选择一卷，即打开该卷的第一页。Ctrl+PgDn／Ctrl+PgUp 转到下一页／上一页，Ctrl+Shift+PgDn／Ctrl+Shift+PgUp 转到下一卷／上一卷。</translation>
+    </message>
+    <message>
+        <source>F3／Alt+F3 で頁の中の次・前の検索語へ、Ctrl+F3／Ctrl+Shift+F3 で次・前の結果の頁へ。</source>
+        <translation>F3／Alt+F3 转到本页的下一个／上一个检索词，Ctrl+F3／Ctrl+Shift+F3 转到下一个／上一个结果页。</translation>
+    </message>
+    <message>
+        <source>Ctrl+G で書名・巻・頁を指定して移動します（例：唐詩三百首 五言絕句 3）。</source>
+        <translation>Ctrl+G 按书名、卷、页跳转（例：唐詩三百首 五言絕句 3）。</translation>
+    </message>
+    <message>
+        <source>検索：「検索」タブでキーワードを入力し、Enter を押します。検索範囲は目録で選んだ部・書・巻、または「全体」です。一覧の行を選ぶと、その頁が検索語に印を付けて開きます。</source>
+        <translation>检索：在“检索”标签中输入关键词并按 Enter。检索范围是在目录中选择的部、书、卷，或“全书”。选择列表中的一行，即打开该页并标出检索词。</translation>
     </message>
 </context>
 </TS>

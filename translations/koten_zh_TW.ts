@@ -89,10 +89,6 @@
         <translation>請輸入書名、卷名、頁碼（例：唐詩三百首 五言絕句 3）。</translation>
     </message>
     <message>
-        <source>《 に対応する 》がありません。</source>
-        <translation>《 沒有對應的 》。</translation>
-    </message>
-    <message>
         <source>「%1」という書名はありません。</source>
         <translation>沒有名為「%1」的書。</translation>
     </message>
@@ -107,6 +103,10 @@
     <message>
         <source>%1に「%2」という巻はありません。</source>
         <translation>%1沒有名為「%2」的卷。</translation>
+    </message>
+    <message>
+        <source>%1 に対応する %2がありません。</source>
+        <translation>沒有與 %1 對應的 %2。</translation>
     </message>
 </context>
 <context>
@@ -263,10 +263,6 @@
         <translation>檢索</translation>
     </message>
     <message>
-        <source>検索範囲をまた指定していません。</source>
-        <translation>尚未指定檢索範圍。</translation>
-    </message>
-    <message>
         <source>キーワードを入力して下さい。</source>
         <translation>請輸入關鍵詞。</translation>
     </message>
@@ -369,6 +365,30 @@
     <message>
         <source>%1&#x3000;（%2）</source>
         <translation>%1&#x3000;（%2）</translation>
+    </message>
+    <message>
+        <source>全体</source>
+        <translation>全書</translation>
+    </message>
+    <message>
+        <source>本全体を検索範囲にします</source>
+        <translation>以全書為檢索範圍</translation>
+    </message>
+    <message>
+        <source>数</source>
+        <translation>數</translation>
+    </message>
+    <message>
+        <source>全体では %1 頁にあります。</source>
+        <translation>全書共有 %1 頁。</translation>
+    </message>
+    <message>
+        <source>全体で検索</source>
+        <translation>在全書中檢索</translation>
+    </message>
+    <message>
+        <source>文脈を作っています…</source>
+        <translation>正在生成上下文…</translation>
     </message>
 </context>
 <context>
@@ -526,6 +546,22 @@
         <source>検索結果 %1 / %2</source>
         <translation>檢索結果 %1 / %2</translation>
     </message>
+    <message>
+        <source>印刷ダイアログ(&amp;D)...</source>
+        <translation>列印對話框(&amp;D)...</translation>
+    </message>
+    <message>
+        <source>次の結果の頁へ</source>
+        <translation>下一個結果頁</translation>
+    </message>
+    <message>
+        <source>前の結果の頁へ</source>
+        <translation>上一個結果頁</translation>
+    </message>
+    <message>
+        <source>前の検索の結果 %1 / %2</source>
+        <translation>上次檢索的結果 %1 / %2</translation>
+    </message>
 </context>
 <context>
     <name>koten::CSCrollToolBar</name>
@@ -568,6 +604,61 @@
     <message>
         <source>情報</source>
         <translation>關於</translation>
+    </message>
+    <message>
+        <source>前の結果の頁へ</source>
+        <translation>上一個結果頁</translation>
+    </message>
+    <message>
+        <source>次の結果の頁へ</source>
+        <translation>下一個結果頁</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CStartPage</name>
+    <message>
+        <source>前回の続きから読む：%1</source>
+        <translation>繼續上次閱讀：%1</translation>
+    </message>
+    <message>
+        <source>収録内容</source>
+        <translation>收錄內容</translation>
+    </message>
+    <message>
+        <source>部</source>
+        <translation>部</translation>
+    </message>
+    <message>
+        <source>書</source>
+        <translation>書</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>卷</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>頁</translation>
+    </message>
+    <message>
+        <source>使い方</source>
+        <translation>使用方法</translation>
+    </message>
+    <message>
+        <source>読む：左の「目録」タブで巻を選ぶと、その巻の最初の頁が開きます。Ctrl+PgDn／Ctrl+PgUp で次・前の頁、Ctrl+Shift+PgDn／Ctrl+Shift+PgUp で次・前の巻へ。</source>
+        <translation>閱讀：在左側「目錄」標籤中選擇一卷，即開啟該卷的第一頁。Ctrl+PgDn／Ctrl+PgUp 轉到下一頁／上一頁，Ctrl+Shift+PgDn／Ctrl+Shift+PgUp 轉到下一卷／上一卷。</translation>
+    </message>
+    <message>
+        <source>F3／Alt+F3 で頁の中の次・前の検索語へ、Ctrl+F3／Ctrl+Shift+F3 で次・前の結果の頁へ。</source>
+        <translation>F3／Alt+F3 轉到本頁的下一個／上一個檢索詞，Ctrl+F3／Ctrl+Shift+F3 轉到下一個／上一個結果頁。</translation>
+    </message>
+    <message>
+        <source>Ctrl+G で書名・巻・頁を指定して移動します（例：唐詩三百首 五言絕句 3）。</source>
+        <translation>Ctrl+G 按書名、卷、頁跳轉（例：唐詩三百首 五言絕句 3）。</translation>
+    </message>
+    <message>
+        <source>検索：「検索」タブでキーワードを入力し、Enter を押します。検索範囲は目録で選んだ部・書・巻、または「全体」です。一覧の行を選ぶと、その頁が検索語に印を付けて開きます。</source>
+        <translation>檢索：在「檢索」標籤中輸入關鍵詞並按 Enter。檢索範圍是在目錄中選擇的部、書、卷，或「全書」。選擇列表中的一行，即開啟該頁並標出檢索詞。</translation>
     </message>
 </context>
 </TS>

@@ -66,7 +66,7 @@ QString CStartPage::Html(const CContents& contents, const StartPageContent& cont
         QT_TR_NOOP("読む：左の「目録」タブで巻を選ぶと、その巻の最初の頁が開きます。"
                    "Ctrl+PgDn／Ctrl+PgUp で次・前の頁、Ctrl+Shift+PgDn／Ctrl+Shift+PgUp で次・前の巻へ。"),
         QT_TR_NOOP("検索：「検索」タブでキーワードを入力し、Enter を押します。"
-                   "検索範囲は目録で選んだ部・書・巻です。一覧の行を選ぶと、その頁が検索語に印を付けて開きます。"),
+                   "検索範囲は目録で選んだ部・書・巻、または「全体」です。一覧の行を選ぶと、その頁が検索語に印を付けて開きます。"),
         QT_TR_NOOP("F3／Alt+F3 で頁の中の次・前の検索語へ、Ctrl+F3／Ctrl+Shift+F3 で次・前の結果の頁へ。"),
         QT_TR_NOOP("Ctrl+G で書名・巻・頁を指定して移動します（例：唐詩三百首 五言絕句 3）。"),
     };
