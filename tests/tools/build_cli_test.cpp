@@ -65,9 +65,10 @@ void WriteTextTree(const fs::path& root) {
 }
 
 void WriteVariants(const fs::path& dir) {
-    // 国/國/囯 linked through two tables; 学/學; a phrase entry is ignored.
-    WriteFile(dir / "STCharacters.txt", "国\t國\n学\t學 斈\n国家\t國家\n");
-    WriteFile(dir / "TSCharacters.txt", "國\t国\n囯\t国\n");
+    // 国/國/囯 and 学/學/斈 linked through two tables; a phrase entry is
+    // ignored.
+    WriteFile(dir / "STCharacters.txt", "国\t國\n学\t學\n国家\t國家\n");
+    WriteFile(dir / "TSCharacters.txt", "國\t国\n囯\t国\n斈\t学\n");
 }
 
 TEST(BuildText, WritesRecordsPagesAndIndexesOfATextTree) {
