@@ -7,6 +7,7 @@
 #include "bookbuild/poem_writer.h"
 #include "bookbuild/poetry_json.h"
 #include "core/common/fail.h"
+#include "core/common/read_file.h"
 
 namespace koten::build {
 
@@ -25,6 +26,18 @@ struct CPoetryImporter::Job {
 namespace {
 
 using Job = CPoetryImporter::Job;
+
+// The opening note of a volume converted from simplified characters.
+const char* const kConvertedNote = "本卷底本作簡體字，編入時以 OpenCC 轉為繁體字。";
+
+// Reads and parses a source file, converted to traditional characters
+// when it is written in simplified ones.
+bool LoadSource(CScriptConverter* conv, const fs::path& path, json& out, std::string* error) {
+    std::string text;
+    if (!ReadWholeFile(path.string(), text)) return Fail(error, "cannot open " + path.string());
+    if (conv && !conv->ConvertIfSimplified(path.string(), text, error)) return false;
+    return ParseJson(text, path.string(), out, error);
+}
 
 // Orders digit strings by the numbers they write, of any length (no
 // conversion that a long name could overflow).
@@ -75,10 +88,10 @@ std::uint64_t SizeOf(const fs::path& p) {
 }
 
 // A file of poems, read when its volume is written.
-EmitFn PoemFile(const fs::path& p) {
-    return [p](CPoemWriter& w, std::string* err) {
+EmitFn PoemFile(const fs::path& p, CScriptConverter* conv) {
+    return [p, conv](CPoemWriter& w, std::string* err) {
         json j;
-        if (!LoadJson(p, j, err)) return false;
+        if (!LoadSource(conv, p, j, err)) return false;
         if (!j.is_array()) return Fail(err, p.string() + ": expected a JSON array of poems");
         for (const json* item : Items(j))
             if (!w.Poem(*item, err)) return false;
@@ -101,7 +114,8 @@ struct BookRow;
 // through it.
 class CPlanner {
 public:
-    CPlanner(std::string dist, std::vector<Job>& jobs) : m_strDist(std::move(dist)), m_Jobs(jobs) {}
+    CPlanner(std::string dist, std::vector<Job>& jobs, CScriptConverter* conv)
+        : m_strDist(std::move(dist)), m_Jobs(jobs), m_Converter(conv) {}
 
     // The package's dist folder as given (for messages) and a path under it.
     const std::string& DistName() const { return m_strDist; }
@@ -114,8 +128,11 @@ public:
     // A whole file, loaded at plan time (small files) and shared by its jobs.
     bool Load(const std::string& source, std::shared_ptr<json>& out, std::string* error) const {
         out = std::make_shared<json>();
-        return LoadJson(Path(source), *out, error);
+        return LoadSource(m_Converter, Path(source), *out, error);
     }
+    // A file of poems, read when its volume is written.
+    EmitFn PoemFile(const fs::path& p) const { return build::PoemFile(p, m_Converter); }
+    CScriptConverter* Converter() const { return m_Converter; }
     // Biographies (name -> text) from a list of objects; a missing file has none.
     bool Bios(const std::string& source, const char* nameKey, const char* descKey, BioMap& into,
               std::string* error) const;
@@ -123,6 +140,7 @@ public:
 private:
     std::string m_strDist;
     std::vector<Job>& m_Jobs;
+    CScriptConverter* m_Converter;
 };
 
 // How one row's source becomes volumes; false with the reason.
@@ -157,7 +175,7 @@ bool CPlanner::Bios(const std::string& source, const char* nameKey, const char* 
     std::error_code ec;
     if (!fs::exists(Path(source), ec)) return true;
     json j;
-    if (!LoadJson(Path(source), j, error)) return false;
+    if (!LoadSource(m_Converter, Path(source), j, error)) return false;
     for (const json* a : Items(j)) {
         const std::string name = Str(*a, nameKey), desc = Str(*a, descKey);
         if (!name.empty() && !desc.empty()) into.emplace(name, desc);
@@ -278,7 +296,7 @@ bool PlanVolumes(CPlanner& plan, const BookRow& row, std::string* error) {
 // A file of poems as one volume (arg), read when the volume is written.
 bool PlanPoemFile(CPlanner& plan, const BookRow& row, std::string*) {
     plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
-             PoemFile(plan.Path(row.source)));
+             plan.PoemFile(plan.Path(row.source)));
     return true;
 }
 
@@ -293,7 +311,7 @@ void AddNumberedVolumes(CPlanner& plan, const BookRow& row, const std::string& f
                         const std::vector<fs::path>& files, const std::shared_ptr<const BookStyle>& style) {
     for (std::size_t i = 0; i < files.size(); ++i)
         plan.Add(row, "第" + ChineseNumber(static_cast<int>(i + 1)) + "冊", SizeOf(files[i]), style,
-                 {folder + "/" + files[i].filename().string()}, PoemFile(files[i]));
+                 {folder + "/" + files[i].filename().string()}, plan.PoemFile(files[i]));
 }
 
 // 全唐詩 and 全宋詩 (arg: the era, "tang" or "song"): a volume per file of
@@ -319,10 +337,10 @@ bool PlanCorpus(CPlanner& plan, const BookRow& row, std::string* error) {
         bytes += SizeOf(f);
         sources.push_back(errorDir + "/" + f.filename().string());
     }
-    plan.Add(row, "存疑", bytes, style, sources, [doubtful](CPoemWriter& w, std::string* err) {
+    plan.Add(row, "存疑", bytes, style, sources, [doubtful, conv = plan.Converter()](CPoemWriter& w, std::string* err) {
         for (const auto& f : doubtful) {
             json j;
-            if (!LoadJson(f, j, err)) return false;
+            if (!LoadSource(conv, f, j, err)) return false;
             for (const json* item : Items(j))
                 if (!w.Poem(*item, err)) return false;
         }
@@ -387,7 +405,7 @@ bool PlanJuan(CPlanner& plan, const BookRow& row, std::string* error) {
     const auto style = plan.Style(row);
     for (const auto& f : files)
         plan.Add(row, JuanName(f.stem().string()), SizeOf(f), style,
-                 {std::string(row.source) + "/" + f.filename().string()}, PoemFile(f));
+                 {std::string(row.source) + "/" + f.filename().string()}, plan.PoemFile(f));
     return true;
 }
 
@@ -420,11 +438,11 @@ bool PlanHuaJianJi(CPlanner& plan, const BookRow& row, std::string*) {
     std::error_code ec;
     const std::string preface = dir + "/huajianji-0-preface.json";
     if (fs::exists(plan.Path(preface), ec))
-        plan.Add(row, "序", SizeOf(plan.Path(preface)), style, {preface}, PoemFile(plan.Path(preface)));
+        plan.Add(row, "序", SizeOf(plan.Path(preface)), style, {preface}, plan.PoemFile(plan.Path(preface)));
     for (int n = 1; n <= 10; ++n) {
         const std::string f = dir + "/huajianji-" + (n == 10 ? std::string("x") : std::to_string(n)) + "-juan.json";
         if (fs::exists(plan.Path(f), ec))
-            plan.Add(row, "卷" + ChineseNumber(n), SizeOf(plan.Path(f)), style, {f}, PoemFile(plan.Path(f)));
+            plan.Add(row, "卷" + ChineseNumber(n), SizeOf(plan.Path(f)), style, {f}, plan.PoemFile(plan.Path(f)));
     }
     return true;
 }
@@ -438,7 +456,7 @@ bool PlanNanTang(CPlanner& plan, const BookRow& row, std::string* error) {
     if (!plan.Load(dir + "/intro.json", intro, error)) return false;
     const std::string poems = dir + "/poetrys.json";
     plan.Add(row, row.arg, SizeOf(plan.Path(poems)) + SizeOf(plan.Path(dir + "/intro.json")), plan.Style(row, bios),
-             {dir + "/intro.json", poems}, [intro, file = PoemFile(plan.Path(poems))](CPoemWriter& w, std::string* err) {
+             {dir + "/intro.json", poems}, [intro, file = plan.PoemFile(plan.Path(poems))](CPoemWriter& w, std::string* err) {
                  return w.Heading(Str(*intro, "title"), err) && w.Note(Strings(*intro, "desc"), err) && file(w, err);
              });
     return true;
@@ -459,7 +477,7 @@ bool PlanSongCi(CPlanner& plan, const BookRow& row, std::string* error) {
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string n = it->path().filename().string();
         if (n.compare(0, 8, "ci.song.") == 0 && n.size() > 6 && n.compare(n.size() - 6, 6, "y.json") == 0)
-            plan.Add(row, "補遺", SizeOf(it->path()), style, {dir + "/" + n}, PoemFile(it->path()));
+            plan.Add(row, "補遺", SizeOf(it->path()), style, {dir + "/" + n}, plan.PoemFile(it->path()));
     }
     if (ec) return Fail(error, "cannot read the folder " + plan.Path(dir).string() + ": " + ec.message());
     return true;
@@ -568,7 +586,8 @@ bool CPoetryImporter::Plan(std::string* error) {
     if (!fs::is_directory(dist / "quantangshi", ec) || !fs::is_directory(dist / "shijing", ec))
         return Fail(error, m_strDist + " does not look like the chinese-poetry package (no quantangshi, shijing)");
     m_Jobs.clear();
-    CPlanner plan(m_strDist, m_Jobs);
+    m_Converter = std::make_unique<CScriptConverter>();
+    CPlanner plan(m_strDist, m_Jobs, m_Converter.get());
     for (const BookRow& row : kBooks)
         if (!row.plan(plan, row, error)) return false;
     m_nTotal = 0;
@@ -586,6 +605,7 @@ bool CPoetryImporter::Run(CBookBuilder& builder, const ProgressFn& progress, std
     CPoemWriter writer(builder);
     std::string part, book;
     std::uint64_t done = 0;
+    std::vector<std::pair<std::string, int>> counts;  // converted volumes by book, in book order
     for (const auto& job : m_Jobs) {
         if (job.part != part) {
             if (!builder.BeginPart(job.part, error)) return false;
@@ -599,12 +619,25 @@ bool CPoetryImporter::Run(CBookBuilder& builder, const ProgressFn& progress, std
         }
         if (!builder.BeginVolume(job.volume, error)) return false;
         writer.StartVolume();
+        const bool simplified = std::any_of(job.sources.begin(), job.sources.end(), [&](const std::string& s) {
+            return m_Converter->IsSimplified((fs::path(m_strDist) / s).string());
+        });
+        if (simplified) {
+            if (!writer.Note({kConvertedNote}, error)) return false;
+            if (counts.empty() || counts.back().first != job.book) counts.emplace_back(job.book, 0);
+            ++counts.back().second;
+        }
         if (!job.emit(writer, error)) return false;
         if (!builder.EndVolume(error)) return false;
         done += job.bytes;
         if (progress) progress(done, job.book + " " + job.volume);
     }
+    m_ConvertedBooks.clear();
+    for (const auto& c : counts)
+        m_ConvertedBooks.push_back(c.first + " (" + std::to_string(c.second) + (c.second == 1 ? " volume)" : " volumes)"));
     return true;
 }
+
+std::vector<std::string> CPoetryImporter::ConvertedBooks() const { return m_ConvertedBooks; }
 
 }  // namespace koten::build

@@ -133,6 +133,11 @@ int Build(const BuildOptions& o) {
               << "  sizes       " << Thousands(total) << " bytes in all\n";
     for (std::size_t i = 0; i < std::size(kDataSetFiles); ++i)
         std::cout << "              " << kDataSetFiles[i] << " " << Thousands(sizes[i]) << "\n";
+    const std::vector<std::string> converted = importer->ConvertedBooks();
+    if (!converted.empty()) {
+        std::cout << "  converted   from simplified to traditional characters (OpenCC s2t):\n";
+        for (const auto& c : converted) std::cout << "              " << c << "\n";
+    }
     char line[160];
     std::snprintf(line, sizeof line, "  seconds     %.1f (%.2f million characters a second; peak memory %.0f MiB",
                   seconds, seconds > 0 ? static_cast<double>(s.characters) / seconds / 1e6 : 0.0,

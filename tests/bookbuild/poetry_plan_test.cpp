@@ -52,7 +52,7 @@ private:
 
 const std::vector<std::string>& TinyPlan() {
     static const std::vector<std::string> plan = {
-        "經部/詩經/国风・周南 <- shijing/shijing.json",
+        "經部/詩經/國風・周南 <- shijing/shijing.json",
         "經部/論語/学而篇 <- lunyu/lunyu.json",
         "經部/大學/全一卷 <- sishuwujing/daxue.json",
         "經部/中庸/全一卷 <- sishuwujing/zhongyong.json",
@@ -69,7 +69,7 @@ const std::vector<std::string>& TinyPlan() {
         "子部/聲律啓蒙/卷一 <- mengxue/shenglvqimeng.json",
         "子部/文字蒙求/序 <- mengxue/wenzimengqiu.json",
         "子部/文字蒙求/卷一 <- mengxue/wenzimengqiu.json",
-        "集部/楚辭/离骚 <- chuci/chuci.json",
+        "集部/楚辭/離騷 <- chuci/chuci.json",
         "集部/曹操詩集/全一卷 <- caocaoshiji/caocao.json",
         "集部/御定全唐詩/卷一 <- yudingquantangshi/json/001.json",
         "集部/御定全唐詩/卷二 <- yudingquantangshi/json/002.json",

@@ -316,7 +316,11 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     EXPECT_EQ(books.back(), "古文觀止");
     EXPECT_EQ(volumes["御定全唐詩"], (std::vector<std::string>{"卷一", "卷二"}));
     EXPECT_EQ(volumes["全唐詩"], (std::vector<std::string>{"第一冊", "第二冊", "存疑"}));
-    EXPECT_EQ(volumes["詩經"], (std::vector<std::string>{"国风・周南"}));
+    // 詩經 and 楚辭 are held in simplified characters: converted, names too.
+    EXPECT_EQ(volumes["詩經"], (std::vector<std::string>{"國風・周南"}));
+    EXPECT_NE(r.out.find("詩經 (1 volume)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("楚辭 (1 volume)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("全唐詩 ("), std::string::npos) << r.out;
 
     // The biography is an annotation under the poet's heading, given once;
     // notes are annotations; the poems are main text.
@@ -327,8 +331,12 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     EXPECT_EQ(Search(mainText, "諱世民", false).size(), 0u);
     EXPECT_EQ(Search(notes, "注一", false).size(), 1u);
     EXPECT_EQ(Search(notes, "唐人小傳", false).size(), 1u);
-    EXPECT_EQ(Search(notes, "此诗评语", false).size(), 1u);
+    EXPECT_EQ(Search(notes, "此詩評語", false).size(), 1u);  // 水墨唐詩's file is simplified too
     EXPECT_EQ(Search(mainText, "塞外悲風切", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "關關雎鳩", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "关关", false).size(), 0u);
+    EXPECT_EQ(Search(notes, "轉為繁體字", false).size(), 4u);  // 詩經, 楚辭, 水墨唐詩, 南唐二主詞 say so
+    EXPECT_EQ(Search(mainText, "轉為繁體字", false).size(), 0u);
     EXPECT_EQ(Search(mainText, "春風又綠江南岸", false).size(), 5u);  // 曹操, 全唐詩 ×2, 全宋詩, 唐詩三百首
 }
 
