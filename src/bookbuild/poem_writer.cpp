@@ -1,5 +1,7 @@
 #include "bookbuild/poem_writer.h"
 
+#include "bookbuild/bracket_notes.h"
+
 namespace koten::build {
 
 void CPoemWriter::StartBook(const BookStyle& style) {
@@ -57,7 +59,7 @@ bool CPoemWriter::Poem(const json& j, std::string* error) {
     const std::vector<std::string> prologue = Strings(j, "prologue");
     if (m_Style.proseBody) {
         if (!Prose(body, false, error)) return false;
-    } else if (!Add(Paragraph(body), error)) {
+    } else if (!Add(m_Style.bracketNotes ? MarkBracketNotes(Paragraph(body)) : Paragraph(body), error)) {
         return false;
     }
     if (!Note(prologue, error)) return false;

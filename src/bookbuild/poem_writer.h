@@ -27,6 +27,7 @@ using BioMap = std::map<std::string, std::string>;
 struct BookStyle {
     bool byAuthor = false;               // a poet heading when the poet changes
     bool proseBody = false;              // each body string its own paragraph
+    bool bracketNotes = false;           // bracketed stretches of verse are notes (bracket_notes.h)
     std::shared_ptr<const BioMap> bios;  // biographies by poet name
 };
 

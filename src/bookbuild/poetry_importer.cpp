@@ -157,10 +157,15 @@ struct BookRow {
     const char* arg;     // the rule's own argument: a volume name, section keys, an era
 };
 
+bool PlanYuanQu(CPlanner& plan, const BookRow& row, std::string* error);
+
 std::shared_ptr<const BookStyle> CPlanner::Style(const BookRow& row, std::shared_ptr<const BioMap> bios) const {
     auto s = std::make_shared<BookStyle>();
     s->byAuthor = row.byAuthor;
     s->proseBody = row.prose;
+    // In verse the brackets hold the editors' notes (一作, 原注, 按); in 元曲
+    // they hold the plays' own stage directions, which stay main text.
+    s->bracketNotes = !row.prose && row.plan != PlanYuanQu;
     s->bios = std::move(bios);
     return s;
 }

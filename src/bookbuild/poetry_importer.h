@@ -13,10 +13,12 @@
 //         納蘭性德詩集, 元曲, 唐詩三百首, 千家詩, 古文觀止
 // Collections ordered by poet give each poet a heading and, the first time
 // in the book, the biography as an annotation; anthologies put the poet
-// under each title (poem_writer.h). Notes, comments and prologues are
-// annotations. Files the package holds in simplified characters are
-// converted to traditional ones as they are read (script_converter.h), and
-// each volume made from them opens with a note that says so. Malformed JSON is reported with the file and the byte
+// under each title (poem_writer.h). Notes, comments, prologues and the
+// bracketed notes inside verse (bracket_notes.h) are annotations. Files the
+// package holds in simplified characters are converted to traditional ones
+// as they are read (script_converter.h), and each volume made from them
+// opens with a note that says so. Malformed JSON is reported with the file
+// and the byte
 // position.
 //
 // The plan is a table of books (which file, how it is cut into volumes,

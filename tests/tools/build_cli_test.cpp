@@ -333,6 +333,12 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     EXPECT_EQ(Search(notes, "唐人小傳", false).size(), 1u);
     EXPECT_EQ(Search(notes, "此詩評語", false).size(), 1u);  // 水墨唐詩's file is simplified too
     EXPECT_EQ(Search(mainText, "塞外悲風切", false).size(), 1u);
+    // Bracketed notes in verse are notes, and the line they cut is whole.
+    EXPECT_EQ(Search(notes, "一作", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "一作", false).size(), 0u);
+    EXPECT_EQ(Search(mainText, "頭生耳", false).size(), 1u);
+    EXPECT_EQ(Search(notes, "見某書", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "見某書", false).size(), 0u);
     EXPECT_EQ(Search(mainText, "關關雎鳩", false).size(), 1u);
     EXPECT_EQ(Search(mainText, "关关", false).size(), 0u);
     EXPECT_EQ(Search(notes, "轉為繁體字", false).size(), 4u);  // 詩經, 楚辭, 水墨唐詩, 南唐二主詞 say so
