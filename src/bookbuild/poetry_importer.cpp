@@ -27,6 +27,9 @@ namespace {
 
 using Job = CPoetryImporter::Job;
 
+// Source bytes of a volume made of many small files: some 250 pages.
+constexpr std::uint64_t kVolumeBytes = 768 * 1024;
+
 // The opening note of a volume converted from simplified characters.
 const char* const kConvertedNote = "本卷底本作簡體字，編入時以 OpenCC 轉為繁體字。";
 
@@ -320,8 +323,8 @@ void AddNumberedVolumes(CPlanner& plan, const BookRow& row, const std::string& f
 }
 
 // 全唐詩 and 全宋詩 (arg: the era, "tang" or "song"): a volume per file of
-// 1,000 poems, then the doubtful poems (the package's "error" files) in one
-// volume; biographies from the authors files.
+// 1,000 poems, then the doubtful poems (the package's "error" files) in
+// volumes of a readable size; biographies from the authors files.
 bool PlanCorpus(CPlanner& plan, const BookRow& row, std::string* error) {
     const std::string era = row.arg, dir = row.source, errorDir = dir + "/error";
     auto bios = std::make_shared<BioMap>();
@@ -336,21 +339,34 @@ bool PlanCorpus(CPlanner& plan, const BookRow& row, std::string* error) {
     if (files.empty()) return Fail(error, plan.DistName() + ": no " + dir + "/poet." + era + ".*.json");
     AddNumberedVolumes(plan, row, dir, files, style);
     if (doubtful.empty()) return true;
-    std::uint64_t bytes = 0;
-    std::vector<std::string> sources;
+    // Some thousands of pages in all: volumes of whole files, each closed
+    // once it holds kVolumeBytes of source, named 存疑一, 存疑二 … (存疑 when
+    // one is enough).
+    std::vector<std::vector<fs::path>> runs(1);
+    std::vector<std::uint64_t> runBytes(1, 0);
     for (const auto& f : doubtful) {
-        bytes += SizeOf(f);
-        sources.push_back(errorDir + "/" + f.filename().string());
-    }
-    plan.Add(row, "存疑", bytes, style, sources, [doubtful, conv = plan.Converter()](CPoemWriter& w, std::string* err) {
-        for (const auto& f : doubtful) {
-            json j;
-            if (!LoadSource(conv, f, j, err)) return false;
-            for (const json* item : Items(j))
-                if (!w.Poem(*item, err)) return false;
+        if (runBytes.back() >= kVolumeBytes) {
+            runs.emplace_back();
+            runBytes.push_back(0);
         }
-        return true;
-    });
+        runs.back().push_back(f);
+        runBytes.back() += SizeOf(f);
+    }
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        std::vector<std::string> sources;
+        for (const auto& f : runs[r]) sources.push_back(errorDir + "/" + f.filename().string());
+        const std::string name = runs.size() == 1 ? "存疑" : "存疑" + ChineseNumber(static_cast<int>(r + 1));
+        plan.Add(row, name, runBytes[r], style, sources,
+                 [files = runs[r], conv = plan.Converter()](CPoemWriter& w, std::string* err) {
+                     for (const auto& f : files) {
+                         json j;
+                         if (!LoadSource(conv, f, j, err)) return false;
+                         for (const json* item : Items(j))
+                             if (!w.Poem(*item, err)) return false;
+                     }
+                     return true;
+                 });
+    }
     return true;
 }
 

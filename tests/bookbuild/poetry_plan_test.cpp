@@ -159,6 +159,26 @@ TEST(PoetryPlan, OptionalAndFurtherFilesTakeTheirPlace) {
     }
 }
 
+// Doubtful poems of thousands of pages come in volumes of some hundreds:
+// whole files, a volume closed once it holds 768 KiB of source.
+TEST(PoetryPlan, ALongVolumeIsSplitIntoNumberedOnes) {
+    CPackage pkg;
+    const std::string big = R"([{"title":"題","author":"某","paragraphs":[")" + std::string(500 * 1024, 'x') + R"("]}])";
+    pkg.Write("quantangshi/error/poet.tang.1000.json", big);
+    pkg.Write("quantangshi/error/poet.tang.2000.json", big);
+    pkg.Write("quantangshi/error/poet.tang.3000.json", R"([{"title":"題","author":"某","paragraphs":["句。"]}])");
+    CPoetryImporter importer(pkg.Dist());
+    std::string error;
+    ASSERT_TRUE(importer.Plan(&error)) << error;
+    std::vector<std::string> doubtful;
+    for (const std::string& v : Show(importer.Volumes()))
+        if (v.rfind("集部/全唐詩/存疑", 0) == 0) doubtful.push_back(v);
+    EXPECT_EQ(doubtful, (std::vector<std::string>{
+                            "集部/全唐詩/存疑一 <- quantangshi/error/poet.tang.0.json quantangshi/error/poet.tang.1000.json "
+                            "quantangshi/error/poet.tang.2000.json",
+                            "集部/全唐詩/存疑二 <- quantangshi/error/poet.tang.3000.json"}));
+}
+
 TEST(PoetryPlan, RefusesWhatIsNotThePackage) {
     struct Case {
         const char* what;
