@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "bookbuild/glyph_table.h"
 #include "bookbuild/poem_writer.h"
 #include "bookbuild/poetry_json.h"
 #include "core/common/fail.h"
@@ -33,12 +34,20 @@ constexpr std::uint64_t kVolumeBytes = 768 * 1024;
 // The opening note of a volume converted from simplified characters.
 const char* const kConvertedNote = "本卷底本作簡體字，編入時以 OpenCC 轉為繁體字。";
 
-// Reads and parses a source file, converted to traditional characters
-// when it is written in simplified ones.
-bool LoadSource(CScriptConverter* conv, const fs::path& path, json& out, std::string* error) {
+// What every source file passes through before it is parsed.
+struct SourceFilters {
+    const CGlyphTable* glyphs = nullptr;
+    CScriptConverter* script = nullptr;
+};
+
+// Reads and parses a source file: the described characters put in place
+// (before conversion, which would change their descriptions), then
+// converted to traditional characters when it is written in simplified ones.
+bool LoadSource(SourceFilters conv, const fs::path& path, json& out, std::string* error) {
     std::string text;
     if (!ReadWholeFile(path.string(), text)) return Fail(error, "cannot open " + path.string());
-    if (conv && !conv->ConvertIfSimplified(path.string(), text, error)) return false;
+    if (conv.glyphs) conv.glyphs->Apply(text);
+    if (conv.script && !conv.script->ConvertIfSimplified(path.string(), text, error)) return false;
     return ParseJson(text, path.string(), out, error);
 }
 
@@ -91,7 +100,7 @@ std::uint64_t SizeOf(const fs::path& p) {
 }
 
 // A file of poems, read when its volume is written.
-EmitFn PoemFile(const fs::path& p, CScriptConverter* conv) {
+EmitFn PoemFile(const fs::path& p, SourceFilters conv) {
     return [p, conv](CPoemWriter& w, std::string* err) {
         json j;
         if (!LoadSource(conv, p, j, err)) return false;
@@ -117,7 +126,7 @@ struct BookRow;
 // through it.
 class CPlanner {
 public:
-    CPlanner(std::string dist, std::vector<Job>& jobs, CScriptConverter* conv)
+    CPlanner(std::string dist, std::vector<Job>& jobs, SourceFilters conv)
         : m_strDist(std::move(dist)), m_Jobs(jobs), m_Converter(conv) {}
 
     // The package's dist folder as given (for messages) and a path under it.
@@ -135,7 +144,7 @@ public:
     }
     // A file of poems, read when its volume is written.
     EmitFn PoemFile(const fs::path& p) const { return build::PoemFile(p, m_Converter); }
-    CScriptConverter* Converter() const { return m_Converter; }
+    SourceFilters Converter() const { return m_Converter; }
     // Biographies (name -> text) from a list of objects; a missing file has none.
     bool Bios(const std::string& source, const char* nameKey, const char* descKey, BioMap& into,
               std::string* error) const;
@@ -143,7 +152,7 @@ public:
 private:
     std::string m_strDist;
     std::vector<Job>& m_Jobs;
-    CScriptConverter* m_Converter;
+    SourceFilters m_Converter;
 };
 
 // How one row's source becomes volumes; false with the reason.
@@ -430,28 +439,6 @@ bool PlanJuan(CPlanner& plan, const BookRow& row, std::string* error) {
     return true;
 }
 
-// 表面結構字 (when the package has it): one line per character, its
-// components after it.
-bool PlanSurfaceStructure(CPlanner& plan, const BookRow& row, std::string* error) {
-    std::error_code ec;
-    if (!fs::exists(plan.Path(row.source), ec)) return true;
-    std::shared_ptr<json> j;
-    if (!plan.Load(row.source, j, error)) return false;
-    plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
-             [j](CPoemWriter& w, std::string* err) {
-                 if (!j->is_object()) return Fail(err, "表面结构字.json: expected an object");
-                 if (!w.Heading("表面結構字", err)) return false;
-                 std::vector<std::string> lines;
-                 for (auto it = j->begin(); it != j->end(); ++it) {
-                     std::string line = it.key() + "　";
-                     for (const json* f : Items(it.value())) line += Str(*f, "font");
-                     lines.push_back(line);
-                 }
-                 return w.Add(Paragraph(lines), err);
-             });
-    return true;
-}
-
 // 花間集: the preface and 卷一 … 卷十, each file when the package has it.
 bool PlanHuaJianJi(CPlanner& plan, const BookRow& row, std::string*) {
     const std::string dir = row.source;
@@ -546,7 +533,6 @@ const BookRow kBooks[] = {
     {"集部", "御定全唐詩", PlanJuan, "yudingquantangshi/json", true, false, ""},
     {"集部", "全唐詩", PlanCorpus, "quantangshi", true, false, "tang"},
     {"集部", "全唐詩", PlanOptionalPoemFile, "quantangshi/唐诗补录.json", false, false, "補錄"},
-    {"集部", "全唐詩", PlanSurfaceStructure, "quantangshi/表面结构字.json", false, true, "表面結構字"},
     {"集部", "全宋詩", PlanCorpus, "quantangshi", true, false, "song"},
     {"集部", "水墨唐詩", PlanPoemFile, "shuimotangshi/shuimotangshi.json", false, false, "全一卷"},
     {"集部", "花間集", PlanHuaJianJi, "wudaishici/huajianji", false, false, ""},
@@ -608,7 +594,16 @@ bool CPoetryImporter::Plan(std::string* error) {
         return Fail(error, m_strDist + " does not look like the chinese-poetry package (no quantangshi, shijing)");
     m_Jobs.clear();
     m_Converter = std::make_unique<CScriptConverter>();
-    CPlanner plan(m_strDist, m_Jobs, m_Converter.get());
+    // The table of described characters is no text of the book: it mends
+    // the texts (glyph_table.h).
+    m_Glyphs = std::make_unique<CGlyphTable>();
+    const fs::path glyphs = dist / "quantangshi" / "表面结构字.json";
+    if (fs::exists(glyphs, ec)) {
+        json j;
+        if (!LoadJson(glyphs, j, error)) return false;
+        if (!m_Glyphs->Load(j)) return Fail(error, glyphs.string() + ": expected an object");
+    }
+    CPlanner plan(m_strDist, m_Jobs, SourceFilters{m_Glyphs.get(), m_Converter.get()});
     for (const BookRow& row : kBooks)
         if (!row.plan(plan, row, error)) return false;
     m_nTotal = 0;

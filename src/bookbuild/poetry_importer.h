@@ -17,7 +17,9 @@
 // bracketed notes inside verse (bracket_notes.h) are annotations. Files the
 // package holds in simplified characters are converted to traditional ones
 // as they are read (script_converter.h), and each volume made from them
-// opens with a note that says so. Malformed JSON is reported with the file
+// opens with a note that says so. Characters the package describes by
+// their parts ("{艹/尔}") are put in place from its table (glyph_table.h),
+// which is no volume of the book. Malformed JSON is reported with the file
 // and the byte
 // position.
 //
@@ -34,6 +36,8 @@
 #include "bookbuild/script_converter.h"
 
 namespace koten::build {
+
+class CGlyphTable;
 
 class CPoetryImporter : public CImporter {
 public:
@@ -62,6 +66,7 @@ public:
 private:
     std::string m_strDist;
     std::unique_ptr<CScriptConverter> m_Converter;
+    std::unique_ptr<CGlyphTable> m_Glyphs;
     std::vector<Job> m_Jobs;
     std::vector<std::string> m_ConvertedBooks;
     std::uint64_t m_nTotal = 0;

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "bookbuild/glyph_table.h"
 #include "bookbuild/poetry_importer.h"
 #include "support/poetry_package.h"
 #include "support/temp_dir.h"
@@ -120,7 +122,6 @@ TEST(PoetryPlan, OptionalAndFurtherFilesTakeTheirPlace) {
     };
     const Case cases[] = {
         {"quantangshi/唐诗补录.json", "集部/全唐詩/存疑", "集部/全唐詩/補錄 <- quantangshi/唐诗补录.json"},
-        {"quantangshi/表面结构字.json", "集部/全唐詩/存疑", "集部/全唐詩/表面結構字 <- quantangshi/表面结构字.json"},
         {"quantangshi/poet.tang.10000.json", "集部/全唐詩/第二冊",
          "集部/全唐詩/第三冊 <- quantangshi/poet.tang.10000.json"},
         {"quantangshi/error/poet.tang.1000.json", "集部/全唐詩/第二冊",
@@ -139,7 +140,7 @@ TEST(PoetryPlan, OptionalAndFurtherFilesTakeTheirPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         CPackage pkg;
-        pkg.Write(c.file, std::string(c.file).find("表面") != std::string::npos ? R"({"字":[{"font":"子"}]})" : poems);
+        pkg.Write(c.file, poems);
         CPoetryImporter importer(pkg.Dist());
         std::string error;
         ASSERT_TRUE(importer.Plan(&error)) << error;
@@ -177,6 +178,40 @@ TEST(PoetryPlan, ALongVolumeIsSplitIntoNumberedOnes) {
                             "集部/全唐詩/存疑一 <- quantangshi/error/poet.tang.0.json quantangshi/error/poet.tang.1000.json "
                             "quantangshi/error/poet.tang.2000.json",
                             "集部/全唐詩/存疑二 <- quantangshi/error/poet.tang.3000.json"}));
+}
+
+// The package's table of described characters is no volume: it mends the
+// poems that describe a character by its parts.
+TEST(PoetryPlan, TheTableOfDescribedCharactersIsNoVolume) {
+    CPackage pkg;
+    pkg.Write("quantangshi/表面结构字.json", R"({"{艹/尔}":[{"font":"𦬼","unicode":"x"}],"{上/貝}":[]})");
+    CPoetryImporter importer(pkg.Dist());
+    std::string error;
+    ASSERT_TRUE(importer.Plan(&error)) << error;
+    EXPECT_EQ(Show(importer.Volumes()), TinyPlan());
+}
+
+TEST(GlyphTable, PutsTheCharactersInPlaceOfTheirDescriptions) {
+    CGlyphTable table;
+    ASSERT_TRUE(table.Load(nlohmann::json::parse(R"({"{艹/尔}":[{"font":"𦬼"}],"{上/貝}":[],"{木土}":[{"font":"杜"}]})")));
+    EXPECT_EQ(table.Size(), 2u);  // {上/貝} has no character
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"疲{艹/尔}竟何人", "疲𦬼竟何人"},
+        {"{上/貝}{木土}{艹/尔}", "{上/貝}杜𦬼"},  // an unknown description stays
+        {R"([{"title":"{木土}"}])", R"([{"title":"杜"}])"},  // JSON's own braces untouched
+        {"{{木土}}", "{杜}"},
+        {"無", "無"},
+        {"{未閉", "{未閉"},
+    };
+    for (const auto& c : cases) {
+        std::string t = c.in;
+        table.Apply(t);
+        EXPECT_EQ(t, c.out) << c.in;
+    }
+    EXPECT_FALSE(table.Load(nlohmann::json::array()));
 }
 
 TEST(PoetryPlan, RefusesWhatIsNotThePackage) {
