@@ -13,6 +13,7 @@
 
 #include "core/common/fail.h"
 #include "core/common/read_file.h"
+#include "core/common/utf.h"
 
 extern char** environ;
 
@@ -51,6 +52,35 @@ std::string TempFile() {
     if (fd < 0) return std::string();
     close(fd);
     return name;
+}
+
+// 云 inside brackets is "says": stage directions of plays （正末云）, the
+// editors' 「（一云：…）」. OpenCC, seeing no phrase, makes it 雲; put it
+// back. The conversion keeps each character in its place (s2t maps
+// character to character), so original and converted text align; when
+// they do not, nothing is touched.
+void KeepSayingInBrackets(const std::string& original, std::string& converted) {
+    std::string out;
+    out.reserve(converted.size());
+    int depth = 0;
+    std::size_t i = 0, j = 0;
+    while (i < original.size() && j < converted.size()) {
+        std::uint32_t a = 0, b = 0;
+        const std::size_t na = DecodeUtf8(original, i, a), nb = DecodeUtf8(converted, j, b);
+        if (na == 0 || nb == 0) return;
+        if (a == 0xFF08 || a == '(') ++depth;
+        if ((a == 0xFF09 || a == ')') && depth > 0) --depth;
+        if (a == 0x4E91 && b == 0x96F2 && depth > 0)  // 云 made 雲
+            out.append(original, i, na);
+        else if (a == b || (a >= 0x80 && b >= 0x80))
+            out.append(converted, j, nb);
+        else
+            return;  // out of step
+        i += na;
+        j += nb;
+    }
+    if (i != original.size() || j != converted.size()) return;
+    converted.swap(out);
 }
 
 }  // namespace
@@ -114,6 +144,7 @@ bool CScriptConverter::ToTraditional(std::string& text, std::string* error) cons
                                "; the simplified texts need OpenCC's command: Debian package opencc)");
     std::string converted;
     if (!ReadWholeFile(out, converted)) return Fail(error, "cannot read OpenCC's output " + out);
+    KeepSayingInBrackets(text, converted);
     text.swap(converted);
     return true;
 }

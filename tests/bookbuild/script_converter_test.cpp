@@ -47,6 +47,10 @@ TEST_F(OpenCCTest, AmbiguousCharactersComeOutByTheirContext) {
         {"皇后然后归。", "皇后然後歸。"},
         {"干戈满树干。", "干戈滿樹幹。"},
         {"白发三千丈，春风发。", "白髮三千丈，春風發。"},
+        // Inside brackets 云 is "says": a play's stage direction, an
+        // editor's 一云; outside them the cloud is still 雲.
+        {"（正末云）白云飞。", "（正末云）白雲飛。"},
+        {"长亭(一云：短亭)", "長亭(一云：短亭)"},
     };
     CScriptConverter conv;
     for (const auto& c : cases) {
