@@ -287,6 +287,27 @@ TEST(BuildVariants, RefusesMoreGroupsThanTermSlotsAndTablesThatAreMissing) {
     EXPECT_NE(r.err.find("holds none of"), std::string::npos) << r.err;
 }
 
+// --default fetches its own sources; with --from or --variants it says so
+// before fetching anything, and a build without a source or a folder says
+// what it needs.
+TEST(BuildDefault, OptionsThatDoNotGoTogetherAreRefused) {
+    test::TempDir tmp;
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"build --default --from text x", "--default takes its own sources"},
+        {"build --default --variants x", "--default takes its own sources"},
+        {"build --from text x", "--out DIR is needed (or --default"},
+        {"build --out x", "--from needs a kind and a source"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = RunTool(tmp, c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
 TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     test::TempDir tmp;
     std::string error;
