@@ -16,6 +16,10 @@ bool CPoemWriter::Add(TextBlock b, std::string* error) {
 
 bool CPoemWriter::Heading(const std::string& t, std::string* error) { return Add(build::Heading(t), error); }
 
+bool CPoemWriter::Title(const std::string& t, std::string* error) {
+    return Add(m_Style.bracketNotes ? MarkBracketNotes(build::Heading(t)) : build::Heading(t), error);
+}
+
 bool CPoemWriter::Note(const std::vector<std::string>& lines, std::string* error) {
     return Add(Paragraph(lines, true), error);
 }
@@ -49,9 +53,9 @@ bool CPoemWriter::Poem(const json& j, std::string* error) {
             if (!bio.empty() && m_ShownBios.insert(author).second && !Note({bio}, error)) return false;
         }
         m_strLastAuthor = author;
-        if (!Heading(title, error)) return false;
+        if (!Title(title, error)) return false;
     } else {
-        if (!Heading(title, error)) return false;
+        if (!Title(title, error)) return false;
         std::string byline = source;
         if (!author.empty()) byline += (byline.empty() ? "" : "　") + author;
         if (!Add(Byline(byline), error)) return false;

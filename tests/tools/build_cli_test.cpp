@@ -355,7 +355,10 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     EXPECT_EQ(Search(notes, "此詩評語", false).size(), 1u);  // 水墨唐詩's file is simplified too
     EXPECT_EQ(Search(mainText, "塞外悲風切", false).size(), 1u);
     // Bracketed notes in verse are notes, and the line they cut is whole.
-    EXPECT_EQ(Search(notes, "一作", false).size(), 1u);
+    EXPECT_EQ(Search(notes, "一作", false).size(), 1u);  // one page: the poem's and its title's
+    EXPECT_EQ(Search(notes, "歇", false).size(), 1u);  // the title's note
+    EXPECT_EQ(Search(mainText, "歇", false).size(), 0u);
+    EXPECT_EQ(Search(mainText, "晚次", false).size(), 1u);
     EXPECT_EQ(Search(mainText, "一作", false).size(), 0u);
     EXPECT_EQ(Search(mainText, "頭生耳", false).size(), 1u);
     EXPECT_EQ(Search(notes, "見某書", false).size(), 1u);
