@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bookbuild/book_builder.h"
 
@@ -25,6 +26,9 @@ public:
     // One line for the file list's header text.
     virtual std::string Description() const = 0;
     virtual bool Run(CBookBuilder& builder, const ProgressFn& progress, std::string* error) = 0;
+    // After Run: the books whose text was converted from simplified to
+    // traditional characters, as "book (n volumes)".
+    virtual std::vector<std::string> ConvertedBooks() const { return {}; }
 };
 
 }  // namespace koten::build

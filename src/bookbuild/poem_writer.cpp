@@ -1,5 +1,7 @@
 #include "bookbuild/poem_writer.h"
 
+#include "bookbuild/bracket_notes.h"
+
 namespace koten::build {
 
 void CPoemWriter::StartBook(const BookStyle& style) {
@@ -13,6 +15,10 @@ bool CPoemWriter::Add(TextBlock b, std::string* error) {
 }
 
 bool CPoemWriter::Heading(const std::string& t, std::string* error) { return Add(build::Heading(t), error); }
+
+bool CPoemWriter::Title(const std::string& t, std::string* error) {
+    return Add(m_Style.bracketNotes ? MarkBracketNotes(build::Heading(t)) : build::Heading(t), error);
+}
 
 bool CPoemWriter::Note(const std::vector<std::string>& lines, std::string* error) {
     return Add(Paragraph(lines, true), error);
@@ -47,9 +53,9 @@ bool CPoemWriter::Poem(const json& j, std::string* error) {
             if (!bio.empty() && m_ShownBios.insert(author).second && !Note({bio}, error)) return false;
         }
         m_strLastAuthor = author;
-        if (!Heading(title, error)) return false;
+        if (!Title(title, error)) return false;
     } else {
-        if (!Heading(title, error)) return false;
+        if (!Title(title, error)) return false;
         std::string byline = source;
         if (!author.empty()) byline += (byline.empty() ? "" : "　") + author;
         if (!Add(Byline(byline), error)) return false;
@@ -57,7 +63,7 @@ bool CPoemWriter::Poem(const json& j, std::string* error) {
     const std::vector<std::string> prologue = Strings(j, "prologue");
     if (m_Style.proseBody) {
         if (!Prose(body, false, error)) return false;
-    } else if (!Add(Paragraph(body), error)) {
+    } else if (!Add(m_Style.bracketNotes ? MarkBracketNotes(Paragraph(body)) : Paragraph(body), error)) {
         return false;
     }
     if (!Note(prologue, error)) return false;

@@ -27,6 +27,7 @@ using BioMap = std::map<std::string, std::string>;
 struct BookStyle {
     bool byAuthor = false;               // a poet heading when the poet changes
     bool proseBody = false;              // each body string its own paragraph
+    bool bracketNotes = false;           // bracketed stretches of verse are notes (bracket_notes.h)
     std::shared_ptr<const BioMap> bios;  // biographies by poet name
 };
 
@@ -40,6 +41,9 @@ public:
     // Each adds nothing for empty text.
     bool Add(TextBlock b, std::string* error);
     bool Heading(const std::string& t, std::string* error);
+    // A poem's title: a heading whose bracketed notes are notes when the
+    // style says so (「晚次（一作「歇」）湘源縣」).
+    bool Title(const std::string& t, std::string* error);
     bool Note(const std::vector<std::string>& lines, std::string* error);
     bool Prose(const std::vector<std::string>& paragraphs, bool note, std::string* error);
     bool Poem(const json& j, std::string* error);

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <functional>
 
+#include "bookbuild/glyph_table.h"
 #include "bookbuild/poem_writer.h"
 #include "bookbuild/poetry_json.h"
 #include "core/common/fail.h"
+#include "core/common/read_file.h"
 
 namespace koten::build {
 
@@ -25,6 +27,29 @@ struct CPoetryImporter::Job {
 namespace {
 
 using Job = CPoetryImporter::Job;
+
+// Source bytes of a volume made of many small files: some 250 pages.
+constexpr std::uint64_t kVolumeBytes = 768 * 1024;
+
+// The opening note of a volume converted from simplified characters.
+const char* const kConvertedNote = "本卷底本作簡體字，編入時以 OpenCC 轉為繁體字。";
+
+// What every source file passes through before it is parsed.
+struct SourceFilters {
+    const CGlyphTable* glyphs = nullptr;
+    CScriptConverter* script = nullptr;
+};
+
+// Reads and parses a source file: the described characters put in place
+// (before conversion, which would change their descriptions), then
+// converted to traditional characters when it is written in simplified ones.
+bool LoadSource(SourceFilters conv, const fs::path& path, json& out, std::string* error) {
+    std::string text;
+    if (!ReadWholeFile(path.string(), text)) return Fail(error, "cannot open " + path.string());
+    if (conv.glyphs) conv.glyphs->Apply(text);
+    if (conv.script && !conv.script->ConvertIfSimplified(path.string(), text, error)) return false;
+    return ParseJson(text, path.string(), out, error);
+}
 
 // Orders digit strings by the numbers they write, of any length (no
 // conversion that a long name could overflow).
@@ -75,10 +100,10 @@ std::uint64_t SizeOf(const fs::path& p) {
 }
 
 // A file of poems, read when its volume is written.
-EmitFn PoemFile(const fs::path& p) {
-    return [p](CPoemWriter& w, std::string* err) {
+EmitFn PoemFile(const fs::path& p, SourceFilters conv) {
+    return [p, conv](CPoemWriter& w, std::string* err) {
         json j;
-        if (!LoadJson(p, j, err)) return false;
+        if (!LoadSource(conv, p, j, err)) return false;
         if (!j.is_array()) return Fail(err, p.string() + ": expected a JSON array of poems");
         for (const json* item : Items(j))
             if (!w.Poem(*item, err)) return false;
@@ -101,7 +126,8 @@ struct BookRow;
 // through it.
 class CPlanner {
 public:
-    CPlanner(std::string dist, std::vector<Job>& jobs) : m_strDist(std::move(dist)), m_Jobs(jobs) {}
+    CPlanner(std::string dist, std::vector<Job>& jobs, SourceFilters conv)
+        : m_strDist(std::move(dist)), m_Jobs(jobs), m_Converter(conv) {}
 
     // The package's dist folder as given (for messages) and a path under it.
     const std::string& DistName() const { return m_strDist; }
@@ -114,8 +140,11 @@ public:
     // A whole file, loaded at plan time (small files) and shared by its jobs.
     bool Load(const std::string& source, std::shared_ptr<json>& out, std::string* error) const {
         out = std::make_shared<json>();
-        return LoadJson(Path(source), *out, error);
+        return LoadSource(m_Converter, Path(source), *out, error);
     }
+    // A file of poems, read when its volume is written.
+    EmitFn PoemFile(const fs::path& p) const { return build::PoemFile(p, m_Converter); }
+    SourceFilters Converter() const { return m_Converter; }
     // Biographies (name -> text) from a list of objects; a missing file has none.
     bool Bios(const std::string& source, const char* nameKey, const char* descKey, BioMap& into,
               std::string* error) const;
@@ -123,6 +152,7 @@ public:
 private:
     std::string m_strDist;
     std::vector<Job>& m_Jobs;
+    SourceFilters m_Converter;
 };
 
 // How one row's source becomes volumes; false with the reason.
@@ -139,10 +169,15 @@ struct BookRow {
     const char* arg;     // the rule's own argument: a volume name, section keys, an era
 };
 
+bool PlanYuanQu(CPlanner& plan, const BookRow& row, std::string* error);
+
 std::shared_ptr<const BookStyle> CPlanner::Style(const BookRow& row, std::shared_ptr<const BioMap> bios) const {
     auto s = std::make_shared<BookStyle>();
     s->byAuthor = row.byAuthor;
     s->proseBody = row.prose;
+    // In verse the brackets hold the editors' notes (一作, 原注, 按); in 元曲
+    // they hold the plays' own stage directions, which stay main text.
+    s->bracketNotes = !row.prose && row.plan != PlanYuanQu;
     s->bios = std::move(bios);
     return s;
 }
@@ -157,7 +192,7 @@ bool CPlanner::Bios(const std::string& source, const char* nameKey, const char* 
     std::error_code ec;
     if (!fs::exists(Path(source), ec)) return true;
     json j;
-    if (!LoadJson(Path(source), j, error)) return false;
+    if (!LoadSource(m_Converter, Path(source), j, error)) return false;
     for (const json* a : Items(j)) {
         const std::string name = Str(*a, nameKey), desc = Str(*a, descKey);
         if (!name.empty() && !desc.empty()) into.emplace(name, desc);
@@ -278,7 +313,7 @@ bool PlanVolumes(CPlanner& plan, const BookRow& row, std::string* error) {
 // A file of poems as one volume (arg), read when the volume is written.
 bool PlanPoemFile(CPlanner& plan, const BookRow& row, std::string*) {
     plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
-             PoemFile(plan.Path(row.source)));
+             plan.PoemFile(plan.Path(row.source)));
     return true;
 }
 
@@ -293,12 +328,12 @@ void AddNumberedVolumes(CPlanner& plan, const BookRow& row, const std::string& f
                         const std::vector<fs::path>& files, const std::shared_ptr<const BookStyle>& style) {
     for (std::size_t i = 0; i < files.size(); ++i)
         plan.Add(row, "第" + ChineseNumber(static_cast<int>(i + 1)) + "冊", SizeOf(files[i]), style,
-                 {folder + "/" + files[i].filename().string()}, PoemFile(files[i]));
+                 {folder + "/" + files[i].filename().string()}, plan.PoemFile(files[i]));
 }
 
 // 全唐詩 and 全宋詩 (arg: the era, "tang" or "song"): a volume per file of
-// 1,000 poems, then the doubtful poems (the package's "error" files) in one
-// volume; biographies from the authors files.
+// 1,000 poems, then the doubtful poems (the package's "error" files) in
+// volumes of a readable size; biographies from the authors files.
 bool PlanCorpus(CPlanner& plan, const BookRow& row, std::string* error) {
     const std::string era = row.arg, dir = row.source, errorDir = dir + "/error";
     auto bios = std::make_shared<BioMap>();
@@ -313,21 +348,34 @@ bool PlanCorpus(CPlanner& plan, const BookRow& row, std::string* error) {
     if (files.empty()) return Fail(error, plan.DistName() + ": no " + dir + "/poet." + era + ".*.json");
     AddNumberedVolumes(plan, row, dir, files, style);
     if (doubtful.empty()) return true;
-    std::uint64_t bytes = 0;
-    std::vector<std::string> sources;
+    // Some thousands of pages in all: volumes of whole files, each closed
+    // once it holds kVolumeBytes of source, named 存疑一, 存疑二 … (存疑 when
+    // one is enough).
+    std::vector<std::vector<fs::path>> runs(1);
+    std::vector<std::uint64_t> runBytes(1, 0);
     for (const auto& f : doubtful) {
-        bytes += SizeOf(f);
-        sources.push_back(errorDir + "/" + f.filename().string());
-    }
-    plan.Add(row, "存疑", bytes, style, sources, [doubtful](CPoemWriter& w, std::string* err) {
-        for (const auto& f : doubtful) {
-            json j;
-            if (!LoadJson(f, j, err)) return false;
-            for (const json* item : Items(j))
-                if (!w.Poem(*item, err)) return false;
+        if (runBytes.back() >= kVolumeBytes) {
+            runs.emplace_back();
+            runBytes.push_back(0);
         }
-        return true;
-    });
+        runs.back().push_back(f);
+        runBytes.back() += SizeOf(f);
+    }
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        std::vector<std::string> sources;
+        for (const auto& f : runs[r]) sources.push_back(errorDir + "/" + f.filename().string());
+        const std::string name = runs.size() == 1 ? "存疑" : "存疑" + ChineseNumber(static_cast<int>(r + 1));
+        plan.Add(row, name, runBytes[r], style, sources,
+                 [files = runs[r], conv = plan.Converter()](CPoemWriter& w, std::string* err) {
+                     for (const auto& f : files) {
+                         json j;
+                         if (!LoadSource(conv, f, j, err)) return false;
+                         for (const json* item : Items(j))
+                             if (!w.Poem(*item, err)) return false;
+                     }
+                     return true;
+                 });
+    }
     return true;
 }
 
@@ -387,29 +435,7 @@ bool PlanJuan(CPlanner& plan, const BookRow& row, std::string* error) {
     const auto style = plan.Style(row);
     for (const auto& f : files)
         plan.Add(row, JuanName(f.stem().string()), SizeOf(f), style,
-                 {std::string(row.source) + "/" + f.filename().string()}, PoemFile(f));
-    return true;
-}
-
-// 表面結構字 (when the package has it): one line per character, its
-// components after it.
-bool PlanSurfaceStructure(CPlanner& plan, const BookRow& row, std::string* error) {
-    std::error_code ec;
-    if (!fs::exists(plan.Path(row.source), ec)) return true;
-    std::shared_ptr<json> j;
-    if (!plan.Load(row.source, j, error)) return false;
-    plan.Add(row, row.arg, SizeOf(plan.Path(row.source)), plan.Style(row), {row.source},
-             [j](CPoemWriter& w, std::string* err) {
-                 if (!j->is_object()) return Fail(err, "表面结构字.json: expected an object");
-                 if (!w.Heading("表面結構字", err)) return false;
-                 std::vector<std::string> lines;
-                 for (auto it = j->begin(); it != j->end(); ++it) {
-                     std::string line = it.key() + "　";
-                     for (const json* f : Items(it.value())) line += Str(*f, "font");
-                     lines.push_back(line);
-                 }
-                 return w.Add(Paragraph(lines), err);
-             });
+                 {std::string(row.source) + "/" + f.filename().string()}, plan.PoemFile(f));
     return true;
 }
 
@@ -420,11 +446,11 @@ bool PlanHuaJianJi(CPlanner& plan, const BookRow& row, std::string*) {
     std::error_code ec;
     const std::string preface = dir + "/huajianji-0-preface.json";
     if (fs::exists(plan.Path(preface), ec))
-        plan.Add(row, "序", SizeOf(plan.Path(preface)), style, {preface}, PoemFile(plan.Path(preface)));
+        plan.Add(row, "序", SizeOf(plan.Path(preface)), style, {preface}, plan.PoemFile(plan.Path(preface)));
     for (int n = 1; n <= 10; ++n) {
         const std::string f = dir + "/huajianji-" + (n == 10 ? std::string("x") : std::to_string(n)) + "-juan.json";
         if (fs::exists(plan.Path(f), ec))
-            plan.Add(row, "卷" + ChineseNumber(n), SizeOf(plan.Path(f)), style, {f}, PoemFile(plan.Path(f)));
+            plan.Add(row, "卷" + ChineseNumber(n), SizeOf(plan.Path(f)), style, {f}, plan.PoemFile(plan.Path(f)));
     }
     return true;
 }
@@ -438,7 +464,7 @@ bool PlanNanTang(CPlanner& plan, const BookRow& row, std::string* error) {
     if (!plan.Load(dir + "/intro.json", intro, error)) return false;
     const std::string poems = dir + "/poetrys.json";
     plan.Add(row, row.arg, SizeOf(plan.Path(poems)) + SizeOf(plan.Path(dir + "/intro.json")), plan.Style(row, bios),
-             {dir + "/intro.json", poems}, [intro, file = PoemFile(plan.Path(poems))](CPoemWriter& w, std::string* err) {
+             {dir + "/intro.json", poems}, [intro, file = plan.PoemFile(plan.Path(poems))](CPoemWriter& w, std::string* err) {
                  return w.Heading(Str(*intro, "title"), err) && w.Note(Strings(*intro, "desc"), err) && file(w, err);
              });
     return true;
@@ -459,7 +485,7 @@ bool PlanSongCi(CPlanner& plan, const BookRow& row, std::string* error) {
     for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string n = it->path().filename().string();
         if (n.compare(0, 8, "ci.song.") == 0 && n.size() > 6 && n.compare(n.size() - 6, 6, "y.json") == 0)
-            plan.Add(row, "補遺", SizeOf(it->path()), style, {dir + "/" + n}, PoemFile(it->path()));
+            plan.Add(row, "補遺", SizeOf(it->path()), style, {dir + "/" + n}, plan.PoemFile(it->path()));
     }
     if (ec) return Fail(error, "cannot read the folder " + plan.Path(dir).string() + ": " + ec.message());
     return true;
@@ -507,7 +533,6 @@ const BookRow kBooks[] = {
     {"集部", "御定全唐詩", PlanJuan, "yudingquantangshi/json", true, false, ""},
     {"集部", "全唐詩", PlanCorpus, "quantangshi", true, false, "tang"},
     {"集部", "全唐詩", PlanOptionalPoemFile, "quantangshi/唐诗补录.json", false, false, "補錄"},
-    {"集部", "全唐詩", PlanSurfaceStructure, "quantangshi/表面结构字.json", false, true, "表面結構字"},
     {"集部", "全宋詩", PlanCorpus, "quantangshi", true, false, "song"},
     {"集部", "水墨唐詩", PlanPoemFile, "shuimotangshi/shuimotangshi.json", false, false, "全一卷"},
     {"集部", "花間集", PlanHuaJianJi, "wudaishici/huajianji", false, false, ""},
@@ -568,7 +593,17 @@ bool CPoetryImporter::Plan(std::string* error) {
     if (!fs::is_directory(dist / "quantangshi", ec) || !fs::is_directory(dist / "shijing", ec))
         return Fail(error, m_strDist + " does not look like the chinese-poetry package (no quantangshi, shijing)");
     m_Jobs.clear();
-    CPlanner plan(m_strDist, m_Jobs);
+    m_Converter = std::make_unique<CScriptConverter>();
+    // The table of described characters is no text of the book: it mends
+    // the texts (glyph_table.h).
+    m_Glyphs = std::make_unique<CGlyphTable>();
+    const fs::path glyphs = dist / "quantangshi" / "表面结构字.json";
+    if (fs::exists(glyphs, ec)) {
+        json j;
+        if (!LoadJson(glyphs, j, error)) return false;
+        if (!m_Glyphs->Load(j)) return Fail(error, glyphs.string() + ": expected an object");
+    }
+    CPlanner plan(m_strDist, m_Jobs, SourceFilters{m_Glyphs.get(), m_Converter.get()});
     for (const BookRow& row : kBooks)
         if (!row.plan(plan, row, error)) return false;
     m_nTotal = 0;
@@ -586,6 +621,7 @@ bool CPoetryImporter::Run(CBookBuilder& builder, const ProgressFn& progress, std
     CPoemWriter writer(builder);
     std::string part, book;
     std::uint64_t done = 0;
+    std::vector<std::pair<std::string, int>> counts;  // converted volumes by book, in book order
     for (const auto& job : m_Jobs) {
         if (job.part != part) {
             if (!builder.BeginPart(job.part, error)) return false;
@@ -599,12 +635,25 @@ bool CPoetryImporter::Run(CBookBuilder& builder, const ProgressFn& progress, std
         }
         if (!builder.BeginVolume(job.volume, error)) return false;
         writer.StartVolume();
+        const bool simplified = std::any_of(job.sources.begin(), job.sources.end(), [&](const std::string& s) {
+            return m_Converter->IsSimplified((fs::path(m_strDist) / s).string());
+        });
+        if (simplified) {
+            if (!writer.Note({kConvertedNote}, error)) return false;
+            if (counts.empty() || counts.back().first != job.book) counts.emplace_back(job.book, 0);
+            ++counts.back().second;
+        }
         if (!job.emit(writer, error)) return false;
         if (!builder.EndVolume(error)) return false;
         done += job.bytes;
         if (progress) progress(done, job.book + " " + job.volume);
     }
+    m_ConvertedBooks.clear();
+    for (const auto& c : counts)
+        m_ConvertedBooks.push_back(c.first + " (" + std::to_string(c.second) + (c.second == 1 ? " volume)" : " volumes)"));
     return true;
 }
+
+std::vector<std::string> CPoetryImporter::ConvertedBooks() const { return m_ConvertedBooks; }
 
 }  // namespace koten::build

@@ -13,8 +13,14 @@
 //         納蘭性德詩集, 元曲, 唐詩三百首, 千家詩, 古文觀止
 // Collections ordered by poet give each poet a heading and, the first time
 // in the book, the biography as an annotation; anthologies put the poet
-// under each title (poem_writer.h). Notes, comments and prologues are
-// annotations. Malformed JSON is reported with the file and the byte
+// under each title (poem_writer.h). Notes, comments, prologues and the
+// bracketed notes inside verse (bracket_notes.h) are annotations. Files the
+// package holds in simplified characters are converted to traditional ones
+// as they are read (script_converter.h), and each volume made from them
+// opens with a note that says so. Characters the package describes by
+// their parts ("{艹/尔}") are put in place from its table (glyph_table.h),
+// which is no volume of the book. Malformed JSON is reported with the file
+// and the byte
 // position.
 //
 // The plan is a table of books (which file, how it is cut into volumes,
@@ -27,8 +33,11 @@
 #include <vector>
 
 #include "bookbuild/importer.h"
+#include "bookbuild/script_converter.h"
 
 namespace koten::build {
+
+class CGlyphTable;
 
 class CPoetryImporter : public CImporter {
 public:
@@ -38,8 +47,11 @@ public:
     bool Plan(std::string* error) override;
     std::size_t MaxPrefixBytes() const override;
     std::uint64_t TotalBytes() const override { return m_nTotal; }
-    std::string Description() const override { return "chinese-poetry 2.0.1 (MIT)"; }
+    std::string Description() const override {
+        return "chinese-poetry 2.0.1 (MIT), its simplified texts converted to traditional (OpenCC s2t)";
+    }
     bool Run(CBookBuilder& builder, const ProgressFn& progress, std::string* error) override;
+    std::vector<std::string> ConvertedBooks() const override;
 
     // A volume of the plan and the files its text is read from (paths under
     // the package's dist folder, "/"-separated, in reading order).
@@ -53,7 +65,10 @@ public:
 
 private:
     std::string m_strDist;
+    std::unique_ptr<CScriptConverter> m_Converter;
+    std::unique_ptr<CGlyphTable> m_Glyphs;
     std::vector<Job> m_Jobs;
+    std::vector<std::string> m_ConvertedBooks;
     std::uint64_t m_nTotal = 0;
 };
 

@@ -8,13 +8,17 @@ namespace koten::build {
 bool LoadJson(const std::filesystem::path& path, json& out, std::string* error) {
     std::string text;
     if (!ReadWholeFile(path.string(), text)) return Fail(error, "cannot open " + path.string());
+    return ParseJson(text, path.string(), out, error);
+}
+
+bool ParseJson(const std::string& text, const std::string& name, json& out, std::string* error) {
     try {
         out = json::parse(text);
     } catch (const json::parse_error& e) {
-        return Fail(error, path.string() + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+        return Fail(error, name + ": malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     } catch (const json::exception& e) {
         // Well-formed but unrepresentable, e.g. a number such as 1e999 that overflows a double.
-        return Fail(error, path.string() + ": unreadable JSON: " + e.what());
+        return Fail(error, name + ": unreadable JSON: " + e.what());
     }
     return true;
 }

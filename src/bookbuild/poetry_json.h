@@ -14,6 +14,8 @@ using nlohmann::json;
 
 // Reads and parses one JSON file; errors name the file and the byte.
 bool LoadJson(const std::filesystem::path& path, json& out, std::string* error);
+// Parses text read from the file name (for messages).
+bool ParseJson(const std::string& text, const std::string& name, json& out, std::string* error);
 // The string at key, or "".
 std::string Str(const json& j, const char* key);
 // The strings at key: an array of strings (other members and empty strings

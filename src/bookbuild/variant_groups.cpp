@@ -30,6 +30,57 @@ const std::vector<std::string>& VariantTableNames() {
     return names;
 }
 
+bool IsReducingTable(const std::string& name) {
+    return name == "STCharacters.txt" || name == "JPShinjitaiCharacters.txt";
+}
+
+namespace {
+
+// Calls fn(key, values) for each line whose key is a single character,
+// values being the line's single-character values; false with the line
+// number on a line that is not UTF-8.
+template <typename Fn>
+bool ForEachEntry(const std::string& text, const std::string& file, std::string* error, Fn fn) {
+    std::size_t lineNo = 0;
+    std::size_t start = 0;
+    std::vector<std::uint32_t> values;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!IsValidUtf8(line)) {
+            if (error) *error = file + ": line " + std::to_string(lineNo) + " is not valid UTF-8";
+            return false;
+        }
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        const std::uint32_t key = SingleCodePoint(line.substr(0, tab));
+        if (!key) continue;
+        values.clear();
+        std::istringstream in(line.substr(tab + 1));
+        std::string v;
+        while (in >> v) {
+            const std::uint32_t cp = SingleCodePoint(v);
+            if (cp && std::find(values.begin(), values.end(), cp) == values.end()) values.push_back(cp);
+        }
+        fn(key, values);
+    }
+    return true;
+}
+
+}  // namespace
+
+void CVariantGrouper::MarkFanOuts(const std::string& text) {
+    ForEachEntry(text, std::string(), nullptr, [this](std::uint32_t key, const std::vector<std::uint32_t>& values) {
+        if (values.size() < 2) return;
+        if (key >= m_FanOut.size()) m_FanOut.resize(key + 1, false);
+        m_FanOut[key] = true;
+    });
+}
+
 std::uint32_t CVariantGrouper::Find(std::uint32_t cp) const {
     if (cp >= m_Parent.size()) return cp;
     std::uint32_t root = cp;
@@ -56,31 +107,11 @@ void CVariantGrouper::Link(std::uint32_t a, std::uint32_t b) {
 }
 
 bool CVariantGrouper::AddTable(const std::string& text, const std::string& file, std::string* error) {
-    std::size_t lineNo = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!IsValidUtf8(line)) {
-            if (error) *error = file + ": line " + std::to_string(lineNo) + " is not valid UTF-8";
-            return false;
-        }
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos) continue;
-        const std::uint32_t key = SingleCodePoint(line.substr(0, tab));
-        if (!key) continue;
-        std::istringstream values(line.substr(tab + 1));
-        std::string v;
-        while (values >> v) {
-            const std::uint32_t cp = SingleCodePoint(v);
-            if (cp) Link(key, cp);
-        }
-    }
-    return true;
+    return ForEachEntry(text, file, error, [this](std::uint32_t key, const std::vector<std::uint32_t>& values) {
+        if (IsFanOut(key)) return;
+        for (const std::uint32_t cp : values)
+            if (!IsFanOut(cp)) Link(key, cp);
+    });
 }
 
 std::vector<std::vector<std::uint32_t>> CVariantGrouper::Groups() const {
@@ -112,6 +143,7 @@ bool LoadVariantGroups(const std::string& dir, std::vector<std::vector<std::uint
     }
     CVariantGrouper grouper;
     used.clear();
+    std::vector<std::pair<std::string, std::string>> texts;  // path, text: a few MB in all
     for (const auto& name : VariantTableNames()) {
         const fs::path path = fs::path(dir) / name;
         if (!fs::exists(path, ec)) continue;
@@ -120,9 +152,12 @@ bool LoadVariantGroups(const std::string& dir, std::vector<std::vector<std::uint
             if (error) *error = "cannot read " + path.string();
             return false;
         }
-        if (!grouper.AddTable(text, path.string(), error)) return false;
+        if (IsReducingTable(name)) grouper.MarkFanOuts(text);
+        texts.emplace_back(path.string(), std::move(text));
         used.push_back(name);
     }
+    for (const auto& t : texts)
+        if (!grouper.AddTable(t.second, t.first, error)) return false;
     if (used.empty()) {
         if (error) {
             *error = "variant tables: " + dir + " holds none of";

@@ -12,11 +12,13 @@
 #include <memory>
 
 #include "bookbuild/book_builder.h"
+#include "bookbuild/default_sources.h"
 #include "bookbuild/poetry_importer.h"
 #include "bookbuild/progress_bar.h"
 #include "bookbuild/staging_dir.h"
 #include "bookbuild/text_importer.h"
 #include "bookbuild/variant_groups.h"
+#include "core/common/data_lookup.h"
 #include "core/common/paths.h"
 #include "tools/command_registry.h"
 
@@ -36,6 +38,7 @@ struct BuildOptions {
     std::string variants;
     std::string out;
     std::size_t memoryMiB = 192;
+    bool defaultBook = false;
 };
 
 int Fail(const std::string& why) {
@@ -71,7 +74,9 @@ std::string HeaderText(const std::string& source, const std::vector<std::string>
 
 int Build(const BuildOptions& o) {
     const auto started = std::chrono::steady_clock::now();
-    if (o.from.size() != 2) return Fail("--from needs a kind and a source: --from chinese-poetry PKGDIR or --from text ROOT");
+    if (o.from.size() != 2)
+        return Fail("--from needs a kind and a source: --from chinese-poetry PKGDIR or --from text ROOT "
+                    "(or --default for the default book)");
     const std::string& kind = o.from[0];
     std::unique_ptr<build::CImporter> importer;
     if (kind == "chinese-poetry") {
@@ -133,6 +138,11 @@ int Build(const BuildOptions& o) {
               << "  sizes       " << Thousands(total) << " bytes in all\n";
     for (std::size_t i = 0; i < std::size(kDataSetFiles); ++i)
         std::cout << "              " << kDataSetFiles[i] << " " << Thousands(sizes[i]) << "\n";
+    const std::vector<std::string> converted = importer->ConvertedBooks();
+    if (!converted.empty()) {
+        std::cout << "  converted   from simplified to traditional characters (OpenCC s2t):\n";
+        for (const auto& c : converted) std::cout << "              " << c << "\n";
+    }
     char line[160];
     std::snprintf(line, sizeof line, "  seconds     %.1f (%.2f million characters a second; peak memory %.0f MiB",
                   seconds, seconds > 0 ? static_cast<double>(s.characters) / seconds / 1e6 : 0.0,
@@ -146,9 +156,27 @@ int Build(const BuildOptions& o) {
 // A file-size limit (ulimit -f) turns into write errors that name the file,
 // rather than a signal that ends the tool without a word; and no exception
 // ends it without one either.
-int RunBuild(const BuildOptions& o) {
+int RunBuild(BuildOptions o) {
     std::signal(SIGXFSZ, SIG_IGN);
     try {
+        if (o.defaultBook) {
+            // The default book: its sources fetched into the cache, built
+            // into the user's data folder unless --out says elsewhere.
+            if (!o.from.empty() || !o.variants.empty())
+                return Fail("--default takes its own sources: leave out --from and --variants");
+            build::DefaultSources sources;
+            std::string error;
+            if (!build::FetchDefaultSources(sources, &error)) return Fail(error);
+            o.from = {"chinese-poetry", sources.package};
+            o.variants = sources.tables;
+            if (o.out.empty()) o.out = UserDataHome(DataLookupEnv::FromProcess()) + "/koten/book";
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(o.out).parent_path(), ec);
+            const int status = Build(o);
+            if (status == 0) std::cout << "The default book is in " << o.out << "\n";
+            return status;
+        }
+        if (o.out.empty()) return Fail("--out DIR is needed (or --default, which builds the default book)");
         return Build(o);
     } catch (const std::exception& e) {
         return Fail(std::string("stopped: ") + e.what());
@@ -161,14 +189,16 @@ const RegisterCommand registration(50, [](CLI::App& app) -> std::function<int()>
     sub->add_option("--from", o->from,
                     "Source kind and place: `chinese-poetry PKGDIR` (the npm package folder) or `text ROOT` "
                     "(ROOT/part/book/volume.txt)")
-        ->expected(2)
-        ->required();
+        ->expected(2);
     sub->add_option("--variants", o->variants,
                     "Folder of OpenCC character tables dumped as text (STCharacters.txt, TSCharacters.txt, ...); "
                     "required for chinese-poetry, optional for text");
     sub->add_option("--out", o->out,
-                    "Data directory to build; made if missing, else its data-set files are replaced")
-        ->required();
+                    "Data directory to build; made if missing, else its data-set files are replaced "
+                    "(with --default: the user's data folder, $XDG_DATA_HOME/koten/book, unless given)");
+    sub->add_flag("--default", o->defaultBook,
+                  "Build the default book: fetch the chinese-poetry package with npm and OpenCC's tables "
+                  "from its installed data into ~/.cache/koten, then build");
     sub->add_option("--memory", o->memoryMiB, "Memory for index buffers in MiB before they spill to disk")
         ->capture_default_str()
         ->check(CLI::Range(std::size_t{8}, std::size_t{65536}));

@@ -12,7 +12,7 @@ const char* const kDataLookupHelp =
     "The data set (the book) is looked for in this order: --data DIR; $KOTEN_DATA; the folder of this "
     "executable when it holds a data set; $XDG_DATA_HOME/koten/book (default ~/.local/share/koten/book); "
     "each folder of $XDG_DATA_DIRS (default /usr/local/share:/usr/share) + /koten/book. "
-    "scripts/dataset --user of the Koten sources builds the default book into $XDG_DATA_HOME/koten/book.";
+    "koten-tool build --default builds the default book into $XDG_DATA_HOME/koten/book.";
 
 std::string ResolveDataDir(const std::string& option) {
     const DataLookupEnv env = DataLookupEnv::FromProcess();
@@ -21,7 +21,7 @@ std::string ResolveDataDir(const std::string& option) {
     std::cerr << "koten-tool: no data set found. Looked in:\n";
     for (const DataPlace& p : lookup.looked)
         std::cerr << "  " << DataSourceName(p.source) << ": " << p.dir << " (no data set)\n";
-    std::cerr << "Build the default book with scripts/dataset --user from the Koten sources (it goes into "
+    std::cerr << "Build the default book with koten-tool build --default (it goes into "
               << UserDataHome(env) << "/koten/book), or name a data set with --data DIR or KOTEN_DATA=DIR.\n";
     throw NoDataSet{};
 }

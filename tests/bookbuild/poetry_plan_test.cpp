@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "bookbuild/glyph_table.h"
 #include "bookbuild/poetry_importer.h"
 #include "support/poetry_package.h"
 #include "support/temp_dir.h"
@@ -52,7 +54,7 @@ private:
 
 const std::vector<std::string>& TinyPlan() {
     static const std::vector<std::string> plan = {
-        "經部/詩經/国风・周南 <- shijing/shijing.json",
+        "經部/詩經/國風・周南 <- shijing/shijing.json",
         "經部/論語/学而篇 <- lunyu/lunyu.json",
         "經部/大學/全一卷 <- sishuwujing/daxue.json",
         "經部/中庸/全一卷 <- sishuwujing/zhongyong.json",
@@ -69,7 +71,7 @@ const std::vector<std::string>& TinyPlan() {
         "子部/聲律啓蒙/卷一 <- mengxue/shenglvqimeng.json",
         "子部/文字蒙求/序 <- mengxue/wenzimengqiu.json",
         "子部/文字蒙求/卷一 <- mengxue/wenzimengqiu.json",
-        "集部/楚辭/离骚 <- chuci/chuci.json",
+        "集部/楚辭/離騷 <- chuci/chuci.json",
         "集部/曹操詩集/全一卷 <- caocaoshiji/caocao.json",
         "集部/御定全唐詩/卷一 <- yudingquantangshi/json/001.json",
         "集部/御定全唐詩/卷二 <- yudingquantangshi/json/002.json",
@@ -120,7 +122,6 @@ TEST(PoetryPlan, OptionalAndFurtherFilesTakeTheirPlace) {
     };
     const Case cases[] = {
         {"quantangshi/唐诗补录.json", "集部/全唐詩/存疑", "集部/全唐詩/補錄 <- quantangshi/唐诗补录.json"},
-        {"quantangshi/表面结构字.json", "集部/全唐詩/存疑", "集部/全唐詩/表面結構字 <- quantangshi/表面结构字.json"},
         {"quantangshi/poet.tang.10000.json", "集部/全唐詩/第二冊",
          "集部/全唐詩/第三冊 <- quantangshi/poet.tang.10000.json"},
         {"quantangshi/error/poet.tang.1000.json", "集部/全唐詩/第二冊",
@@ -139,7 +140,7 @@ TEST(PoetryPlan, OptionalAndFurtherFilesTakeTheirPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         CPackage pkg;
-        pkg.Write(c.file, std::string(c.file).find("表面") != std::string::npos ? R"({"字":[{"font":"子"}]})" : poems);
+        pkg.Write(c.file, poems);
         CPoetryImporter importer(pkg.Dist());
         std::string error;
         ASSERT_TRUE(importer.Plan(&error)) << error;
@@ -157,6 +158,60 @@ TEST(PoetryPlan, OptionalAndFurtherFilesTakeTheirPlace) {
         }
         EXPECT_EQ(Show(importer.Volumes()), expected);
     }
+}
+
+// Doubtful poems of thousands of pages come in volumes of some hundreds:
+// whole files, a volume closed once it holds 768 KiB of source.
+TEST(PoetryPlan, ALongVolumeIsSplitIntoNumberedOnes) {
+    CPackage pkg;
+    const std::string big = R"([{"title":"題","author":"某","paragraphs":[")" + std::string(500 * 1024, 'x') + R"("]}])";
+    pkg.Write("quantangshi/error/poet.tang.1000.json", big);
+    pkg.Write("quantangshi/error/poet.tang.2000.json", big);
+    pkg.Write("quantangshi/error/poet.tang.3000.json", R"([{"title":"題","author":"某","paragraphs":["句。"]}])");
+    CPoetryImporter importer(pkg.Dist());
+    std::string error;
+    ASSERT_TRUE(importer.Plan(&error)) << error;
+    std::vector<std::string> doubtful;
+    for (const std::string& v : Show(importer.Volumes()))
+        if (v.rfind("集部/全唐詩/存疑", 0) == 0) doubtful.push_back(v);
+    EXPECT_EQ(doubtful, (std::vector<std::string>{
+                            "集部/全唐詩/存疑一 <- quantangshi/error/poet.tang.0.json quantangshi/error/poet.tang.1000.json "
+                            "quantangshi/error/poet.tang.2000.json",
+                            "集部/全唐詩/存疑二 <- quantangshi/error/poet.tang.3000.json"}));
+}
+
+// The package's table of described characters is no volume: it mends the
+// poems that describe a character by its parts.
+TEST(PoetryPlan, TheTableOfDescribedCharactersIsNoVolume) {
+    CPackage pkg;
+    pkg.Write("quantangshi/表面结构字.json", R"({"{艹/尔}":[{"font":"𦬼","unicode":"x"}],"{上/貝}":[]})");
+    CPoetryImporter importer(pkg.Dist());
+    std::string error;
+    ASSERT_TRUE(importer.Plan(&error)) << error;
+    EXPECT_EQ(Show(importer.Volumes()), TinyPlan());
+}
+
+TEST(GlyphTable, PutsTheCharactersInPlaceOfTheirDescriptions) {
+    CGlyphTable table;
+    ASSERT_TRUE(table.Load(nlohmann::json::parse(R"({"{艹/尔}":[{"font":"𦬼"}],"{上/貝}":[],"{木土}":[{"font":"杜"}]})")));
+    EXPECT_EQ(table.Size(), 2u);  // {上/貝} has no character
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"疲{艹/尔}竟何人", "疲𦬼竟何人"},
+        {"{上/貝}{木土}{艹/尔}", "{上/貝}杜𦬼"},  // an unknown description stays
+        {R"([{"title":"{木土}"}])", R"([{"title":"杜"}])"},  // JSON's own braces untouched
+        {"{{木土}}", "{杜}"},
+        {"無", "無"},
+        {"{未閉", "{未閉"},
+    };
+    for (const auto& c : cases) {
+        std::string t = c.in;
+        table.Apply(t);
+        EXPECT_EQ(t, c.out) << c.in;
+    }
+    EXPECT_FALSE(table.Load(nlohmann::json::array()));
 }
 
 TEST(PoetryPlan, RefusesWhatIsNotThePackage) {

@@ -37,7 +37,7 @@ const std::vector<std::pair<std::string, std::string>>& PoetryPackageFiles() {
         {"caocaoshiji/caocao.json", poems},
         {"yudingquantangshi/json/001.json",
          R"([{"title":"帝京篇","author":"李世民","biography":"帝姓李氏，諱世民。","paragraphs":["秦川雄帝宅。"],"notes":["注一。"],"volume":"卷一","no#":1},{"title":"飲馬長城窟行","author":"李世民","biography":"","paragraphs":["塞外悲風切。"],"notes":[""],"volume":"卷一","no#":2}])"},
-        {"yudingquantangshi/json/002.json", R"([{"title":"詩","author":"高宗","biography":"","paragraphs":["今宵冬律盡。"],"notes":[],"volume":"卷二","no#":3}])"},
+        {"yudingquantangshi/json/002.json", R"([{"title":"晚次（一作「歇」）湘源","author":"高宗","biography":"","paragraphs":["今宵冬律盡，","禾（一作「木」）頭生耳。","（按：見某書。","）。"],"notes":[],"volume":"卷二","no#":3}])"},
         {"quantangshi/authors.tang.json", R"([{"name":"作者","desc":"唐人小傳。","id":"x"}])"},
         {"quantangshi/poet.tang.0.json", poems},
         {"quantangshi/poet.tang.1000.json", poems},

@@ -65,9 +65,10 @@ void WriteTextTree(const fs::path& root) {
 }
 
 void WriteVariants(const fs::path& dir) {
-    // 国/國/囯 linked through two tables; 学/學; a phrase entry is ignored.
-    WriteFile(dir / "STCharacters.txt", "国\t國\n学\t學 斈\n国家\t國家\n");
-    WriteFile(dir / "TSCharacters.txt", "國\t国\n囯\t国\n");
+    // 国/國/囯 and 学/學/斈 linked through two tables; a phrase entry is
+    // ignored.
+    WriteFile(dir / "STCharacters.txt", "国\t國\n学\t學\n国家\t國家\n");
+    WriteFile(dir / "TSCharacters.txt", "國\t国\n囯\t国\n斈\t学\n");
 }
 
 TEST(BuildText, WritesRecordsPagesAndIndexesOfATextTree) {
@@ -286,6 +287,27 @@ TEST(BuildVariants, RefusesMoreGroupsThanTermSlotsAndTablesThatAreMissing) {
     EXPECT_NE(r.err.find("holds none of"), std::string::npos) << r.err;
 }
 
+// --default fetches its own sources; with --from or --variants it says so
+// before fetching anything, and a build without a source or a folder says
+// what it needs.
+TEST(BuildDefault, OptionsThatDoNotGoTogetherAreRefused) {
+    test::TempDir tmp;
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"build --default --from text x", "--default takes its own sources"},
+        {"build --default --variants x", "--default takes its own sources"},
+        {"build --from text x", "--out DIR is needed (or --default"},
+        {"build --out x", "--from needs a kind and a source"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = RunTool(tmp, c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
 TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     test::TempDir tmp;
     std::string error;
@@ -315,7 +337,11 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     EXPECT_EQ(books.back(), "古文觀止");
     EXPECT_EQ(volumes["御定全唐詩"], (std::vector<std::string>{"卷一", "卷二"}));
     EXPECT_EQ(volumes["全唐詩"], (std::vector<std::string>{"第一冊", "第二冊", "存疑"}));
-    EXPECT_EQ(volumes["詩經"], (std::vector<std::string>{"国风・周南"}));
+    // 詩經 and 楚辭 are held in simplified characters: converted, names too.
+    EXPECT_EQ(volumes["詩經"], (std::vector<std::string>{"國風・周南"}));
+    EXPECT_NE(r.out.find("詩經 (1 volume)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("楚辭 (1 volume)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("全唐詩 ("), std::string::npos) << r.out;
 
     // The biography is an annotation under the poet's heading, given once;
     // notes are annotations; the poems are main text.
@@ -326,8 +352,21 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     EXPECT_EQ(Search(mainText, "諱世民", false).size(), 0u);
     EXPECT_EQ(Search(notes, "注一", false).size(), 1u);
     EXPECT_EQ(Search(notes, "唐人小傳", false).size(), 1u);
-    EXPECT_EQ(Search(notes, "此诗评语", false).size(), 1u);
+    EXPECT_EQ(Search(notes, "此詩評語", false).size(), 1u);  // 水墨唐詩's file is simplified too
     EXPECT_EQ(Search(mainText, "塞外悲風切", false).size(), 1u);
+    // Bracketed notes in verse are notes, and the line they cut is whole.
+    EXPECT_EQ(Search(notes, "一作", false).size(), 1u);  // one page: the poem's and its title's
+    EXPECT_EQ(Search(notes, "歇", false).size(), 1u);  // the title's note
+    EXPECT_EQ(Search(mainText, "歇", false).size(), 0u);
+    EXPECT_EQ(Search(mainText, "晚次", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "一作", false).size(), 0u);
+    EXPECT_EQ(Search(mainText, "頭生耳", false).size(), 1u);
+    EXPECT_EQ(Search(notes, "見某書", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "見某書", false).size(), 0u);
+    EXPECT_EQ(Search(mainText, "關關雎鳩", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "关关", false).size(), 0u);
+    EXPECT_EQ(Search(notes, "轉為繁體字", false).size(), 4u);  // 詩經, 楚辭, 水墨唐詩, 南唐二主詞 say so
+    EXPECT_EQ(Search(mainText, "轉為繁體字", false).size(), 0u);
     EXPECT_EQ(Search(mainText, "春風又綠江南岸", false).size(), 5u);  // 曹操, 全唐詩 ×2, 全宋詩, 唐詩三百首
 }
 

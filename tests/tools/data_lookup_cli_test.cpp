@@ -99,7 +99,7 @@ TEST_F(ToolLookup, NoBookAnywhereSaysWhereItLooked) {
                                      "  $XDG_DATA_HOME: " + root.File("xdg/koten/book") + " (no data set)\n"
                                      "  $XDG_DATA_DIRS: " + root.File("sys1/koten/book") + " (no data set)\n"
                                      "  $XDG_DATA_DIRS: " + root.File("sys2/koten/book") + " (no data set)\n"
-                                     "Build the default book with scripts/dataset --user from the Koten sources "
+                                     "Build the default book with koten-tool build --default "
                                      "(it goes into " + root.File("xdg/koten/book") +
                                      "), or name a data set with --data DIR or KOTEN_DATA=DIR.\n";
         EXPECT_EQ(r.err, expected);
