@@ -46,8 +46,8 @@
         <translation> (no data set)</translation>
     </message>
     <message>
-        <source>既定の本は、Koten のソースで scripts/dataset --user を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
-        <translation>Running scripts/dataset --user in the Koten sources builds the default book into %1. Another book can be named with --data DIR or the environment variable KOTEN_DATA.</translation>
+        <source>既定の本は、koten-tool build --default を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
+        <translation>Running koten-tool build --default builds the default book into %1. Another book can be named with --data DIR or the environment variable KOTEN_DATA.</translation>
     </message>
 </context>
 <context>

@@ -46,8 +46,8 @@
         <translation>（无数据）</translation>
     </message>
     <message>
-        <source>既定の本は、Koten のソースで scripts/dataset --user を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
-        <translation>在 Koten 的源代码中运行 scripts/dataset --user，即可在 %1 生成默认的书。其他的书可用 --data DIR 或环境变量 KOTEN_DATA 指定。</translation>
+        <source>既定の本は、koten-tool build --default を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
+        <translation>运行 koten-tool build --default，即可在 %1 生成默认的书。其他的书可用 --data DIR 或环境变量 KOTEN_DATA 指定。</translation>
     </message>
 </context>
 <context>

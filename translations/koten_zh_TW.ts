@@ -46,8 +46,8 @@
         <translation>（無資料）</translation>
     </message>
     <message>
-        <source>既定の本は、Koten のソースで scripts/dataset --user を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
-        <translation>在 Koten 的原始碼中執行 scripts/dataset --user，即可在 %1 建立預設的書。其他的書可用 --data DIR 或環境變數 KOTEN_DATA 指定。</translation>
+        <source>既定の本は、koten-tool build --default を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
+        <translation>執行 koten-tool build --default，即可在 %1 建立預設的書。其他的書可用 --data DIR 或環境變數 KOTEN_DATA 指定。</translation>
     </message>
 </context>
 <context>

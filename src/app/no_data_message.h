@@ -8,7 +8,7 @@
 
 namespace koten {
 
-// userBookDir: where scripts/dataset --user puts the default book.
+// userBookDir: where koten-tool build --default puts the default book.
 QString NoDataSetMessage(const DataLookup& lookup, const QString& userBookDir);
 
 }  // namespace koten

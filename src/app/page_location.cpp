@@ -77,10 +77,15 @@ std::vector<std::int32_t> FindByName(const CContents& contents, const std::vecto
     return found;
 }
 
-// A name typed in brackets (《》, 『』, 「」) without them.
+// The brackets a name may be typed in, each opening one at the place of
+// its closing one.
+constexpr const char* kOpenBrackets = "《『「〈";
+constexpr const char* kCloseBrackets = "》』」〉";
+
+// A name typed in brackets (《》, 『』, 「」, 〈〉) without them.
 QString Unbracketed(const QString& text) {
-    static const QString opens = QStringLiteral("《『「〈");
-    static const QString closes = QStringLiteral("》』」〉");
+    const QString opens = QString::fromUtf8(kOpenBrackets);
+    const QString closes = QString::fromUtf8(kCloseBrackets);
     QString t = text.trimmed();
     if (t.size() >= 2 && opens.indexOf(t.front()) >= 0 && opens.indexOf(t.front()) == closes.indexOf(t.back()))
         t = t.mid(1, t.size() - 2).trimmed();
@@ -182,8 +187,8 @@ PageLookup LookUpPageInVolume(const CContents& contents, std::int32_t volume, co
 
 PageLookup LookUpCitation(const CContents& contents, const CVariantTable* variants, const QString& text) {
     static const QRegularExpression spaces(QStringLiteral("[\\s\\x{3000}]+"));
-    static const QString opens = QStringLiteral("《『「");
-    static const QString closes = QStringLiteral("》』」");
+    const QString opens = QString::fromUtf8(kOpenBrackets);
+    const QString closes = QString::fromUtf8(kCloseBrackets);
     const QString t = text.trimmed();
     if (t.isEmpty()) return Failed(QCoreApplication::translate("PageLocation", "書名・巻・頁を入力して下さい（例：唐詩三百首 五言絕句 3）。"));
 

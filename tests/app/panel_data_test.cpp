@@ -90,7 +90,7 @@ void PanelDataTest::damagedDataSets() {
     QCOMPARE(m_Sink.messages, messages);
     QCOMPARE(frame.GetLeftForm()->Tree()->topLevelItemCount(), topLevelItems);
     // The program goes on: blank viewer, page commands off, panel toggles.
-    QCOMPARE(frame.GetBookView()->Location(), QStringLiteral("about:blank"));
+    QVERIFY(frame.GetBookView()->IsBlank());
     QVERIFY(!frame.Action(ID_PAGE_NEXT)->isEnabled());
     QVERIFY(!frame.Action(ID_VOLUME_NEXT)->isEnabled());
     QVERIFY(frame.RouteCommand(ID_SHOW_ALL));
@@ -111,7 +111,7 @@ void PanelDataTest::damagedDataSets() {
         // A volume chosen without a corpus store shows nothing.
         frame.GetLeftForm()->Tree()->setCurrentItem(frame.GetLeftForm()->ItemOfRecord(3));
         QTest::qWait(200);
-        QCOMPARE(frame.GetBookView()->Location(), QStringLiteral("about:blank"));
+        QVERIFY(frame.GetBookView()->IsBlank());
         QVERIFY(!QFile::exists(frame.GetLeftForm()->PrivateDir() + QStringLiteral("/windows.html")));
     }
 }

@@ -196,7 +196,7 @@ void StartupTest::looksForTheBook() {
         from = i;
     }
     QCOMPARE(message.count(QStringLiteral("（データなし）")), looked.size());
-    QVERIFY2(message.contains(QStringLiteral("scripts/dataset --user")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("koten-tool build --default")), qPrintable(message));
     QVERIFY2(message.contains(at(QStringLiteral("home/koten/book")) + QStringLiteral(" に作られます")),
              qPrintable(message));
 }

@@ -35,6 +35,8 @@ inline const std::vector<AllowedText>& AllowedUnmarkedTexts() {
         {"app/page_location.cpp", "《%1》", "the book-title marks of the citation around the book's own name"},
         {"app/page_location.cpp", "^(?:第\\\\s*)?([0-9]{1,9})(?:\\\\s*頁)?$",
          "the pattern of a typed page number (第3頁), read in every language"},
+        {"app/page_location.cpp", "《『「〈", "the opening brackets a typed name may stand in: symbols, not words"},
+        {"app/page_location.cpp", "》』」〉", "the closing brackets a typed name may stand in: symbols, not words"},
         {"panel/core_text.cpp", "^全部で (\\\\d+) 頁で、(\\\\d+) 箇所でした。$",
          "the pattern that recognises core's Japanese statistics line in order to translate it"},
         {"panel/leftform_search.cpp", "…%1【%2】%3…",
