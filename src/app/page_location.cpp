@@ -111,16 +111,16 @@ PageLookup PageOf(const CContents& contents, std::int32_t volume, int page, cons
 
 }  // namespace
 
-QStringList RecordPath(const CContents& contents, std::int32_t record) {
+QStringList RecordPathList(const CContents& contents, std::int32_t record) {
     QStringList names;
-    for (std::int32_t r = record; IsRecord(contents, r) && names.size() <= kMaxLevel; r = contents.ParentRecord(r))
-        names.prepend(NameOf(contents, r));
+    for (const std::u16string& name : RecordPathNames(contents, record))
+        names.append(QString::fromStdU16String(name));
     return names;
 }
 
 QString PlaceText(const CContents& contents, const PageLocation& at) {
     if (!IsRecord(contents, at.record)) return QString();
-    return RecordPath(contents, at.record).join(QStringLiteral(" › "));
+    return RecordPathList(contents, at.record).join(QStringLiteral(" › "));
 }
 
 QString PageCountText(const CContents& contents, const PageLocation& at) {

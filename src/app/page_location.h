@@ -25,7 +25,7 @@ struct PageLocation {
 };
 
 // Names from the top of the tree down to the record: part, book, volume.
-QStringList RecordPath(const CContents& contents, std::int32_t record);
+QStringList RecordPathList(const CContents& contents, std::int32_t record);
 // "經部 › 詩經 › 国风・周南"; empty for no page.
 QString PlaceText(const CContents& contents, const PageLocation& at);
 // "第 P 頁／全 N 頁" (N: the volume's page count); empty for no page.

@@ -13,20 +13,6 @@ namespace {
 
 constexpr const char* kMsgContentsMissing = "you delete data file!";
 
-std::string RecordPath(const CContents& contents, std::int32_t record) {
-    // The record's own name preceded by those of the records above it, as
-    // the range label writes it.
-    std::string path = Utf16ToUtf8(contents.Item(record).Name());
-    std::int32_t level = contents.Item(record).level;
-    for (std::int32_t r = record - 1; r >= 1 && level > 1; --r) {
-        if (contents.Item(r).level == level - 1) {
-            path = Utf16ToUtf8(contents.Item(r).Name()) + "\\" + path;
-            --level;
-        }
-    }
-    return path;
-}
-
 }  // namespace
 
 void AddSearchOptions(CLI::App* sub, SearchOptions& opt) {
@@ -79,7 +65,7 @@ int SearchSession::Run(const SearchOptions& opt) {
             return 2;
         }
         range = CContents::FindRangeNode(contents.Root(), contents.Item(r));
-        rangeText = std::to_string(r) + ": " + RecordPath(contents, r);
+        rangeText = std::to_string(r) + ": " + Utf16ToUtf8(RecordPath(contents, r));
         // The records under r follow it until one of its level or above.
         m_nRangeFirst = r;
         m_nRangeEnd = r + 1;
