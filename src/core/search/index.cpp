@@ -13,10 +13,19 @@ void CIndex::Report(const char* utf8) {
 }
 
 bool CIndex::Open(const std::string& dir, const std::string& base, int kind) {
+    return OpenParts(dir, base, kind, nullptr);
+}
+
+bool CIndex::OpenWithIndexBytes(const std::string& dir, const std::string& base, const IndexBytes& bytes) {
+    return OpenParts(dir, base, 0, &bytes);
+}
+
+bool CIndex::OpenParts(const std::string& dir, const std::string& base, int kind, const IndexBytes* bytes) {
     Close();
     // The variant table is loaded first and stays, whatever follows.
     m_VariantGroups.LoadVariantTable(dir);
-    if (!m_Files.Open(IndexStem(dir, base, kind)) || !m_FileList.Open(dir, base)) {
+    const bool indexOpen = bytes ? m_Files.OpenBytes(*bytes) : m_Files.Open(IndexStem(dir, base, kind));
+    if (!indexOpen || !m_FileList.Open(dir, base)) {
         Report(kMsgOpenFailed);
         Close();
         return false;

@@ -9,24 +9,35 @@ namespace fmt = index_format;
 bool CIndexFiles::Open(const std::string& stem) {
     Close();
     // Mapped, not read: the fixed tables and the chain are only looked up
-    // for the few slots and blocks a search needs.
-    if (!m_Header.Open(stem + fmt::kHeaderSuffix) || m_Header.size() < fmt::kChainOffset) {
+    // for the few slots and blocks a search needs. Linux has no share
+    // modes: the posting file is mapped read-only and shared; another
+    // reader of the same data set is not locked out.
+    if (!m_Header.Open(stem + fmt::kHeaderSuffix) || !m_Postings.Open(stem + fmt::kPostingSuffix)) {
         Close();
         return false;
     }
-    const unsigned char* h = m_Header.data();
-    m_pFirstBlock = h + fmt::kFirstBlockOffset;
-    m_pLastDoc = h + fmt::kLastDocOffset;
-    m_pBlockChain = h + fmt::kChainOffset;
-    m_nBlockChainCount = static_cast<std::uint32_t>((m_Header.size() - fmt::kChainOffset) / 4);
+    return Adopt({m_Header.data(), m_Header.size(), m_Postings.data(), m_Postings.size(),
+                  stem + fmt::kPostingSuffix});
+}
 
-    // Linux has no share modes: the posting file is mapped read-only and
-    // shared; another reader of the same data set is not locked out.
-    if (!m_pPostings.Open(stem + fmt::kPostingSuffix)) {
+bool CIndexFiles::OpenBytes(const IndexBytes& bytes) {
+    Close();
+    return Adopt(bytes);
+}
+
+bool CIndexFiles::Adopt(const IndexBytes& bytes) {
+    if (bytes.header == nullptr || bytes.headerSize < fmt::kChainOffset ||
+        (bytes.postings == nullptr && bytes.postingSize > 0)) {
         Close();
         return false;
     }
-    m_nPostingBlocks = static_cast<std::uint64_t>((m_pPostings.size() + fmt::kBlock - 1) / fmt::kBlock);
+    m_pFirstBlock = bytes.header + fmt::kFirstBlockOffset;
+    m_pLastDoc = bytes.header + fmt::kLastDocOffset;
+    m_pBlockChain = bytes.header + fmt::kChainOffset;
+    m_nBlockChainCount = static_cast<std::uint32_t>((bytes.headerSize - fmt::kChainOffset) / 4);
+    m_pPostingData = bytes.postings;
+    m_nPostingSize = bytes.postingSize;
+    m_nPostingBlocks = static_cast<std::uint64_t>((bytes.postingSize + fmt::kBlock - 1) / fmt::kBlock);
     // Every list of a valid data set starts inside the posting file.
     for (std::int32_t slot = 0; slot < kTermSlotCount; ++slot) {
         const std::int32_t first = FirstBlock(slot);
@@ -35,7 +46,7 @@ bool CIndexFiles::Open(const std::string& stem) {
             return false;
         }
     }
-    m_strPostingPath = stem + fmt::kPostingSuffix;
+    m_strPostingPath = bytes.postingPath;
     m_bOpen = true;
     return true;
 }
@@ -47,7 +58,9 @@ void CIndexFiles::Close() {
     m_Header.Close();
     m_nBlockChainCount = 0;
     m_nPostingBlocks = 0;
-    m_pPostings.Close();
+    m_Postings.Close();
+    m_pPostingData = nullptr;
+    m_nPostingSize = 0;
     m_strPostingPath.clear();
     m_bOpen = false;
 }
@@ -95,12 +108,12 @@ bool CIndexFiles::ReadByteSlow(PostingCursor& c, std::uint8_t& b) const {
         c.offset = 0;
     }
     const std::uint64_t at = static_cast<std::uint64_t>(c.block) * fmt::kBlock + c.offset;
-    if (c.block < 0 || at >= m_pPostings.size()) {
+    if (c.block < 0 || at >= m_nPostingSize) {
         c.block = -1;
         NoteDamage();
         return false;
     }
-    b = m_pPostings.data()[at];
+    b = m_pPostingData[at];
     ++c.offset;
     return true;
 }
