@@ -10,8 +10,9 @@
 //  - OpenBytes reads the same two files' bytes from memory the caller
 //    keeps unchanged until Close or the next Open; both opens judge and
 //    read the bytes through the same code;
-//  - Open and OpenBytes refuse a header shorter than its fixed tables and one whose used
-//    slots start outside the posting file (true of no valid data set);
+//  - Open and OpenBytes refuse a header shorter than its fixed tables and
+//    one whose used slots start outside the posting file (true of no valid
+//    data set);
 //    chain entries that no list follows carry no meaning and are not judged;
 //  - every checked cursor step (ReadByte, ReadPacked, Skip) stays inside the
 //    files: a block beyond the posting file or the chain table, or a chain
