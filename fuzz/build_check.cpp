@@ -70,7 +70,8 @@ void CheckBuiltDataSet(const std::string& dir, const std::vector<build::TextRun>
         }
     }
     CIndex whole, part[3];
-    if (!whole.Open(dir, "Index", 0) || !part[1].Open(dir, "Index", 1) || !part[2].Open(dir, "Index", 2))
+    if (!whole.Open(dir, "Index", SearchTarget::kWhole) || !part[1].Open(dir, "Index", SearchTarget::kNotes) ||
+        !part[2].Open(dir, "Index", SearchTarget::kMain))
         Fail("a data set the builder completed does not open");
     CContents contents;
     if (!contents.Load(dir + "/vesk.dir", nullptr).opened || contents.NodeCount() < 4)
@@ -87,7 +88,7 @@ void CheckBuiltDataSet(const std::string& dir, const std::vector<build::TextRun>
             if (docs.empty()) continue;
             if (docs.back() >= documents) Fail("the index names a document the file list lacks");
             std::string page;
-            if (index == &whole && whole.MakeResultPage(docs.front(), page, keyword, 0, false) < 1)
+            if (index == &whole && whole.MakeResultPage(docs.front(), page, keyword, SearchTarget::kWhole, false) < 1)
                 Fail("the page of a hit has no anchor");
         }
     }

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::uint32_t i = 0; i < 3 && i < count; ++i) {
         std::string page;
-        files.ComposePage(i, page, u"天地 黃?", static_cast<int>(i % 3));
+        files.ComposePage(i, page, u"天地 黃?", koten::SearchTargetOfPageTarget(static_cast<int>(i % 3)));
     }
     return 0;
 }

@@ -89,6 +89,13 @@ std::string CInputParts::Rest() {
     return rest;
 }
 
+const std::uint8_t* CInputParts::RestData(std::size_t& size) {
+    const std::uint8_t* rest = m_pData + m_nAt;
+    size = m_nSize - m_nAt;
+    m_nAt = m_nSize;
+    return rest;
+}
+
 void Fail(const char* what) {
     std::fprintf(stderr, "fuzz target: %s\n", what);
     std::abort();

@@ -37,6 +37,9 @@ public:
     std::uint32_t TakeU32();
     // Everything not taken yet.
     std::string Rest();
+    // The same without a copy: the input's own bytes (size receives their
+    // number), so that a read past them is the sanitizer's finding.
+    const std::uint8_t* RestData(std::size_t& size);
 
 private:
     const std::uint8_t* m_pData;

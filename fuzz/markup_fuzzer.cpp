@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     koten::ParseHitPattern(keyword);
     std::string composed;
-    koten::ComposeStoredPage(page, choice & 1, koten::Utf8ToUtf16(keyword), (choice >> 1) % 3, composed);
+    koten::ComposeStoredPage(page, choice & 1, koten::Utf8ToUtf16(keyword),
+                            koten::SearchTargetOfPageTarget((choice >> 1) % 3), composed);
     return 0;
 }

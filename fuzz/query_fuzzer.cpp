@@ -31,8 +31,8 @@ struct Book {
 Book& Open() {
     static Book* book = [] {
         auto* b = new Book;
-        for (int kind = 0; kind < 3; ++kind)
-            if (!b->index[kind].Open(koten::fuzz::SmallBookDir(), "Index", kind))
+        for (koten::SearchTarget t : {koten::SearchTarget::kWhole, koten::SearchTarget::kMain, koten::SearchTarget::kNotes})
+            if (!b->index[koten::IndexKindOf(t)].Open(koten::fuzz::SmallBookDir(), "Index", t))
                 koten::fuzz::Fail("the small data set does not open");
         if (!b->contents.Load(koten::fuzz::SmallBookDir() + "/vesk.dir", nullptr).opened)
             koten::fuzz::Fail("the small data set has no contents");
@@ -76,14 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (d >= koten::fuzz::SmallBookDocuments()) koten::fuzz::Fail("a document beyond the data set");
         if (rows.size() != found.size()) koten::fuzz::Fail("a document found has no row");
         if (found.empty()) continue;
-        const int target = koten::PageTargetOf(searchTarget);
         for (std::uint32_t d : {found.front(), found.back()}) {
             std::string page;
-            const int marked = index.MakeResultPage(d, page, query, target, fold);
+            const int marked = index.MakeResultPage(d, page, query, searchTarget, fold);
             // The concordance takes its hits from the same page: every anchor
             // in exactly one hit.
             std::int32_t anchors = -1;
-            const auto inContext = koten::KeywordsInContext(index, d, query, target, fold, 8, &anchors);
+            const auto inContext = koten::KeywordsInContext(index, d, query, searchTarget, fold, 8, &anchors);
             if (anchors != marked) koten::fuzz::Fail("the concordance composed a different page");
             std::vector<bool> seen(static_cast<std::size_t>(marked > 0 ? marked : 0), false);
             for (const koten::KwicHit& h : inContext)

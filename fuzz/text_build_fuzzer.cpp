@@ -8,6 +8,7 @@
 // Input: the volume's file name as a length-prefixed part ("/" and NUL
 // become "_"), then the file's bytes.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,9 +20,26 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The one-book tree, made once; each input puts its volume file into the
+// book's folder in place of the last input's.
+const std::string& BookFolder() {
+    static const std::string folder = koten::fuzz::ScratchSubdir("text-tree/01 集部/01 唐詩");
+    return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    BookFolder();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string root = koten::fuzz::ScratchSubdir("text-tree");
     static const std::string out = koten::fuzz::ScratchSubdir("text-book");
+    static std::string volume;  // the last input's volume file
     koten::fuzz::CInputParts in(data, size);
     std::string name = in.Take();
     for (char& c : name)
@@ -30,10 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = in.Rest();
 
     std::error_code ec;
-    fs::remove_all(root, ec);
-    fs::create_directories(fs::path(root) / "01 集部" / "01 唐詩", ec);
-    if (ec) koten::fuzz::Fail("cannot make the text tree");
-    koten::fuzz::WriteFileOrDie(root + "/01 集部/01 唐詩/" + name + ".txt", text);
+    if (!volume.empty() && std::remove(volume.c_str()) != 0) koten::fuzz::Fail("cannot remove the last volume");
+    volume = BookFolder() + "/" + name + ".txt";
+    koten::fuzz::WriteFileOrDie(volume, text);
 
     koten::build::CTextImporter importer(root);
     std::string error;

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (query.empty() || query.size() > 64) return 0;
     const int cell = choice & 1;
-    const int target = (choice >> 1) % 3;
+    const koten::SearchTarget target = koten::SearchTargetOfPageTarget((choice >> 1) % 3);
     std::string folded;
     const int anchors = koten::ComposeFoldedPage(page, cell, query, table, target, folded);
     if (FormCount(table, query, 64) <= 64) {

@@ -77,7 +77,12 @@ bool CSCrollToolBar::Create(const QHash<int, QAction*>& actions) {
     m_pSlider = new CXSliderCtrl(this);
     m_pSlider->setObjectName(QStringLiteral("pageSlider"));
     m_pSlider->setProperty("ctrlId", IDC_PAGE_SLIDER);
-    m_pSlider->setFixedSize(kSliderSlotWidth, barHeight);
+    // Takes its whole slot when the window has room and gives up width
+    // first when it has not, so that the bar keeps every item.
+    m_pSlider->setFixedHeight(barHeight);
+    m_pSlider->setMinimumWidth(kSliderMinWidth);
+    m_pSlider->setMaximumWidth(kSliderSlotWidth);
+    m_pSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pSlider->SetBackgroundBitmap(IDB_TOOLBAR_BACK);
     m_pSlider->setRange(0, 0);
     ReplaceItem(sliderIndex, m_pSlider);

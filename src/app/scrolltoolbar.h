@@ -1,8 +1,9 @@
 #pragma once
 // CSCrollToolBar: the page toolbar. Command buttons bound to the main
 // window's actions, then the page indicator: the page slider (id 101, a
-// 300-pixel slot) and the read-only page text (id 102, at least 100 pixels,
-// wider when its text needs it).
+// 300-pixel slot that narrows down to 120 pixels in a narrow window rather
+// than leave the bar) and the read-only page text (id 102, at least 100
+// pixels, wider when its text needs it).
 //
 // Contract:
 //  - Create(actions) lays out kButtonLayout: each id in the map becomes a
@@ -38,6 +39,7 @@ public:
     // Tooltip of a toolbar command; empty for other ids.
     static QString ToolTipFor(int commandId);
     static constexpr int kSliderSlotWidth = 300;
+    static constexpr int kSliderMinWidth = 120;
     static constexpr int kTextSlotWidth = 100;
 
     bool Create(const QHash<int, QAction*>& actions);

@@ -2,6 +2,7 @@
 // page indicator, and the slider's end-of-move signal.
 #include <QAbstractButton>
 #include <QAction>
+#include <QMainWindow>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -18,22 +19,58 @@ using namespace koten;
 
 namespace {
 
+// One action per command button of the page toolbar, owned by owner.
+QHash<int, QAction*> ToolbarActions(QObject* owner) {
+    QHash<int, QAction*> actions;
+    for (int id : CSCrollToolBar::ButtonLayout()) {
+        if (id == 0 || id == ID_SLIDER_SLOT || id == ID_TEXT_SLOT) continue;
+        auto* action = new QAction(QStringLiteral("cmd %1").arg(id), owner);
+        action->setData(id);
+        actions.insert(id, action);
+    }
+    return actions;
+}
+
 struct ToolbarFixture {
     QWidget window;
     CSCrollToolBar* bar = nullptr;
-    QHash<int, QAction*> actions;
+    QHash<int, QAction*> actions = ToolbarActions(&window);
 
     ToolbarFixture() {
-        for (int id : CSCrollToolBar::ButtonLayout()) {
-            if (id == 0 || id == ID_SLIDER_SLOT || id == ID_TEXT_SLOT) continue;
-            auto* action = new QAction(QStringLiteral("cmd %1").arg(id), &window);
-            action->setData(id);
-            actions.insert(id, action);
-        }
         bar = new CSCrollToolBar(&window);
         window.resize(900, 60);
     }
 };
+
+// The page toolbar docked at the top of a main window, as the program
+// shows it.
+struct DockedToolbarFixture {
+    QMainWindow window;
+    CSCrollToolBar* bar = new CSCrollToolBar;
+    QHash<int, QAction*> actions = ToolbarActions(&window);
+
+    DockedToolbarFixture() {
+        bar->Create(actions);
+        window.addToolBar(Qt::TopToolBarArea, bar);
+        window.setCentralWidget(new QWidget);
+    }
+};
+
+// Where each button of a laid-out bar has its picture painted, in bar
+// coordinates, in item order.
+QVector<QPoint> PictureOrigins(const CXToolBar& bar) {
+    QVector<QPoint> origins;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        if (QAbstractButton* b = bar.GetButton(i))
+            origins.append(b->mapTo(&bar, QPoint(kBlendStartX, b->height() - kBlendBottomRow - bar.GetImageHeight())));
+    return origins;
+}
+
+// The rectangle of a bar item in bar coordinates.
+QRect ItemRect(const CXToolBar& bar, int index) {
+    const QWidget* item = bar.GetItemWidget(index);
+    return QRect(item->mapTo(&bar, QPoint(0, 0)), item->size());
+}
 
 // A shown splitter over two plain panes.
 struct SplitFixture {
@@ -63,6 +100,8 @@ private slots:
 
     void toolbarButtonsInOrderWithIdsAndTooltips();
     void toolbarButtonsFollowTheirActions();
+    void toolbarItemsStayInOrderInsideTheBar_data();
+    void toolbarItemsStayInOrderInsideTheBar();
     void toolbarPicturesLineUpWithTheBackground();
     void greyPicturesKeepTheBackgroundInColour();
     void pageIndicatorRangePageAndText();
@@ -265,8 +304,6 @@ void FrameWidgetsTest::toolbarButtonsInOrderWithIdsAndTooltips() {
     QCOMPARE(text, static_cast<QWidget*>(f.bar->GetPageEdit()));
     QCOMPARE(slider->property("ctrlId").toInt(), IDC_PAGE_SLIDER);
     QCOMPARE(text->property("ctrlId").toInt(), IDC_PAGE_TEXT);
-    QCOMPARE(slider->width(), 300);
-    QVERIFY(text->width() >= 100);
     QCOMPARE(f.bar->GetSlider()->GetBackgroundId(), IDB_TOOLBAR_BACK);
     QCOMPARE(f.bar->GetPageEdit()->GetBackgroundId(), IDB_TOOLBAR_BACK);
     QCOMPARE(f.bar->CommandToIndex(ID_TEXT_SLOT, f.bar->CommandToIndex(ID_TEXT_SLOT) + 1), -1);
@@ -302,6 +339,61 @@ void FrameWidgetsTest::toolbarButtonsFollowTheirActions() {
     QTRY_VERIFY(aboutButton->isVisible());
 }
 
+void FrameWidgetsTest::toolbarItemsStayInOrderInsideTheBar_data() {
+    // Extra width beyond the least the bar needs to show every item
+    // (buttons and separators, the page text, the slider at its least).
+    QTest::addColumn<int>("extra");
+    for (int extra : {-120, 0, 60, 400, 1000}) QTest::addRow("%+d", extra) << extra;
+}
+
+// At any window width the items on the bar keep the layout's order, lie
+// inside it and do not overlap; once the window is wide enough for all of
+// them, none is hidden and the page slider keeps a usable width, up to its
+// whole slot.
+void FrameWidgetsTest::toolbarItemsStayInOrderInsideTheBar() {
+    // A slider this wide still picks any page of a long volume (with the
+    // keys for single pages).
+    constexpr int kUsableSlider = 120;
+    QFETCH(int, extra);
+    DockedToolbarFixture f;
+    CXSliderCtrl* slider = f.bar->GetSlider();
+    QVERIFY(slider != nullptr);
+    int least = kUsableSlider;
+    for (int i = 0; i < f.bar->GetCount(); ++i)
+        if (f.bar->GetItemWidget(i) != slider) least += f.bar->GetItemWidget(i)->minimumWidth();
+    f.window.resize(least + extra, 300);
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QTRY_COMPARE(f.bar->width(), f.window.width());
+
+    int shown = 0;
+    int right = 0;  // right edge of the last item on the bar
+    for (int i = 0; i < f.bar->GetCount(); ++i) {
+        if (!f.bar->GetItemWidget(i)->isVisible()) continue;  // moved off the bar
+        const QRect r = ItemRect(*f.bar, i);
+        const QString where = QStringLiteral("item %1 at %2..%3, bar %4 wide")
+                                  .arg(i).arg(r.left()).arg(r.right()).arg(f.bar->width());
+        QVERIFY2(f.bar->rect().contains(r), qPrintable(where));
+        QVERIFY2(r.left() >= right, qPrintable(where));
+        right = r.right() + 1;
+        ++shown;
+    }
+    if (extra < 0) {
+        QVERIFY(shown < f.bar->GetCount());
+        return;
+    }
+    QCOMPARE(shown, f.bar->GetCount());
+    QVERIFY2(slider->width() >= kUsableSlider, qPrintable(QString::number(slider->width())));
+    if (extra >= CSCrollToolBar::kSliderSlotWidth - kUsableSlider)
+        QCOMPARE(slider->width(), CSCrollToolBar::kSliderSlotWidth);
+    // The page text shows the whole of a long page indicator.
+    f.bar->SetHeaderWord(4294967295u);
+    f.bar->SetPage(65535);
+    QTRY_VERIFY(f.bar->GetPageEdit()->isVisible());
+    const QRect text = ItemRect(*f.bar, f.bar->CommandToIndex(ID_TEXT_SLOT));
+    QVERIFY(text.width() > f.bar->GetPageEdit()->fontMetrics().horizontalAdvance(f.bar->GetPageEdit()->text()));
+}
+
 void FrameWidgetsTest::toolbarPicturesLineUpWithTheBackground() {
     ToolbarFixture f;
     QVERIFY(f.bar->Create(f.actions));
@@ -316,21 +408,17 @@ void FrameWidgetsTest::toolbarPicturesLineUpWithTheBackground() {
     QCOMPARE(f.bar->height(), 47);
     QCOMPARE(f.bar->GetImage(0, QIcon::Normal).size(), QSize(40, 40));
 
-    // Each button's picture starts where the blend put it: 3 pixels from
-    // the left edge of its slot and 4 rows above the bottom of the bar.
-    const int expectedX[12] = {3, 50, 103, 156, 203, 250, 297, 350, 397, 444, 491, 544};
-    int image = 0;
-    for (int i = 0; i < f.bar->GetCount() && image < 12; ++i) {
-        QAbstractButton* button = f.bar->GetButton(i);
-        if (button == nullptr) continue;
-        const QPoint origin = button->mapTo(f.bar, QPoint(3, button->height() - 4 - 40));
-        QCOMPARE(origin, QPoint(expectedX[image], 3));
-        ++image;
+    // The pictures lie inside the bar, left to right, without overlapping.
+    const QVector<QPoint> origins = PictureOrigins(*f.bar);
+    QCOMPARE(origins.size(), 12);
+    for (int n = 0; n < origins.size(); ++n) {
+        QVERIFY(f.bar->rect().contains(QRect(origins[n], QSize(40, 40))));
+        if (n > 0) QVERIFY(origins[n].x() >= origins[n - 1].x() + 40);
     }
-    QCOMPARE(image, 12);
 
     // On screen, every key pixel of the strip shows exactly the background
-    // behind it, and the other pixels show the strip's own colour.
+    // behind it (the blend assumed the button where the bar put it), and
+    // the other pixels show the strip's own colour.
     const QImage shot = f.bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage disabled(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_DISABLED)));
     const QImage hot(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_HOT)));
@@ -344,16 +432,14 @@ void FrameWidgetsTest::toolbarPicturesLineUpWithTheBackground() {
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 40; ++x) {
                 const QRgb s = strip.pixel(n * 40 + x, y);
-                const QPoint at(expectedX[n] + x, 3 + y);
+                const QPoint at = origins[n] + QPoint(x, y);
                 const QRgb want = s == qRgb(255, 0, 255) ? background.pixel(at) : s;
                 keyPixels += s == qRgb(255, 0, 255);
-                if (shot.pixel(at) != want) {
-                    shot.save(QStringLiteral("/tmp/view/shot.png"));
+                if (shot.pixel(at) != want)
                     QFAIL(qPrintable(QStringLiteral("image %1 pixel (%2,%3): %4 want %5")
                                          .arg(n).arg(x).arg(y)
                                          .arg(shot.pixel(at), 0, 16)
                                          .arg(want, 0, 16)));
-                }
             }
         }
     }
@@ -375,9 +461,14 @@ void FrameWidgetsTest::greyPicturesKeepTheBackgroundInColour() {
     QVERIFY(bar.SetButtonImages(12, QColor(255, 0, 255), IDB_TOOLBAR_NORMAL, 0, 0));
     QVERIFY(!bar.SetButtonImages(0, QColor(255, 0, 255), IDB_TOOLBAR_NORMAL, 0, 0));
 
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    // Ten pictures, then the placeholders of the two control slots.
+    const QVector<QPoint> origins = PictureOrigins(bar);
+    QCOMPARE(origins.size(), 12);
+
     const QImage background(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_BACK)));
     const QImage normal(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_NORMAL)));
-    const int imageX[12] = {3, 50, 103, 156, 203, 250, 297, 350, 397, 444, 491, 544};
     int keyed = 0;
     int drawn = 0;
     for (int n = 0; n < 12; ++n) {
@@ -389,7 +480,7 @@ void FrameWidgetsTest::greyPicturesKeepTheBackgroundInColour() {
                 const QRgb s = normal.pixel(n * 40 + x, y);
                 const QRgb g = grey.pixel(x, y);
                 if (s == qRgb(255, 0, 255)) {
-                    QCOMPARE(g, background.pixel(imageX[n] + x, 3 + y));
+                    QCOMPARE(g, background.pixel(origins[n] + QPoint(x, y)));
                     ++keyed;
                 } else {
                     const int want = (qBlue(s) * 117 + qGreen(s) * 601 + qRed(s) * 306) >> 10;

@@ -66,7 +66,7 @@ private slots:
     void printWritesPdf();
     void toolbarAndStatusBarItems();
     void pagesRunNoScripts();
-    void titleIsTheProductTitle();
+    void titleIgnoresThePageOnShow();
     void helpOpensTheGuide();
     void companionProgramOpenedOnlyWhenPresent();
 
@@ -490,10 +490,25 @@ void MainFrameTest::toolbarAndStatusBarItems() {
     QVERIFY(!status->isChecked());
 }
 
-void MainFrameTest::titleIsTheProductTitle() {
-    QCOMPARE(m_pFrame->windowTitle(), QStringLiteral("Koten 古典籍全文検索"));
-    QVERIFY(OpenVolume(3));
-    QCOMPARE(m_pFrame->windowTitle(), QStringLiteral("Koten 古典籍全文検索"));
+void MainFrameTest::titleIgnoresThePageOnShow() {
+    // Every page has a title of its own ("v1-1"); the window keeps the
+    // product title in the reader's language through page loads and the
+    // panel's layouts.
+    const QString product = ProductTitle();
+    QVERIFY(!product.isEmpty());
+    QCOMPARE(m_pFrame->windowTitle(), product);
+    const BookVolume& v = BookVolumes()[0];
+    QVERIFY(OpenVolume(v.record));
+    QTRY_COMPARE_WITH_TIMEOUT(View()->title(), QStringLiteral("%1-1").arg(v.folder), kLoadTimeout);
+    QCOMPARE(m_pFrame->windowTitle(), product);
+    QVERIFY(m_pFrame->RouteCommand(ID_PAGE_NEXT));
+    QTRY_COMPARE_WITH_TIMEOUT(View()->title(), QStringLiteral("%1-2").arg(v.folder), kLoadTimeout);
+    QCOMPARE(m_pFrame->windowTitle(), product);
+    for (int i = 0; i < 2; ++i) {  // the panel hidden and shown again lays itself out
+        QVERIFY(m_pFrame->RouteCommand(ID_SHOW_ALL));
+        QTest::qWait(20);
+        QCOMPARE(m_pFrame->windowTitle(), product);
+    }
 }
 
 void MainFrameTest::helpOpensTheGuide() {

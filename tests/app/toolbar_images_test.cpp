@@ -1,7 +1,7 @@
 // Blending button pictures onto the toolbar background and greying them:
-// pure byte work, checked against the toolbar geometry (first image 3 pixels
-// from the left and 4 rows above the bottom, 6-pixel separators, buttons 7
-// pixels wider than their images) and the DIB byte order.
+// pure byte work, checked against the toolbar geometry the blend assumes
+// (toolbar_images.h) and the DIB byte order. That the geometry matches the
+// laid-out bar on screen is frame_widgets_test's part.
 #include <QImage>
 #include <QtTest>
 
@@ -68,27 +68,49 @@ private slots:
 
 void ToolbarImagesTest::blendPlacesEveryButtonOfThePageToolbar() {
     // The page toolbar's real layout (separators included) on the 600 x 47
-    // background with twelve 40 x 40 key-coloured images.
+    // background with twelve 40 x 40 key-coloured images: each image takes one
+    // unbroken 40 x 40 piece of the background, kBlendBottomRow rows above
+    // its bottom, the first kBlendStartX from the left edge; the pieces go
+    // left to right without overlapping, and a separator between two
+    // buttons widens the step from one piece to the next.
     const DibImage background = PositionBackground(600, 47);
     DibImage strip = FilledStrip(12, 40, kKey);
-    QVERIFY(BlendOntoBackground(strip, &background, kKey, CSCrollToolBar::ButtonLayout(), 40, 40,
-                                kFace));
-    // Left edges worked out by hand: buttons 47 apart, separators add 6.
-    const int expectedX[12] = {3, 50, 103, 156, 203, 250, 297, 350, 397, 444, 491, 544};
+    const std::vector<int>& layout = CSCrollToolBar::ButtonLayout();
+    QVERIFY(BlendOntoBackground(strip, &background, kKey, layout, 40, 40, kFace));
+    int left[12];
     for (int i = 0; i < 12; ++i) {
+        left[i] = BackgroundX(strip.Pixel(i * 40, 0));
         for (int k : {0, 17, 39}) {
             for (int j : {0, 21, 39}) {
                 const std::uint8_t* p = strip.Pixel(i * 40 + j, k);
-                QCOMPARE(BackgroundX(p), expectedX[i] + j);
-                QCOMPARE(BackgroundY(p), k + 4);
+                QCOMPARE(BackgroundX(p), left[i] + j);
+                QCOMPARE(BackgroundY(p), k + kBlendBottomRow);
             }
         }
     }
-    // The first image meets columns 3..42 and rows 4..43 counted from the bottom.
-    QCOMPARE(BackgroundX(strip.Pixel(0, 0)), 3);
-    QCOMPARE(BackgroundX(strip.Pixel(39, 0)), 42);
-    QCOMPARE(BackgroundY(strip.Pixel(0, 0)), 4);
-    QCOMPARE(BackgroundY(strip.Pixel(0, 39)), 43);
+    QCOMPARE(left[0], kBlendStartX);
+    // Steps between neighbouring buttons, and whether a separator lies
+    // between them in the layout.
+    int image = 0;
+    bool separated = false;
+    int plainStep = -1, separatedStep = -1;
+    for (int id : layout) {
+        if (id == 0) {
+            separated = image > 0;
+            continue;
+        }
+        if (image >= 12) break;
+        if (image > 0) {
+            const int step = left[image] - left[image - 1];
+            QVERIFY(step >= 40);
+            int& same = separated ? separatedStep : plainStep;
+            if (same < 0) same = step;
+            QCOMPARE(step, same);  // every step of its kind alike
+        }
+        separated = false;
+        ++image;
+    }
+    QVERIFY(plainStep > 0 && separatedStep > plainStep);
 }
 
 void ToolbarImagesTest::blendUsesButtonFaceOutsideTheBackground_data() {

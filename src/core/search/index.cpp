@@ -14,10 +14,19 @@ void CIndex::Report(const char* utf8) {
 }
 
 bool CIndex::Open(const std::string& dir, const std::string& base, SearchTarget target) {
+    return OpenParts(dir, base, target, nullptr);
+}
+
+bool CIndex::OpenWithIndexBytes(const std::string& dir, const std::string& base, const IndexBytes& bytes) {
+    return OpenParts(dir, base, SearchTarget::kWhole, &bytes);
+}
+
+bool CIndex::OpenParts(const std::string& dir, const std::string& base, SearchTarget target, const IndexBytes* bytes) {
     Close();
     // The variant table is loaded first and stays, whatever follows.
     m_VariantGroups.LoadVariantTable(dir);
-    if (!m_Files.Open(IndexStem(dir, base, target)) || !m_FileList.Open(dir, base)) {
+    const bool indexOpen = bytes ? m_Files.OpenBytes(*bytes) : m_Files.Open(IndexStem(dir, base, target));
+    if (!indexOpen || !m_FileList.Open(dir, base)) {
         Report(OpenFailedMessage(m_Files.OpenProblem().empty() ? m_FileList.OpenProblem() : m_Files.OpenProblem())
                    .c_str());
         Close();

@@ -53,6 +53,10 @@ public:
     void SetMessageSink(CMessageSink* sink) { m_pSink = sink; }
 
     bool Open(const std::string& dir, const std::string& base, SearchTarget target);
+    // Open with the index's two files read from memory the caller keeps
+    // until Close (CIndexFiles::OpenBytes); the corpus store and the
+    // variant table still come from dir.
+    bool OpenWithIndexBytes(const std::string& dir, const std::string& base, const IndexBytes& bytes);
     void Close();
     bool IsOpen() const { return m_bOpen; }
 
@@ -108,6 +112,8 @@ public:
 
 private:
     void Report(const char* utf8);
+    // Both opens: the index from bytes when given, else from its files.
+    bool OpenParts(const std::string& dir, const std::string& base, SearchTarget target, const IndexBytes* bytes);
     int SearchKeywords(const std::u16string& query, bool countHits, bool foldVariants, bool useOr);
     // Merges one keyword's outcome (taking its lists over), with the guard
     // and the message of EvaluateKeyword.

@@ -11,38 +11,50 @@ namespace fmt = index_format;
 
 bool CIndexFiles::Open(const std::string& stem) {
     Close();
-    m_strOpenProblem.clear();
     const std::string headerPath = stem + fmt::kHeaderSuffix;
     const std::string postingPath = stem + fmt::kPostingSuffix;
-    const auto refuse = [this](std::string problem) {
-        Close();
-        m_strOpenProblem = std::move(problem);
-        return false;
-    };
     // Mapped, not read: the fixed tables and the chain are only looked up
-    // for the few slots and blocks a search needs.
-    if (!m_Header.Open(headerPath)) return refuse(FileProblem(headerPath));
-    if (m_Header.size() < fmt::kChainOffset) return refuse(TooShortProblem(headerPath, m_Header.size(), fmt::kChainOffset));
-    const unsigned char* h = m_Header.data();
-    m_pFirstBlock = h + fmt::kFirstBlockOffset;
-    m_pLastDoc = h + fmt::kLastDocOffset;
-    m_pBlockChain = h + fmt::kChainOffset;
-    m_nBlockChainCount = static_cast<std::uint32_t>((m_Header.size() - fmt::kChainOffset) / 4);
+    // for the few slots and blocks a search needs. Linux has no share
+    // modes: the posting file is mapped read-only and shared; another
+    // reader of the same data set is not locked out.
+    if (!m_Header.Open(headerPath)) return Refuse(FileProblem(headerPath));
+    if (!m_Postings.Open(postingPath)) return Refuse(FileProblem(postingPath));
+    return Adopt({m_Header.data(), m_Header.size(), m_Postings.data(), m_Postings.size(), postingPath, headerPath});
+}
 
-    // Linux has no share modes: the posting file is mapped read-only and
-    // shared; another reader of the same data set is not locked out.
-    if (!m_pPostings.Open(postingPath)) return refuse(FileProblem(postingPath));
-    m_nPostingBlocks = static_cast<std::uint64_t>((m_pPostings.size() + fmt::kBlock - 1) / fmt::kBlock);
+bool CIndexFiles::OpenBytes(const IndexBytes& bytes) {
+    Close();
+    return Adopt(bytes);
+}
+
+bool CIndexFiles::Refuse(std::string problem) {
+    Close();
+    m_strOpenProblem = std::move(problem);
+    return false;
+}
+
+bool CIndexFiles::Adopt(const IndexBytes& bytes) {
+    m_strOpenProblem.clear();
+    if (bytes.header == nullptr || bytes.headerSize < fmt::kChainOffset)
+        return Refuse(TooShortProblem(bytes.headerPath, bytes.header ? bytes.headerSize : 0, fmt::kChainOffset));
+    if (bytes.postings == nullptr && bytes.postingSize > 0) return Refuse(FileProblem(bytes.postingPath));
+    m_pFirstBlock = bytes.header + fmt::kFirstBlockOffset;
+    m_pLastDoc = bytes.header + fmt::kLastDocOffset;
+    m_pBlockChain = bytes.header + fmt::kChainOffset;
+    m_nBlockChainCount = static_cast<std::uint32_t>((bytes.headerSize - fmt::kChainOffset) / 4);
+    m_pPostingData = bytes.postings;
+    m_nPostingSize = bytes.postingSize;
+    m_nPostingBlocks = static_cast<std::uint64_t>((bytes.postingSize + fmt::kBlock - 1) / fmt::kBlock);
     // Every list of a valid data set starts inside the posting file.
     for (std::int32_t slot = 0; slot < kTermSlotCount; ++slot) {
         const std::int32_t first = FirstBlock(slot);
         if (first != -1 && (first < 0 || static_cast<std::uint64_t>(first) >= m_nPostingBlocks)) {
-            return refuse("ファイル " + headerPath + " の項 " + std::to_string(slot) + " の一覧が第 " +
-                          std::to_string(first) + " ブロックから始まるとしていますが、" + postingPath + " は " +
-                          std::to_string(m_nPostingBlocks) + " ブロックしかありません。");
+            return Refuse("ファイル " + bytes.headerPath + " の項 " + std::to_string(slot) + " の一覧が第 " +
+                          std::to_string(first) + " ブロックから始まるとしていますが、" + bytes.postingPath +
+                          " は " + std::to_string(m_nPostingBlocks) + " ブロックしかありません。");
         }
     }
-    m_strPostingPath = postingPath;
+    m_strPostingPath = bytes.postingPath;
     m_bOpen = true;
     return true;
 }
@@ -54,7 +66,9 @@ void CIndexFiles::Close() {
     m_Header.Close();
     m_nBlockChainCount = 0;
     m_nPostingBlocks = 0;
-    m_pPostings.Close();
+    m_Postings.Close();
+    m_pPostingData = nullptr;
+    m_nPostingSize = 0;
     m_strPostingPath.clear();
     m_bOpen = false;
 }
@@ -102,12 +116,12 @@ bool CIndexFiles::ReadByteSlow(PostingCursor& c, std::uint8_t& b) const {
         c.offset = 0;
     }
     const std::uint64_t at = static_cast<std::uint64_t>(c.block) * fmt::kBlock + c.offset;
-    if (c.block < 0 || at >= m_pPostings.size()) {
+    if (c.block < 0 || at >= m_nPostingSize) {
         c.block = -1;
         NoteDamage();
         return false;
     }
-    b = m_pPostings.data()[at];
+    b = m_pPostingData[at];
     ++c.offset;
     return true;
 }

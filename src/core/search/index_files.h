@@ -7,8 +7,12 @@
 //  - both files are mapped read-only, not copied: Open costs the same
 //    whatever the size of the index, and only the pages of the tables and
 //    lists a search touches are ever read;
-//  - Open refuses a header shorter than its fixed tables and one whose used
-//    slots start outside the posting file (true of no valid data set);
+//  - OpenBytes reads the same two files' bytes from memory the caller
+//    keeps unchanged until Close or the next Open; both opens judge and
+//    read the bytes through the same code;
+//  - Open and OpenBytes refuse a header shorter than its fixed tables and
+//    one whose used slots start outside the posting file (true of no valid
+//    data set);
 //    chain entries that no list follows carry no meaning and are not judged;
 //  - every checked cursor step (ReadByte, ReadPacked, Skip) stays inside the
 //    files: a block beyond the posting file or the chain table, or a chain
@@ -41,6 +45,17 @@ struct PostingCursor {
     std::uint32_t hops = 0;  // chain links followed; bounds loops
 };
 
+// An index's two files held in memory; postingPath names the postings in
+// damage reports.
+struct IndexBytes {
+    const std::uint8_t* header = nullptr;
+    std::size_t headerSize = 0;
+    const std::uint8_t* postings = nullptr;
+    std::size_t postingSize = 0;
+    std::string postingPath;  // the files the bytes stand for, named in messages
+    std::string headerPath;
+};
+
 class CIndexFiles {
 public:
     CIndexFiles() = default;
@@ -53,6 +68,8 @@ public:
     // successful Open.
     bool Open(const std::string& stem);
     const std::string& OpenProblem() const { return m_strOpenProblem; }
+    // The same over the two files' bytes in memory (not copied).
+    bool OpenBytes(const IndexBytes& bytes);
     void Close();
     bool IsOpen() const { return m_bOpen; }
 
@@ -66,8 +83,8 @@ public:
     bool ReadByte(PostingCursor& c, std::uint8_t& b) const {
         if (c.block >= 0 && c.offset < kBlockSize) {
             const std::uint64_t at = static_cast<std::uint64_t>(c.block) * kBlockSize + c.offset;
-            if (at < m_pPostings.size()) {
-                b = m_pPostings.data()[at];
+            if (at < m_nPostingSize) {
+                b = m_pPostingData[at];
                 ++c.offset;
                 return true;
             }
@@ -102,10 +119,10 @@ public:
     const std::uint8_t* Span(const PostingCursor& c, std::uint32_t& avail) const {
         if (c.block >= 0 && c.offset < kBlockSize) {
             const std::uint64_t at = static_cast<std::uint64_t>(c.block) * kBlockSize + c.offset;
-            if (at < m_pPostings.size()) {
-                const std::uint64_t left = m_pPostings.size() - at;
+            if (at < m_nPostingSize) {
+                const std::uint64_t left = m_nPostingSize - at;
                 avail = left < kBlockSize - c.offset ? static_cast<std::uint32_t>(left) : kBlockSize - c.offset;
-                return m_pPostings.data() + at;
+                return m_pPostingData + at;
             }
         }
         avail = 0;
@@ -127,17 +144,24 @@ public:
     const std::string& PostingPath() const { return m_strPostingPath; }
 
 private:
+    // Judges the header and takes both byte ranges as the open files.
+    bool Adopt(const IndexBytes& bytes);
+    // Closes and keeps why: the message names the file and the problem.
+    bool Refuse(std::string problem);
     bool FollowChain(PostingCursor& c) const;
     bool ReadByteSlow(PostingCursor& c, std::uint8_t& b) const;
     bool SkipSlow(PostingCursor& c, std::uint32_t k) const;
 
-    // The header file, mapped; the three tables point into it (little-endian
-    // 32-bit entries, read with GetLE32).
+    // The files' mappings when opened from files (empty for OpenBytes).
     CMappedFile m_Header;
+    CMappedFile m_Postings;
+    // The header's three tables (little-endian 32-bit entries, read with
+    // GetLE32) and the posting bytes, in the mappings or the caller's memory.
     const unsigned char* m_pBlockChain = nullptr;
     const unsigned char* m_pFirstBlock = nullptr;
     const unsigned char* m_pLastDoc = nullptr;
-    CMappedFile m_pPostings;
+    const std::uint8_t* m_pPostingData = nullptr;
+    std::size_t m_nPostingSize = 0;
     std::uint32_t m_nBlockChainCount = 0;
     std::uint64_t m_nPostingBlocks = 0;  // blocks in the posting file (last may be short)
     bool m_bOpen = false;

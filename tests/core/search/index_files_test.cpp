@@ -210,6 +210,7 @@ TEST(IndexFiles, PackedNumbers) {
 //  slot 12: blocks 4 -> 5; its second entry's length field straddles.
 struct ChainedFixture {
     DataDir d;
+    std::string header, postings;  // the bytes of the two files
     ChainedFixture() {
         std::string p = RawBlocks(6);
         // slot 10: doc 5 with positions 5, 6, ..., 5 + 4089; then doc 66056 at 7.
@@ -222,7 +223,9 @@ struct ChainedFixture {
         // slot 12: doc 1 with positions 1..4091; then doc 2 at 256.
         Place(p, 4, 0, Bytes({0x01, 0xFB, 0x0F}) + std::string(4091, '\x01') + Bytes({0x01, 0x02}));
         Place(p, 5, 0, Bytes({0x00, 0x81, 0x00}));
-        d.Index(RawHeader({{10, {2, 66056}}, {11, {1, 2}}, {12, {4, 2}}}, {-1, 3, 0, -1, 5, -1}), p);
+        header = RawHeader({{10, {2, 66056}}, {11, {1, 2}}, {12, {4, 2}}}, {-1, 3, 0, -1, 5, -1});
+        postings = p;
+        d.Index(header, postings);
     }
 };
 
@@ -248,6 +251,64 @@ TEST(IndexFiles, ListsAreReadAcrossChainedBlocks) {
         EXPECT_EQ(test::DecodePostingList(index, slot, &problem), list);
         EXPECT_EQ(problem, "");
     }
+}
+
+// The same bytes held in memory open, refuse and read exactly as they do
+// from the index's files: both opens judge and read through one path.
+TEST(IndexFiles, BytesInMemoryReadAsTheirFiles) {
+    const ChainedFixture chained;
+    const struct Case {
+        const char* what;
+        std::string header, postings;
+        bool opens;
+        std::size_t slot10Docs;  // documents in slot 10's list
+    } cases[] = {
+        {"lists across chained blocks", chained.header, chained.postings, true, 2},
+        {"stray bytes after the chain", chained.header + "\x01\x02", chained.postings, true, 2},
+        {"header shorter than its tables", chained.header.substr(0, 1399999), chained.postings, false, 0},
+        {"a list starts beyond the postings", chained.header, chained.postings.substr(0, 4 * 4096), false, 0},
+        {"postings cut inside a list", chained.header, chained.postings.substr(0, 4 * 4096 + 9), true, 2},
+        {"no lists, no posting bytes", RawHeader({}, {}), "", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir d;
+        d.Index(c.header, c.postings);
+        test::RecordingSink filesSink, memorySink;
+        CIndex files, memory;
+        files.SetMessageSink(&filesSink);
+        memory.SetMessageSink(&memorySink);
+        // The bytes stand for the files, so that both opens name the same.
+        const std::string stem = CIndex::IndexStem(d.dir.path(), "Index", SearchTarget::kWhole);
+        const IndexBytes bytes{reinterpret_cast<const std::uint8_t*>(c.header.data()), c.header.size(),
+                               reinterpret_cast<const std::uint8_t*>(c.postings.data()), c.postings.size(),
+                               stem + index_format::kPostingSuffix, stem + index_format::kHeaderSuffix};
+        EXPECT_EQ(files.Open(d.dir.path(), "Index", SearchTarget::kWhole), c.opens);
+        EXPECT_EQ(memory.OpenWithIndexBytes(d.dir.path(), "Index", bytes), c.opens);
+        EXPECT_EQ(memory.IsOpen(), c.opens);
+        EXPECT_EQ(memory.FileList().IsOpen(), c.opens);
+        EXPECT_EQ(memorySink.messages, filesSink.messages);
+        EXPECT_EQ(memory.Files().GetBlockChainCount(), files.Files().GetBlockChainCount());
+        if (!c.opens) continue;
+        EXPECT_EQ(memory.PostingPath(), files.PostingPath());
+        for (std::int32_t slot : {10, 11, 12, 13}) {
+            SCOPED_TRACE(slot);
+            std::string fromFiles, fromMemory;
+            const auto list = test::DecodePostingList(memory, slot, &fromMemory);
+            EXPECT_EQ(list, test::DecodePostingList(files, slot, &fromFiles));
+            EXPECT_EQ(fromMemory, fromFiles);
+            EXPECT_EQ(memory.MetDamage(), files.MetDamage());
+            EXPECT_EQ(memory.Files().LastDoc(slot), files.Files().LastDoc(slot));
+            if (slot == 10) {
+                EXPECT_EQ(list.size(), c.slot10Docs);
+            }
+        }
+    }
+    // Missing bytes are refused like a missing file.
+    DataDir d;
+    CIndex index;
+    EXPECT_FALSE(index.OpenWithIndexBytes(d.dir.path(), "Index", IndexBytes{}));
+    EXPECT_FALSE(index.IsOpen());
 }
 
 TEST(IndexFiles, SkipToTheExactBlockEndResolvesOnTheNextRead) {
