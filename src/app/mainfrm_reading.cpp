@@ -295,8 +295,7 @@ bool CMainFrame::UseSettings(std::unique_ptr<QSettings> settings) {
         if (auto* b = qobject_cast<QAbstractButton*>(f->GetDlgItem(IDC_VARIANT))) b->setChecked(r.variants);
         f->m_nMethod = r.method;
         f->m_bVariant = r.variants ? 1 : 0;
-        const int targetRadios[3] = {IDC_TARGET_ALL, IDC_TARGET_MAIN, IDC_TARGET_NOTES};
-        if (r.target != f->m_nTarget) f->SelectTarget(targetRadios[r.target]);
+        if (r.target != f->m_eTarget) f->SetTarget(r.target);
     }
     m_pBookView->SetTextSize(r.textSize);
     m_pBookView->SetVertical(r.vertical);
@@ -344,7 +343,7 @@ void CMainFrame::SaveSettings() {
     r.haveSearchOptions = true;
     r.method = checked(IDC_METHOD_OR) ? 1 : 0;
     r.variants = checked(IDC_VARIANT);
-    r.target = f->m_nTarget >= 0 && f->m_nTarget <= 2 ? f->m_nTarget : 0;
+    r.target = f->m_eTarget;
     r.textSize = m_pBookView->TextSize();
     r.vertical = m_pBookView->IsVertical();
     const CReadingState& state = f->ReadingState();

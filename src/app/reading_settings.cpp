@@ -54,7 +54,7 @@ ReadingSettings ReadReadingSettings(QSettings& settings) {
     if (ReadInt(settings, "search/method", 0, 1, method) && ReadInt(settings, "search/target", 0, 2, target)) {
         r.haveSearchOptions = true;
         r.method = method;
-        r.target = target;
+        r.target = SearchTargetOfPageTarget(target);
         ReadBool(settings, "search/variants", r.variants);
     }
 
@@ -89,7 +89,7 @@ void WriteReadingSettings(QSettings& settings, const ReadingSettings& values) {
     settings.setValue(QStringLiteral("window/statusBar"), values.statusBar);
     settings.setValue(QStringLiteral("search/method"), values.method);
     settings.setValue(QStringLiteral("search/variants"), values.variants);
-    settings.setValue(QStringLiteral("search/target"), values.target);
+    settings.setValue(QStringLiteral("search/target"), PageTargetOf(values.target));
     settings.setValue(QStringLiteral("view/textSize"), values.textSize);
     settings.setValue(QStringLiteral("view/vertical"), values.vertical);
     if (values.lastRecord > 0) {

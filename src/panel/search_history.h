@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include "core/search/search_target.h"
+
 #include <cstdint>
 
 namespace koten {
@@ -16,7 +18,7 @@ struct HistoryEntry {
     QString query;
     std::int32_t method = 0;   // 0 AND, 1 OR
     std::int32_t variant = 1;  // fold variants
-    std::int32_t target = 0;   // page target code
+    SearchTarget target = SearchTarget::kWhole;  // stored as its page target code
     std::int32_t range = 1;    // contents record, 0 the whole book
 
     bool operator==(const HistoryEntry& o) const {

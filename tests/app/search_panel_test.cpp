@@ -28,6 +28,7 @@
 #include "app/bookview.h"
 #include "app/command_ids.h"
 #include "app/mainfrm.h"
+#include "app/reading_settings.h"
 #include "app/st_splitterwnd.h"
 #include "book_fixture.h"
 #include "core/common/utf.h"
@@ -40,6 +41,7 @@
 #include "tools/run_tool.h"
 
 using namespace koten;
+Q_DECLARE_METATYPE(koten::SearchTarget)
 
 namespace {
 
@@ -123,6 +125,9 @@ private slots:
     void exportToAnUnwritablePlaceSaysSo();
     void historyRestoresOptionsAndSearches();
     void historyAndRangeLiveInTheProgramsSettings();
+    void targetsAreStoredAsTheirCodes_data();
+    void targetsAreStoredAsTheirCodes();
+    void storedTargetsOutOfRangeAreIgnored();
     void ignoredCharactersAreNamed_data();
     void ignoredCharactersAreNamed();
     void wholeBookChoiceAndTheLineOfPagesLeftOut();
@@ -467,8 +472,8 @@ void SearchPanelTest::optionsChangedAfterASearchChangeNothingOnShow() {
     Control<QRadioButton>(IDC_METHOD_OR)->setChecked(true);
     Control<QCheckBox>(IDC_VARIANT)->setChecked(false);
     SelectRange(5);
-    QCOMPARE(Form()->m_nTarget, 1);
-    QCOMPARE(Form()->LastSearch().target, 0);
+    QCOMPARE(Form()->m_eTarget, SearchTarget::kMain);
+    QCOMPARE(Form()->LastSearch().target, SearchTarget::kWhole);
     QCOMPARE(Form()->LastSearch().method, 0);
     QCOMPARE(Form()->LastSearch().variant, 1);
     QCOMPARE(Form()->LastSearch().range, 1);
@@ -493,7 +498,7 @@ void SearchPanelTest::optionsChangedAfterASearchChangeNothingOnShow() {
     // The next accepted search takes the controls: main text holds no 宙.
     SelectRange(1);
     Search(QStringLiteral("宙"));
-    QCOMPARE(Form()->LastSearch().target, 1);
+    QCOMPARE(Form()->LastSearch().target, SearchTarget::kMain);
     QCOMPARE(Form()->LastSearch().method, 1);
     QCOMPARE(Statistics(), QStringLiteral("全部で 0 頁で、0 箇所でした。"));
     QTest::mouseClick(Control<QAbstractButton>(IDC_TARGET_NOTES), Qt::LeftButton);
@@ -839,8 +844,64 @@ void SearchPanelTest::historyRestoresOptionsAndSearches() {
     QVERIFY(!Control<QCheckBox>(IDC_VARIANT)->isChecked());
     QCOMPARE(Statistics(), QStringLiteral("全部で 1 頁で、3 箇所でした。"));
     QCOMPARE(Form()->History().Entries().first().query, QStringLiteral("黃"));
-    for (int i = 0; i < 60; ++i) Form()->History().Add({QStringLiteral("天%1").arg(i), 0, 1, 0, 1});
+    for (int i = 0; i < 60; ++i) Form()->History().Add({QStringLiteral("天%1").arg(i), 0, 1, SearchTarget::kWhole, 1});
     QCOMPARE(Form()->History().Entries().size(), CSearchHistory::kMaxEntries);
+}
+
+void SearchPanelTest::targetsAreStoredAsTheirCodes_data() {
+    QTest::addColumn<SearchTarget>("target");
+    QTest::addColumn<int>("code");  // what settings files hold: they must go on loading
+    QTest::newRow("whole") << SearchTarget::kWhole << 0;
+    QTest::newRow("main") << SearchTarget::kMain << 1;
+    QTest::newRow("notes") << SearchTarget::kNotes << 2;
+}
+
+void SearchPanelTest::targetsAreStoredAsTheirCodes() {
+    QFETCH(SearchTarget, target);
+    QFETCH(int, code);
+    test::TempDir dir;
+    QSettings settings(QString::fromStdString(dir.File("koten.ini")), QSettings::IniFormat);
+    CSearchHistory(&settings).Add({QStringLiteral("天"), 1, 0, target, 5});
+    ReadingSettings values;
+    values.target = target;
+    WriteReadingSettings(settings, values);
+    settings.sync();
+    QCOMPARE(settings.value(QStringLiteral("history/1/target")).toInt(), code);
+    QCOMPARE(settings.value(QStringLiteral("search/target")).toInt(), code);
+    // Read back, each is the same target with the rest of its entry.
+    const CSearchHistory history(&settings);
+    QCOMPARE(history.Entries().size(), 1);
+    const HistoryEntry expected{QStringLiteral("天"), 1, 0, target, 5};
+    QVERIFY(history.Entries().first() == expected);
+    const ReadingSettings read = ReadReadingSettings(settings);
+    QVERIFY(read.haveSearchOptions);
+    QCOMPARE(read.target, target);
+}
+
+void SearchPanelTest::storedTargetsOutOfRangeAreIgnored() {
+    test::TempDir dir;
+    const QString file = QString::fromStdString(dir.File("koten.ini"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[history]\n"
+                "1\\query=a3\n1\\method=0\n1\\variant=1\n1\\target=3\n1\\range=1\n"
+                "2\\query=am\n2\\method=0\n2\\variant=1\n2\\target=-1\n2\\range=1\n"
+                "3\\query=ax\n3\\method=0\n3\\variant=1\n3\\target=x\n3\\range=1\n"
+                "4\\query=ok\n4\\method=0\n4\\variant=1\n4\\target=2\n4\\range=1\n"
+                "size=4\n"
+                "[search]\nmethod=1\ntarget=3\nvariants=false\n");
+    }
+    QSettings settings(file, QSettings::IniFormat);
+    const CSearchHistory history(&settings);
+    QCOMPARE(history.Entries().size(), 1);
+    QCOMPARE(history.Entries().first().query, QStringLiteral("ok"));
+    QCOMPARE(history.Entries().first().target, SearchTarget::kNotes);
+    // The search options are read together or not at all.
+    const ReadingSettings read = ReadReadingSettings(settings);
+    QVERIFY(!read.haveSearchOptions);
+    QCOMPARE(read.target, SearchTarget::kWhole);
+    QCOMPARE(read.method, 0);
 }
 
 void SearchPanelTest::historyAndRangeLiveInTheProgramsSettings() {
@@ -990,7 +1051,7 @@ void SearchPanelTest::rangeIsSetOnlyByItsChoicesAndShownAsItsPath() {
     // it opens no page and leaves the reading position.
     Form()->Tree()->setCurrentItem(Form()->ItemOfRecord(4));  // reading 巻二
     QCOMPARE(Form()->ReadingState().CurNode(), 4);
-    Form()->RunHistoryEntry({QStringLiteral("宇"), 0, 1, 0, 7});
+    Form()->RunHistoryEntry({QStringLiteral("宇"), 0, 1, SearchTarget::kWhole, 7});
     QCOMPARE(Form()->m_nRange, 7);
     QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(7));
     QCOMPARE(Statistics(), QStringLiteral("全部で 10 頁で、10 箇所でした。"));
