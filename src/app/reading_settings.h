@@ -23,7 +23,7 @@ struct ReadingSettings {
     int panelWidth = 0;        // 0: not remembered
     bool panelHidden = false;
     bool haveSearchOptions = false;
-    int method = 0;            // 0 AND, 1 OR
+    bool useOr = false;        // stored as method 1 (OR) or 0 (AND)
     bool variants = true;
     SearchTarget target = SearchTarget::kWhole;  // stored as its page target code
     double textSize = 1.0;

@@ -211,8 +211,8 @@ public:
     const QString& ListingPath() const { return m_strListingPath; }
 
     // The option controls: what the next search uses.
-    std::int32_t m_nMethod = 0;   // 0 AND, 1 OR
-    std::int32_t m_bVariant = 1;  // fold variant characters
+    bool m_bOr = false;      // pages holding any keyword, else all of them
+    bool m_bVariant = true;  // fold variant characters
     SearchTarget m_eTarget = SearchTarget::kWhole;
     // The rows of the last search in the order shown across all list pages:
     // list page p shows rows (p-1)*100 ... p*100-1.

@@ -200,20 +200,20 @@ void CLeftForm::ShowRangeLabel() {
 }
 
 void CLeftForm::ReadOptionControls() {
-    m_nMethod = m_pOr->isChecked() ? 1 : 0;
-    m_bVariant = m_pVariant->isChecked() ? 1 : 0;
+    m_bOr = m_pOr->isChecked();
+    m_bVariant = m_pVariant->isChecked();
 }
 
 void CLeftForm::WriteOptionControls() {
-    (m_nMethod == 1 ? m_pOr : m_pAnd)->setChecked(true);
-    m_pVariant->setChecked(m_bVariant != 0);
+    (m_bOr ? m_pOr : m_pAnd)->setChecked(true);
+    m_pVariant->setChecked(m_bVariant);
     m_pTargetRadios[RadioOfTarget(m_eTarget)]->setChecked(true);
 }
 
 void CLeftForm::UpdateVariantOption(bool tellReader) {
     const bool loaded = m_Index.Variants().IsLoaded();
     if (!loaded) {
-        m_bVariant = 0;
+        m_bVariant = false;
         m_pVariant->setChecked(false);
     }
     m_pVariant->setEnabled(loaded);
@@ -257,16 +257,16 @@ void CLeftForm::OnSearch() {
     std::vector<std::uint32_t> hits;
     const bool wholeBook = m_nRange == kWholeBookRange;
     const std::int64_t total =
-        wholeBook ? SearchRowsInBook(m_Index, m_Contents.Root(), query, m_nMethod == 1, m_bVariant != 0, docs, hits,
+        wholeBook ? SearchRowsInBook(m_Index, m_Contents.Root(), query, m_bOr, m_bVariant, docs, hits,
                                      m_SearchNodes)
                   : SearchRows(m_Index, CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(m_nRange)), query,
-                               m_nMethod == 1, m_bVariant != 0, docs, hits, m_SearchNodes);
+                               m_bOr, m_bVariant, docs, hits, m_SearchNodes);
     m_Search.valid = true;
     ++m_Search.serial;
     m_Search.typed = typed;
     m_Search.keywords = Utf16(WithIdeographicSeparators(query));  // separators U+3000, as result pages mark them
-    m_Search.method = m_nMethod;
-    m_Search.variant = m_bVariant;
+    m_Search.useOr = m_bOr;
+    m_Search.foldVariants = m_bVariant;
     m_Search.target = m_eTarget;
     m_Search.range = m_nRange;
     m_Search.totalHits = total;
@@ -287,7 +287,7 @@ void CLeftForm::OnSearch() {
     }
     m_bCountsShown = true;
     UpdateNodeCounts();
-    m_pHistory->Add({m_Search.typed, m_Search.method, m_Search.variant, m_Search.target, m_Search.range});
+    m_pHistory->Add({m_Search.typed, m_Search.useOr, m_Search.foldVariants, m_Search.target, m_Search.range});
     m_nResultPages = ResultPageCount(m_SearchNodes.size());
     m_pStatistics->setText(CoreText(StatisticsLine(m_SearchNodes.size(), total)));
     ShowSearchNotes(ignored.empty() ? QString() : CoreText(ignored.Message()));
@@ -557,7 +557,7 @@ void CLeftForm::ShowResult() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     std::string page;
     const int hits =
-        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, m_Search.target, m_Search.variant != 0);
+        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, m_Search.target, m_Search.foldVariants);
     const qint64 written = file.write(page.data(), static_cast<qint64>(page.size()));
     file.close();
     // A page that could not be written whole is not shown: the hit state
@@ -582,7 +582,7 @@ QString CLeftForm::FirstHitInContext(std::int32_t doc, int width) {
     // reader will see marked, with the options the rows were found with.
     const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(doc),
                                                         m_Search.keywords.toStdU16String(), m_Search.target,
-                                                        m_Search.variant != 0, width);
+                                                        m_Search.foldVariants, width);
     if (hits.empty()) return QString();
     const KwicHit& h = hits.front();
     return QStringLiteral("…%1【%2】%3…")
@@ -595,8 +595,8 @@ QMenu* CLeftForm::ShowHistoryMenu() {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const HistoryEntry& e : m_pHistory->Entries()) {
         const QString options = tr("%1・%2・%3・%4")
-                                    .arg(e.method == 1 ? QStringLiteral("or") : QStringLiteral("and"),
-                                         e.variant ? tr("異体字") : tr("字形どおり"),
+                                    .arg(e.useOr ? QStringLiteral("or") : QStringLiteral("and"),
+                                         e.foldVariants ? tr("異体字") : tr("字形どおり"),
                                          tr(kTargetTexts[RadioOfTarget(e.target)]), RangeText(e.range));
         QAction* a = menu->addAction(tr("%1　（%2）").arg(e.query, options));
         a->setData(e.query);
@@ -610,8 +610,8 @@ QMenu* CLeftForm::ShowHistoryMenu() {
 
 void CLeftForm::RunHistoryEntry(const HistoryEntry& entry) {
     m_pKeyword->setText(entry.query);
-    m_nMethod = entry.method;
-    m_bVariant = entry.variant;
+    m_bOr = entry.useOr;
+    m_bVariant = entry.foldVariants;
     SetTarget(entry.target);
     WriteOptionControls();
     // The entry's range, shown in the tree; no volume is opened by it.
@@ -624,7 +624,7 @@ void CLeftForm::RunHistoryEntry(const HistoryEntry& entry) {
 
 void CLeftForm::SearchWholeBook() {
     if (!m_Search.valid) return;
-    RunHistoryEntry({m_Search.typed, m_Search.method, m_Search.variant, m_Search.target, kWholeBookRange});
+    RunHistoryEntry({m_Search.typed, m_Search.useOr, m_Search.foldVariants, m_Search.target, kWholeBookRange});
 }
 
 bool CLeftForm::SaveResults(const QString& path, bool csv) {
@@ -638,8 +638,8 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
 
     SearchProvenance p;
     p.query = m_Search.typed.toStdString();
-    p.useOr = m_Search.method == 1;
-    p.foldVariants = m_Search.variant != 0;
+    p.useOr = m_Search.useOr;
+    p.foldVariants = m_Search.foldVariants;
     p.target = SearchTargetName(m_Search.target);
     // As koten-tool writes it: the record and its plain path, or the whole book.
     p.range = m_Search.range == kWholeBookRange
@@ -669,7 +669,7 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
         }
         const SearchNodeTag& row = m_SearchNodes[k];
         const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), keywords,
-                                                            m_Search.target, m_Search.variant != 0, kContextWidth);
+                                                            m_Search.target, m_Search.foldVariants, kContextWidth);
         const KwicHit none;
         const KwicHit& h = hits.empty() ? none : hits.front();
         out += TableLine({Utf16ToUtf8(row.category), Utf16ToUtf8(row.book), Utf16ToUtf8(row.volume),

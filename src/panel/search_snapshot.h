@@ -21,8 +21,8 @@ struct SearchSnapshot {
     bool valid = false;        // a search has been accepted
     QString typed;             // the keyword field as searched
     QString keywords;          // as the index searched them (separators U+3000)
-    std::int32_t method = 0;   // 0 AND, 1 OR
-    std::int32_t variant = 1;  // 1: variant characters folded
+    bool useOr = false;        // pages holding any keyword, else all of them
+    bool foldVariants = true;  // variant characters folded
     SearchTarget target = SearchTarget::kWhole;
     std::int32_t range = 1;    // contents record, or kWholeBookRange
     std::int64_t totalHits = 0;

@@ -816,7 +816,7 @@ void ReadingTest::settingsAreWrittenAndReadBack() {
     QCOMPARE(r.textSize, 1.25);
     QVERIFY(r.vertical);
     QVERIFY(r.haveSearchOptions);
-    QCOMPARE(r.method, 1);
+    QVERIFY(r.useOr);
     QVERIFY(!r.variants);
     QCOMPARE(r.target, SearchTarget::kNotes);
     QCOMPARE(r.panelWidth, 333);
