@@ -290,13 +290,12 @@ bool CMainFrame::UseSettings(std::unique_ptr<QSettings> settings) {
     CLeftForm* f = m_pLeftForm;
     f->UseSettings(*m_pSettings);  // the search history and range live in the same file
     if (r.haveSearchOptions) {
-        if (auto* b = qobject_cast<QAbstractButton*>(f->GetDlgItem(r.method == 1 ? IDC_METHOD_OR : IDC_METHOD_AND)))
+        if (auto* b = qobject_cast<QAbstractButton*>(f->GetDlgItem(r.useOr ? IDC_METHOD_OR : IDC_METHOD_AND)))
             b->setChecked(true);
         if (auto* b = qobject_cast<QAbstractButton*>(f->GetDlgItem(IDC_VARIANT))) b->setChecked(r.variants);
-        f->m_nMethod = r.method;
-        f->m_bVariant = r.variants ? 1 : 0;
-        const int targetRadios[3] = {IDC_TARGET_ALL, IDC_TARGET_MAIN, IDC_TARGET_NOTES};
-        if (r.target != f->m_nTarget) f->SelectTarget(targetRadios[r.target]);
+        f->m_bOr = r.useOr;
+        f->m_bVariant = r.variants;
+        if (r.target != f->m_eTarget) f->SetTarget(r.target);
     }
     m_pBookView->SetTextSize(r.textSize);
     m_pBookView->SetVertical(r.vertical);
@@ -342,9 +341,9 @@ void CMainFrame::SaveSettings() {
         return b && b->isChecked();
     };
     r.haveSearchOptions = true;
-    r.method = checked(IDC_METHOD_OR) ? 1 : 0;
+    r.useOr = checked(IDC_METHOD_OR);
     r.variants = checked(IDC_VARIANT);
-    r.target = f->m_nTarget >= 0 && f->m_nTarget <= 2 ? f->m_nTarget : 0;
+    r.target = f->m_eTarget;
     r.textSize = m_pBookView->TextSize();
     r.vertical = m_pBookView->IsVertical();
     const CReadingState& state = f->ReadingState();

@@ -53,8 +53,8 @@ ReadingSettings ReadReadingSettings(QSettings& settings) {
     int target = 0;
     if (ReadInt(settings, "search/method", 0, 1, method) && ReadInt(settings, "search/target", 0, 2, target)) {
         r.haveSearchOptions = true;
-        r.method = method;
-        r.target = target;
+        r.useOr = method == 1;
+        r.target = SearchTargetOfPageTarget(target);
         ReadBool(settings, "search/variants", r.variants);
     }
 
@@ -87,9 +87,9 @@ void WriteReadingSettings(QSettings& settings, const ReadingSettings& values) {
     settings.setValue(QStringLiteral("window/panelHidden"), values.panelHidden);
     settings.setValue(QStringLiteral("window/toolBar"), values.toolBar);
     settings.setValue(QStringLiteral("window/statusBar"), values.statusBar);
-    settings.setValue(QStringLiteral("search/method"), values.method);
+    settings.setValue(QStringLiteral("search/method"), values.useOr ? 1 : 0);
     settings.setValue(QStringLiteral("search/variants"), values.variants);
-    settings.setValue(QStringLiteral("search/target"), values.target);
+    settings.setValue(QStringLiteral("search/target"), PageTargetOf(values.target));
     settings.setValue(QStringLiteral("view/textSize"), values.textSize);
     settings.setValue(QStringLiteral("view/vertical"), values.vertical);
     if (values.lastRecord > 0) {

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include "core/search/search_target.h"
+
 class QSettings;
 
 namespace koten {
@@ -21,9 +23,9 @@ struct ReadingSettings {
     int panelWidth = 0;        // 0: not remembered
     bool panelHidden = false;
     bool haveSearchOptions = false;
-    int method = 0;            // 0 AND, 1 OR
+    bool useOr = false;        // stored as method 1 (OR) or 0 (AND)
     bool variants = true;
-    int target = 0;            // page target: 0 whole, 1 main text, 2 annotations
+    SearchTarget target = SearchTarget::kWhole;  // stored as its page target code
     double textSize = 1.0;
     bool vertical = false;
     bool toolBar = true;

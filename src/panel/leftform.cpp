@@ -119,7 +119,7 @@ CLeftForm::CLeftForm(const QString& dataDir, CPanelHost* host, QWidget* parent)
 
     m_Index.SetMessageSink(m_pSink.get());
     const bool opened = m_Index.Open(m_strDataDir.toStdString(), "Index", SearchTarget::kWhole);
-    m_nIndexTarget = 0;  // tried once: a failure has been reported, a search does not try again
+    m_eIndexTarget = SearchTarget::kWhole;  // tried once: a failure has been reported, a search does not try again
     // A data set that cannot be opened at all has been reported already.
     UpdateVariantOption(opened);
 }

@@ -140,6 +140,8 @@ public:
     // IDC_TARGET_ALL, IDC_TARGET_MAIN or IDC_TARGET_NOTES); that target's
     // index is opened when a search is accepted.
     void SelectTarget(int radioId);
+    // The same for a target: sets it and checks its radio.
+    void SetTarget(SearchTarget target);
     // Orders every row of the search (all list pages) by a header's column:
     // category, book and volume give book order (document number), then
     // page, hits, context. The first click on a column sorts ascending
@@ -209,9 +211,9 @@ public:
     const QString& ListingPath() const { return m_strListingPath; }
 
     // The option controls: what the next search uses.
-    std::int32_t m_nMethod = 0;   // 0 AND, 1 OR
-    std::int32_t m_bVariant = 1;  // fold variant characters
-    std::int32_t m_nTarget = 0;   // page target code: 0 whole, 1 main text, 2 annotations
+    bool m_bOr = false;      // pages holding any keyword, else all of them
+    bool m_bVariant = true;  // fold variant characters
+    SearchTarget m_eTarget = SearchTarget::kWhole;
     // The rows of the last search in the order shown across all list pages:
     // list page p shows rows (p-1)*100 ... p*100-1.
     std::vector<SearchNodeTag> m_SearchNodes;
@@ -284,7 +286,7 @@ private:
     QHash<std::int32_t, QString> m_mapContexts;  // context of a row's document, this search
     int m_nSortColumn = 3;                       // the header column the rows are sorted by
     Qt::SortOrder m_eSortOrder = Qt::AscendingOrder;
-    std::int32_t m_nIndexTarget = 0;             // page target code of the index last opened
+    SearchTarget m_eIndexTarget = SearchTarget::kWhole;  // the target of the index last opened
     std::uint64_t m_nListGeneration = 0;  // a list page refilled since the contexts were asked for
     bool m_bCountsShown = false;
     std::unique_ptr<QSettings> m_pSettings;

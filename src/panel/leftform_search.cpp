@@ -52,6 +52,14 @@ constexpr const char* kNextPage = QT_TRANSLATE_NOOP("koten::CLeftForm", "Next Pa
 // The target radios in order, with the target each one chooses.
 constexpr int kTargetRadioIds[3] = {IDC_TARGET_ALL, IDC_TARGET_MAIN, IDC_TARGET_NOTES};
 constexpr SearchTarget kTargetOfRadio[3] = {SearchTarget::kWhole, SearchTarget::kMain, SearchTarget::kNotes};
+constexpr const char* kTargetTexts[3] = {QT_TRANSLATE_NOOP("koten::CLeftForm", "全文"),
+                                         QT_TRANSLATE_NOOP("koten::CLeftForm", "正文"),
+                                         QT_TRANSLATE_NOOP("koten::CLeftForm", "注釈")};
+
+int RadioOfTarget(SearchTarget t) {
+    return static_cast<int>(std::find(std::begin(kTargetOfRadio), std::end(kTargetOfRadio), t) -
+                            std::begin(kTargetOfRadio));
+}
 
 // Where the tab's content starts in panel coordinates: the controls are
 // placed in the panel's coordinates (tab header included) and moved onto
@@ -113,10 +121,9 @@ void CLeftForm::BuildSearchTab() {
     methodButtons->addButton(m_pAnd, 0);
     methodButtons->addButton(m_pOr, 1);
 
-    const char* targetTexts[3] = {QT_TR_NOOP("全文"), QT_TR_NOOP("正文"), QT_TR_NOOP("注釈")};
     auto* targetButtons = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        m_pTargetRadios[i] = AddControl(kTargetRadioIds[i], new QRadioButton(tr(targetTexts[i]), page));
+        m_pTargetRadios[i] = AddControl(kTargetRadioIds[i], new QRadioButton(tr(kTargetTexts[i]), page));
         targetButtons->addButton(m_pTargetRadios[i], i);
     }
 
@@ -193,21 +200,20 @@ void CLeftForm::ShowRangeLabel() {
 }
 
 void CLeftForm::ReadOptionControls() {
-    m_nMethod = m_pOr->isChecked() ? 1 : 0;
-    m_bVariant = m_pVariant->isChecked() ? 1 : 0;
+    m_bOr = m_pOr->isChecked();
+    m_bVariant = m_pVariant->isChecked();
 }
 
 void CLeftForm::WriteOptionControls() {
-    (m_nMethod == 1 ? m_pOr : m_pAnd)->setChecked(true);
-    m_pVariant->setChecked(m_bVariant != 0);
-    for (int i = 0; i < 3; ++i)
-        if (PageTargetOf(kTargetOfRadio[i]) == m_nTarget) m_pTargetRadios[i]->setChecked(true);
+    (m_bOr ? m_pOr : m_pAnd)->setChecked(true);
+    m_pVariant->setChecked(m_bVariant);
+    m_pTargetRadios[RadioOfTarget(m_eTarget)]->setChecked(true);
 }
 
 void CLeftForm::UpdateVariantOption(bool tellReader) {
     const bool loaded = m_Index.Variants().IsLoaded();
     if (!loaded) {
-        m_bVariant = 0;
+        m_bVariant = false;
         m_pVariant->setChecked(false);
     }
     m_pVariant->setEnabled(loaded);
@@ -237,10 +243,10 @@ void CLeftForm::OnSearch() {
     }
     // Each target has its own index; the one of the chosen target is opened
     // now, so the rows on show keep theirs until a search replaces them.
-    if (m_nIndexTarget != m_nTarget) {
+    if (m_eIndexTarget != m_eTarget) {
         m_Index.Close();
-        m_Index.Open(m_strDataDir.toStdString(), "Index", SearchTargetOfPageTarget(m_nTarget));
-        m_nIndexTarget = m_nTarget;  // a failure is reported once, not again by each search
+        m_Index.Open(m_strDataDir.toStdString(), "Index", m_eTarget);
+        m_eIndexTarget = m_eTarget;  // a failure is reported once, not again by each search
         UpdateVariantOption(false);
         ReadOptionControls();
     }
@@ -251,17 +257,17 @@ void CLeftForm::OnSearch() {
     std::vector<std::uint32_t> hits;
     const bool wholeBook = m_nRange == kWholeBookRange;
     const std::int64_t total =
-        wholeBook ? SearchRowsInBook(m_Index, m_Contents.Root(), query, m_nMethod == 1, m_bVariant != 0, docs, hits,
+        wholeBook ? SearchRowsInBook(m_Index, m_Contents.Root(), query, m_bOr, m_bVariant, docs, hits,
                                      m_SearchNodes)
                   : SearchRows(m_Index, CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(m_nRange)), query,
-                               m_nMethod == 1, m_bVariant != 0, docs, hits, m_SearchNodes);
+                               m_bOr, m_bVariant, docs, hits, m_SearchNodes);
     m_Search.valid = true;
     ++m_Search.serial;
     m_Search.typed = typed;
     m_Search.keywords = Utf16(WithIdeographicSeparators(query));  // separators U+3000, as result pages mark them
-    m_Search.method = m_nMethod;
-    m_Search.variant = m_bVariant;
-    m_Search.target = m_nTarget;
+    m_Search.useOr = m_bOr;
+    m_Search.foldVariants = m_bVariant;
+    m_Search.target = m_eTarget;
     m_Search.range = m_nRange;
     m_Search.totalHits = total;
     m_bSearched = true;
@@ -281,7 +287,7 @@ void CLeftForm::OnSearch() {
     }
     m_bCountsShown = true;
     UpdateNodeCounts();
-    m_pHistory->Add({m_Search.typed, m_Search.method, m_Search.variant, m_Search.target, m_Search.range});
+    m_pHistory->Add({m_Search.typed, m_Search.useOr, m_Search.foldVariants, m_Search.target, m_Search.range});
     m_nResultPages = ResultPageCount(m_SearchNodes.size());
     m_pStatistics->setText(CoreText(StatisticsLine(m_SearchNodes.size(), total)));
     ShowSearchNotes(ignored.empty() ? QString() : CoreText(ignored.Message()));
@@ -551,7 +557,7 @@ void CLeftForm::ShowResult() {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     std::string page;
     const int hits =
-        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, SearchTargetOfPageTarget(m_Search.target), m_Search.variant != 0);
+        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, m_Search.target, m_Search.foldVariants);
     const qint64 written = file.write(page.data(), static_cast<qint64>(page.size()));
     file.close();
     // A page that could not be written whole is not shown: the hit state
@@ -575,8 +581,8 @@ QString CLeftForm::FirstHitInContext(std::int32_t doc, int width) {
     // The marks of the page the row opens, so the column shows what the
     // reader will see marked, with the options the rows were found with.
     const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(doc),
-                                                        m_Search.keywords.toStdU16String(), SearchTargetOfPageTarget(m_Search.target),
-                                                        m_Search.variant != 0, width);
+                                                        m_Search.keywords.toStdU16String(), m_Search.target,
+                                                        m_Search.foldVariants, width);
     if (hits.empty()) return QString();
     const KwicHit& h = hits.front();
     return QStringLiteral("…%1【%2】%3…")
@@ -587,12 +593,11 @@ QMenu* CLeftForm::ShowHistoryMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("historyMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const char* targets[3] = {QT_TR_NOOP("全文"), QT_TR_NOOP("正文"), QT_TR_NOOP("注釈")};
     for (const HistoryEntry& e : m_pHistory->Entries()) {
         const QString options = tr("%1・%2・%3・%4")
-                                    .arg(e.method == 1 ? QStringLiteral("or") : QStringLiteral("and"),
-                                         e.variant ? tr("異体字") : tr("字形どおり"),
-                                         tr(targets[std::clamp(e.target, 0, 2)]), RangeText(e.range));
+                                    .arg(e.useOr ? QStringLiteral("or") : QStringLiteral("and"),
+                                         e.foldVariants ? tr("異体字") : tr("字形どおり"),
+                                         tr(kTargetTexts[RadioOfTarget(e.target)]), RangeText(e.range));
         QAction* a = menu->addAction(tr("%1　（%2）").arg(e.query, options));
         a->setData(e.query);
         const HistoryEntry entry = e;
@@ -605,10 +610,9 @@ QMenu* CLeftForm::ShowHistoryMenu() {
 
 void CLeftForm::RunHistoryEntry(const HistoryEntry& entry) {
     m_pKeyword->setText(entry.query);
-    m_nMethod = entry.method;
-    m_bVariant = entry.variant;
-    for (int i = 0; i < 3; ++i)
-        if (PageTargetOf(kTargetOfRadio[i]) == entry.target) SelectTarget(kTargetRadioIds[i]);
+    m_bOr = entry.useOr;
+    m_bVariant = entry.foldVariants;
+    SetTarget(entry.target);
     WriteOptionControls();
     // The entry's range, shown in the tree; no volume is opened by it.
     if (entry.range == kWholeBookRange || ItemOfRecord(entry.range)) {
@@ -620,7 +624,7 @@ void CLeftForm::RunHistoryEntry(const HistoryEntry& entry) {
 
 void CLeftForm::SearchWholeBook() {
     if (!m_Search.valid) return;
-    RunHistoryEntry({m_Search.typed, m_Search.method, m_Search.variant, m_Search.target, kWholeBookRange});
+    RunHistoryEntry({m_Search.typed, m_Search.useOr, m_Search.foldVariants, m_Search.target, kWholeBookRange});
 }
 
 bool CLeftForm::SaveResults(const QString& path, bool csv) {
@@ -634,9 +638,9 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
 
     SearchProvenance p;
     p.query = m_Search.typed.toStdString();
-    p.useOr = m_Search.method == 1;
-    p.foldVariants = m_Search.variant != 0;
-    p.target = m_Search.target == 1 ? "main" : m_Search.target == 2 ? "notes" : "whole";
+    p.useOr = m_Search.useOr;
+    p.foldVariants = m_Search.foldVariants;
+    p.target = SearchTargetName(m_Search.target);
     // As koten-tool writes it: the record and its plain path, or the whole book.
     p.range = m_Search.range == kWholeBookRange
                   ? std::string("whole book")
@@ -665,7 +669,7 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
         }
         const SearchNodeTag& row = m_SearchNodes[k];
         const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), keywords,
-                                                            SearchTargetOfPageTarget(m_Search.target), m_Search.variant != 0, kContextWidth);
+                                                            m_Search.target, m_Search.foldVariants, kContextWidth);
         const KwicHit none;
         const KwicHit& h = hits.empty() ? none : hits.front();
         out += TableLine({Utf16ToUtf8(row.category), Utf16ToUtf8(row.book), Utf16ToUtf8(row.volume),
@@ -683,9 +687,12 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
 void CLeftForm::SelectTarget(int radioId) {
     const int i = static_cast<int>(std::find(std::begin(kTargetRadioIds), std::end(kTargetRadioIds), radioId) -
                                    std::begin(kTargetRadioIds));
-    if (i >= 3) return;
-    m_nTarget = PageTargetOf(kTargetOfRadio[i]);
-    m_pTargetRadios[i]->setChecked(true);
+    if (i < 3) SetTarget(kTargetOfRadio[i]);
+}
+
+void CLeftForm::SetTarget(SearchTarget target) {
+    m_eTarget = target;
+    m_pTargetRadios[RadioOfTarget(target)]->setChecked(true);
 }
 
 }  // namespace koten

@@ -8,19 +8,21 @@
 #include <QString>
 #include <QVector>
 
+#include "core/search/search_target.h"
+
 #include <cstdint>
 
 namespace koten {
 
 struct HistoryEntry {
     QString query;
-    std::int32_t method = 0;   // 0 AND, 1 OR
-    std::int32_t variant = 1;  // fold variants
-    std::int32_t target = 0;   // page target code
+    bool useOr = false;        // stored as method 1 (OR) or 0 (AND)
+    bool foldVariants = true;  // stored as variant 1 or 0
+    SearchTarget target = SearchTarget::kWhole;  // stored as its page target code
     std::int32_t range = 1;    // contents record, 0 the whole book
 
     bool operator==(const HistoryEntry& o) const {
-        return query == o.query && method == o.method && variant == o.variant && target == o.target &&
+        return query == o.query && useOr == o.useOr && foldVariants == o.foldVariants && target == o.target &&
                range == o.range;
     }
 };

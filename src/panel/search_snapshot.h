@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "core/search/search_target.h"
+
 #include <cstdint>
 
 namespace koten {
@@ -19,9 +21,9 @@ struct SearchSnapshot {
     bool valid = false;        // a search has been accepted
     QString typed;             // the keyword field as searched
     QString keywords;          // as the index searched them (separators U+3000)
-    std::int32_t method = 0;   // 0 AND, 1 OR
-    std::int32_t variant = 1;  // 1: variant characters folded
-    std::int32_t target = 0;   // page target code: 0 whole, 1 main text, 2 annotations
+    bool useOr = false;        // pages holding any keyword, else all of them
+    bool foldVariants = true;  // variant characters folded
+    SearchTarget target = SearchTarget::kWhole;
     std::int32_t range = 1;    // contents record, or kWholeBookRange
     std::int64_t totalHits = 0;
     std::uint64_t serial = 0;  // counts the accepted searches: tells one search from the next

@@ -82,7 +82,7 @@ int SearchSession::Run(const SearchOptions& opt) {
     provenance.query = Utf16ToUtf8(typed);
     provenance.useOr = opt.useOr;
     provenance.foldVariants = !opt.noVariants;
-    provenance.target = opt.target;
+    provenance.target = SearchTargetName(m_Target);
     provenance.range = rangeText;
     provenance.rows = rows.size();
     provenance.hits = total;

@@ -167,7 +167,7 @@ void PanelDataTest::missingVariantTableGreysOutFolding() {
     // Searching and switching targets say nothing more; folding stays off.
     form->KeywordEdit()->setText(QStringLiteral("天"));
     form->OnSearch();
-    QCOMPARE(form->m_bVariant, 0);
+    QVERIFY(!form->m_bVariant);
     form->SelectTarget(IDC_TARGET_MAIN);
     QVERIFY(!box->isEnabled());
     QCOMPARE(m_Sink.messages.size(), 1);

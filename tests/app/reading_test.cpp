@@ -816,9 +816,9 @@ void ReadingTest::settingsAreWrittenAndReadBack() {
     QCOMPARE(r.textSize, 1.25);
     QVERIFY(r.vertical);
     QVERIFY(r.haveSearchOptions);
-    QCOMPARE(r.method, 1);
+    QVERIFY(r.useOr);
     QVERIFY(!r.variants);
-    QCOMPARE(r.target, 2);
+    QCOMPARE(r.target, SearchTarget::kNotes);
     QCOMPARE(r.panelWidth, 333);
     QVERIFY(!r.toolBar);
     QVERIFY(r.statusBar);
@@ -853,7 +853,7 @@ void ReadingTest::settingsAreWrittenAndReadBack() {
     QVERIFY(qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_METHOD_OR))->isChecked());
     QVERIFY(!qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_VARIANT))->isChecked());
     QVERIFY(qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_TARGET_NOTES))->isChecked());
-    QCOMPARE(Form()->m_nTarget, 2);
+    QCOMPARE(Form()->m_eTarget, SearchTarget::kNotes);
     QTRY_COMPARE(m_pFrame->GetSplitter()->sizes().first(), 333);
     QVERIFY(Bar()->isHidden());
 }
@@ -882,7 +882,7 @@ void ReadingTest::damagedOrStaleSettingsAreIgnored() {
         QVERIFY(!View()->IsVertical());
         QVERIFY(qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_METHOD_AND))->isChecked());
         QVERIFY(qobject_cast<QAbstractButton*>(Form()->GetDlgItem(IDC_VARIANT))->isChecked());
-        QCOMPARE(Form()->m_nTarget, 0);
+        QCOMPARE(Form()->m_eTarget, SearchTarget::kWhole);
         QVERIFY(!Bar()->isHidden());
     };
     // Not an INI file at all.

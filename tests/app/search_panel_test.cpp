@@ -28,6 +28,7 @@
 #include "app/bookview.h"
 #include "app/command_ids.h"
 #include "app/mainfrm.h"
+#include "app/reading_settings.h"
 #include "app/st_splitterwnd.h"
 #include "book_fixture.h"
 #include "core/common/utf.h"
@@ -40,6 +41,7 @@
 #include "tools/run_tool.h"
 
 using namespace koten;
+Q_DECLARE_METATYPE(koten::SearchTarget)
 
 namespace {
 
@@ -123,6 +125,9 @@ private slots:
     void exportToAnUnwritablePlaceSaysSo();
     void historyRestoresOptionsAndSearches();
     void historyAndRangeLiveInTheProgramsSettings();
+    void searchOptionsAreStoredAsTheirCodes_data();
+    void searchOptionsAreStoredAsTheirCodes();
+    void storedOptionsOutOfRangeAreIgnored();
     void ignoredCharactersAreNamed_data();
     void ignoredCharactersAreNamed();
     void wholeBookChoiceAndTheLineOfPagesLeftOut();
@@ -447,11 +452,11 @@ void SearchPanelTest::variantFoldingAndMethod() {
     Control<QCheckBox>(IDC_VARIANT)->setChecked(false);
     Search(QStringLiteral("黃"));
     QCOMPARE(Statistics(), QStringLiteral("全部で 1 頁で、3 箇所でした。"));
-    QCOMPARE(Form()->m_bVariant, 0);
+    QVERIFY(!Form()->m_bVariant);
     // OR: pages holding either keyword.
     Control<QRadioButton>(IDC_METHOD_OR)->setChecked(true);
     Search(QStringLiteral("黄 人"));
-    QCOMPARE(Form()->m_nMethod, 1);
+    QVERIFY(Form()->m_bOr);
     QCOMPARE(Statistics(), QStringLiteral("全部で 10 頁で、10 箇所でした。"));
     Control<QRadioButton>(IDC_METHOD_AND)->setChecked(true);
     Search(QStringLiteral("黄 人"));
@@ -467,10 +472,10 @@ void SearchPanelTest::optionsChangedAfterASearchChangeNothingOnShow() {
     Control<QRadioButton>(IDC_METHOD_OR)->setChecked(true);
     Control<QCheckBox>(IDC_VARIANT)->setChecked(false);
     SelectRange(5);
-    QCOMPARE(Form()->m_nTarget, 1);
-    QCOMPARE(Form()->LastSearch().target, 0);
-    QCOMPARE(Form()->LastSearch().method, 0);
-    QCOMPARE(Form()->LastSearch().variant, 1);
+    QCOMPARE(Form()->m_eTarget, SearchTarget::kMain);
+    QCOMPARE(Form()->LastSearch().target, SearchTarget::kWhole);
+    QVERIFY(!Form()->LastSearch().useOr);
+    QVERIFY(Form()->LastSearch().foldVariants);
     QCOMPARE(Form()->LastSearch().range, 1);
     QCOMPARE(List()->topLevelItemCount(), 1);
     SelectRow(0);
@@ -486,15 +491,15 @@ void SearchPanelTest::optionsChangedAfterASearchChangeNothingOnShow() {
     // A refused query changes neither the search nor the controls.
     Search(QStringLiteral("宙a"));
     QCOMPARE(Form()->LastSearch().typed, QStringLiteral("宙"));
-    QCOMPARE(Form()->LastSearch().method, 0);
+    QVERIFY(!Form()->LastSearch().useOr);
     QVERIFY(Control<QRadioButton>(IDC_METHOD_OR)->isChecked());
     QVERIFY(!Control<QCheckBox>(IDC_VARIANT)->isChecked());
     QVERIFY(Control<QRadioButton>(IDC_TARGET_MAIN)->isChecked());
     // The next accepted search takes the controls: main text holds no 宙.
     SelectRange(1);
     Search(QStringLiteral("宙"));
-    QCOMPARE(Form()->LastSearch().target, 1);
-    QCOMPARE(Form()->LastSearch().method, 1);
+    QCOMPARE(Form()->LastSearch().target, SearchTarget::kMain);
+    QVERIFY(Form()->LastSearch().useOr);
     QCOMPARE(Statistics(), QStringLiteral("全部で 0 頁で、0 箇所でした。"));
     QTest::mouseClick(Control<QAbstractButton>(IDC_TARGET_NOTES), Qt::LeftButton);
     Search(QStringLiteral("天"));  // notes hold no 天
@@ -833,14 +838,81 @@ void SearchPanelTest::historyRestoresOptionsAndSearches() {
     menu->actions()[1]->trigger();
     menu->close();
     QCOMPARE(Form()->KeywordEdit()->text(), QStringLiteral("黃"));
-    QCOMPARE(Form()->m_bVariant, 0);
-    QCOMPARE(Form()->m_nMethod, 0);
+    QVERIFY(!Form()->m_bVariant);
+    QVERIFY(!Form()->m_bOr);
     QCOMPARE(Form()->m_nRange, 1);
     QVERIFY(!Control<QCheckBox>(IDC_VARIANT)->isChecked());
     QCOMPARE(Statistics(), QStringLiteral("全部で 1 頁で、3 箇所でした。"));
     QCOMPARE(Form()->History().Entries().first().query, QStringLiteral("黃"));
-    for (int i = 0; i < 60; ++i) Form()->History().Add({QStringLiteral("天%1").arg(i), 0, 1, 0, 1});
+    for (int i = 0; i < 60; ++i)
+        Form()->History().Add({QStringLiteral("天%1").arg(i), false, true, SearchTarget::kWhole, 1});
     QCOMPARE(Form()->History().Entries().size(), CSearchHistory::kMaxEntries);
+}
+
+void SearchPanelTest::searchOptionsAreStoredAsTheirCodes_data() {
+    QTest::addColumn<SearchTarget>("target");
+    QTest::addColumn<int>("code");  // what settings files hold: they must go on loading
+    QTest::newRow("whole") << SearchTarget::kWhole << 0;
+    QTest::newRow("main") << SearchTarget::kMain << 1;
+    QTest::newRow("notes") << SearchTarget::kNotes << 2;
+}
+
+void SearchPanelTest::searchOptionsAreStoredAsTheirCodes() {
+    QFETCH(SearchTarget, target);
+    QFETCH(int, code);
+    test::TempDir dir;
+    QSettings settings(QString::fromStdString(dir.File("koten.ini")), QSettings::IniFormat);
+    CSearchHistory(&settings).Add({QStringLiteral("天"), true, false, target, 5});
+    ReadingSettings values;
+    values.useOr = true;
+    values.target = target;
+    WriteReadingSettings(settings, values);
+    settings.sync();
+    QCOMPARE(settings.value(QStringLiteral("history/1/target")).toInt(), code);
+    QCOMPARE(settings.value(QStringLiteral("search/target")).toInt(), code);
+    // Method and folding are stored as the numbers 1 and 0, never as words.
+    QCOMPARE(settings.value(QStringLiteral("history/1/method")).toString(), QStringLiteral("1"));
+    QCOMPARE(settings.value(QStringLiteral("history/1/variant")).toString(), QStringLiteral("0"));
+    QCOMPARE(settings.value(QStringLiteral("search/method")).toString(), QStringLiteral("1"));
+    // Read back, each is the same target with the rest of its entry.
+    const CSearchHistory history(&settings);
+    QCOMPARE(history.Entries().size(), 1);
+    const HistoryEntry expected{QStringLiteral("天"), true, false, target, 5};
+    QVERIFY(history.Entries().first() == expected);
+    const ReadingSettings read = ReadReadingSettings(settings);
+    QVERIFY(read.haveSearchOptions);
+    QCOMPARE(read.target, target);
+    QVERIFY(read.useOr);
+}
+
+void SearchPanelTest::storedOptionsOutOfRangeAreIgnored() {
+    test::TempDir dir;
+    const QString file = QString::fromStdString(dir.File("koten.ini"));
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[history]\n"
+                "1\\query=a3\n1\\method=0\n1\\variant=1\n1\\target=3\n1\\range=1\n"
+                "2\\query=am\n2\\method=0\n2\\variant=1\n2\\target=-1\n2\\range=1\n"
+                "3\\query=ax\n3\\method=0\n3\\variant=1\n3\\target=x\n3\\range=1\n"
+                "4\\query=bm\n4\\method=2\n4\\variant=1\n4\\target=0\n4\\range=1\n"
+                "5\\query=bv\n5\\method=0\n5\\variant=true\n5\\target=0\n5\\range=1\n"
+                "6\\query=ok\n6\\method=1\n6\\variant=0\n6\\target=2\n6\\range=1\n"
+                "size=6\n"
+                "[search]\nmethod=1\ntarget=3\nvariants=false\n");
+    }
+    QSettings settings(file, QSettings::IniFormat);
+    const CSearchHistory history(&settings);
+    QCOMPARE(history.Entries().size(), 1);
+    QCOMPARE(history.Entries().first().query, QStringLiteral("ok"));
+    QCOMPARE(history.Entries().first().target, SearchTarget::kNotes);
+    QVERIFY(history.Entries().first().useOr);
+    QVERIFY(!history.Entries().first().foldVariants);
+    // The search options are read together or not at all.
+    const ReadingSettings read = ReadReadingSettings(settings);
+    QVERIFY(!read.haveSearchOptions);
+    QCOMPARE(read.target, SearchTarget::kWhole);
+    QVERIFY(!read.useOr);
 }
 
 void SearchPanelTest::historyAndRangeLiveInTheProgramsSettings() {
@@ -943,7 +1015,7 @@ void SearchPanelTest::wholeBookChoiceAndTheLineOfPagesLeftOut() {
     QCOMPARE(Form()->m_nRange, kWholeBookRange);
     QCOMPARE(Form()->LastSearch().range, kWholeBookRange);
     QCOMPARE(Form()->LastSearch().typed, QStringLiteral("宇"));
-    QCOMPARE(Form()->LastSearch().method, 0);
+    QVERIFY(!Form()->LastSearch().useOr);
     QCOMPARE(Statistics(), QStringLiteral("全部で 10 頁で、10 箇所でした。"));
     QCOMPARE(Control<QLabel>(IDC_RANGE_LABEL)->toolTip(), QStringLiteral("全体"));
     QVERIFY(!line->isVisible());
@@ -990,7 +1062,7 @@ void SearchPanelTest::rangeIsSetOnlyByItsChoicesAndShownAsItsPath() {
     // it opens no page and leaves the reading position.
     Form()->Tree()->setCurrentItem(Form()->ItemOfRecord(4));  // reading 巻二
     QCOMPARE(Form()->ReadingState().CurNode(), 4);
-    Form()->RunHistoryEntry({QStringLiteral("宇"), 0, 1, 0, 7});
+    Form()->RunHistoryEntry({QStringLiteral("宇"), false, true, SearchTarget::kWhole, 7});
     QCOMPARE(Form()->m_nRange, 7);
     QCOMPARE(Form()->Tree()->currentItem(), Form()->ItemOfRecord(7));
     QCOMPARE(Statistics(), QStringLiteral("全部で 10 頁で、10 箇所でした。"));

@@ -3,8 +3,8 @@
 namespace koten {
 
 SearchTarget SearchTargetOfName(const std::string& name) {
-    if (name == "main") return SearchTarget::kMain;
-    if (name == "notes") return SearchTarget::kNotes;
+    for (const SearchTarget t : {SearchTarget::kMain, SearchTarget::kNotes})
+        if (name == SearchTargetName(t)) return t;
     return SearchTarget::kWhole;
 }
 

@@ -29,8 +29,13 @@ constexpr SearchTarget SearchTargetOfPageTarget(int code) {
     return code == 1 ? SearchTarget::kMain : code == 2 ? SearchTarget::kNotes : SearchTarget::kWhole;
 }
 
-// "whole", "main", "notes" (the command-line names); anything else is the
-// whole text.
+// "whole", "main", "notes": the command-line names, also written in the
+// provenance line of a saved or printed result table.
+constexpr const char* SearchTargetName(SearchTarget t) {
+    return t == SearchTarget::kMain ? "main" : t == SearchTarget::kNotes ? "notes" : "whole";
+}
+
+// A command-line name read back; anything else is the whole text.
 SearchTarget SearchTargetOfName(const std::string& name);
 
 }  // namespace koten
