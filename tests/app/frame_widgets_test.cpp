@@ -461,11 +461,12 @@ void FrameWidgetsTest::greyPicturesKeepTheBackgroundInColour() {
     QVERIFY(bar.SetButtonImages(12, QColor(255, 0, 255), IDB_TOOLBAR_NORMAL, 0, 0));
     QVERIFY(!bar.SetButtonImages(0, QColor(255, 0, 255), IDB_TOOLBAR_NORMAL, 0, 0));
 
+    bar.resize(900, bar.sizeHint().height());  // room for every button on one row
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
-    // Ten pictures, then the placeholders of the two control slots.
+    // Twelve pictures, then the placeholders of the two control slots.
     const QVector<QPoint> origins = PictureOrigins(bar);
-    QCOMPARE(origins.size(), 12);
+    QCOMPARE(origins.size(), 14);
 
     const QImage background(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_BACK)));
     const QImage normal(QString::fromLatin1(ResourcePath(IDB_TOOLBAR_NORMAL)));
