@@ -69,9 +69,15 @@ CGoToPageDlg::CGoToPageDlg(const CContents& contents, const CVariantTable* varia
 }
 
 bool CGoToPageDlg::LookUp() {
-    const PageLookup found = !m_pCitation->text().trimmed().isEmpty() || !m_Current.IsValid()
-                                 ? LookUpCitation(m_Contents, m_pVariants, m_pCitation->text())
-                                 : LookUpPageInVolume(m_Contents, m_Current.record, m_pPage->text());
+    PageLookup found = !m_pCitation->text().trimmed().isEmpty() || !m_Current.IsValid()
+                           ? LookUpCitation(m_Contents, m_pVariants, m_pCitation->text())
+                           : LookUpPageInVolume(m_Contents, m_Current.record, m_pPage->text());
+    // A citation typed into the page field (it has the focus) is taken as
+    // one; when it is none either, the page field's own message stands.
+    if (!found.ok() && m_pCitation->text().trimmed().isEmpty() && m_Current.IsValid()) {
+        const PageLookup cited = LookUpCitation(m_Contents, m_pVariants, m_pPage->text());
+        if (cited.ok()) found = cited;
+    }
     if (!found.ok()) {
         m_pMessage->setText(found.error);
         return false;

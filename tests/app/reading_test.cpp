@@ -526,6 +526,18 @@ void ReadingTest::goToPageDialogTakesGoodAndRefusesBadInput() {
     dlg->PageField()->setText(QStringLiteral("2"));
     dlg->accept();
     QVERIFY(WaitTitle(Title("v2", 2)));
+    // A citation typed into the page field, which has the focus, is taken
+    // as one; what is neither keeps the page field's message.
+    QVERIFY(m_pFrame->RouteCommand(ID_GOTO_PAGE));
+    dlg = m_pFrame->GoToPageDialog();
+    QTRY_VERIFY(dlg->isVisible());
+    dlg->PageField()->setText(QStringLiteral("丙 1"));
+    dlg->accept();
+    QCOMPARE(dlg->MessageLabel()->text(), QStringLiteral("「丙 1」は頁の番号ではありません。"));
+    dlg->PageField()->setText(QStringLiteral("『甲一』 巻二 1"));
+    dlg->accept();
+    QVERIFY(WaitTitle(Title("v2", 1)));
+    QCOMPARE(Form()->m_nRange, rangeBefore);
     // Typed with the keyboard: Enter in the field.
     QVERIFY(m_pFrame->RouteCommand(ID_GOTO_PAGE));
     dlg = m_pFrame->GoToPageDialog();
