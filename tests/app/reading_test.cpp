@@ -165,6 +165,14 @@ private:
         frame->resize(1200, 800);
         return frame;
     }
+    // A shown window on a data set of the test's own, in place of the
+    // fixture's (the test resets it at its end).
+    bool ShowFrameOn(const std::string& dir) {
+        m_pFrame = std::make_unique<CMainFrame>(QString::fromStdString(dir));
+        m_pFrame->resize(1200, 800);
+        m_pFrame->show();
+        return QTest::qWaitForWindowExposed(m_pFrame.get());
+    }
     bool WaitTitle(const QString& title) {
         return QTest::qWaitFor([&] { return View()->title() == title; }, kLoadTimeout);
     }
@@ -1149,10 +1157,7 @@ void ReadingTest::resultsStepAcrossListPages() {
                   test::MakeRecord(u"全", 3, 1, kPages, 1)};
     std::string error;
     QVERIFY2(test::WriteTinyDataSet(data.path(), ds, &error), error.c_str());
-    m_pFrame = std::make_unique<CMainFrame>(QString::fromStdString(data.path()));
-    m_pFrame->resize(1200, 800);
-    m_pFrame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pFrame.get()));
+    QVERIFY(ShowFrameOn(data.path()));
     Search(QStringLiteral("玄"));
     QCOMPARE(Form()->m_nResultPages, 2);
     // Row 99, the last of the first list page.
@@ -1212,10 +1217,7 @@ void ReadingTest::currentHitIsDrawnApart() {
                   test::MakeRecord(u"全", 3, 1, 1, 1)};
     std::string error;
     QVERIFY2(test::WriteTinyDataSet(data.path(), ds, &error), error.c_str());
-    m_pFrame = std::make_unique<CMainFrame>(QString::fromStdString(data.path()));
-    m_pFrame->resize(1200, 800);
-    m_pFrame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pFrame.get()));
+    QVERIFY(ShowFrameOn(data.path()));
     Search(QStringLiteral("宇"));
     ShowResultRow(0);
     QVERIFY(WaitTitle(QStringLiteral("u-1")));

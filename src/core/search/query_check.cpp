@@ -8,6 +8,30 @@
 
 namespace koten {
 
+namespace {
+
+// Each code point in 「」, a control character as U+XXXX (it has no face).
+std::string QuotedCharacters(const std::u16string& s) {
+    std::string text;
+    for (std::size_t i = 0; i < s.size();) {
+        std::uint32_t cp = 0;
+        const std::size_t len = DecodeUtf16(s, i, cp);
+        text += "「";
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+            text += buf;
+        } else {
+            text += Utf16ToUtf8(s.substr(i, len));
+        }
+        text += "」";
+        i += len;
+    }
+    return text;
+}
+
+}  // namespace
+
 std::vector<std::u16string> SplitKeywords(const std::u16string& query) {
     std::vector<std::u16string> keywords;
     std::size_t start = 0;
@@ -59,19 +83,7 @@ std::string QueryCheck::Message() const {
     case QueryProblem::kKeywordTooLong:
         return kMsgKeywordTooLong;
     case QueryProblem::kInvalidCharacters: {
-        std::string text = kMsgInvalidCharacters;
-        for (char16_t c : invalidCharacters) {
-            text += "「";
-            if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
-                text += buf;
-            } else {
-                AppendUtf8(text, c);
-            }
-            text += "」";
-        }
-        return text;
+        return kMsgInvalidCharacters + QuotedCharacters(invalidCharacters);
     }
     }
     return {};
@@ -114,25 +126,7 @@ IgnoredCharacters FindIgnoredCharacters(const std::u16string& query) {
 
 std::string IgnoredCharacters::Message() const {
     if (characters.empty()) return {};
-    const auto quoted = [](const std::u16string& s) {
-        std::string text;
-        for (std::size_t i = 0; i < s.size();) {
-            std::uint32_t cp = 0;
-            const std::size_t len = DecodeUtf16(s, i, cp);
-            text += "「";
-            if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-                text += buf;
-            } else {
-                text += Utf16ToUtf8(s.substr(i, len));
-            }
-            text += "」";
-            i += len;
-        }
-        return text;
-    };
-    std::string text = quoted(characters) + kMsgIgnoredCharacters;
+    std::string text = QuotedCharacters(characters) + kMsgIgnoredCharacters;
     for (const std::u16string& k : emptyKeywords) text += "「" + Utf16ToUtf8(k) + "」" + kMsgKeywordFindsNothing;
     return text;
 }
