@@ -114,6 +114,13 @@ bool CScriptConverter::ConvertIfSimplified(const std::string& path, std::string&
 }
 
 bool CScriptConverter::ToTraditional(std::string& text, std::string* error) const {
+    if (m_pMemo) {
+        const auto it = m_pMemo->find(text);
+        if (it != m_pMemo->end()) {
+            text = it->second;
+            return true;
+        }
+    }
     const std::string in = TempFile(), out = TempFile();
     struct Cleanup {
         std::string a, b;
@@ -145,6 +152,7 @@ bool CScriptConverter::ToTraditional(std::string& text, std::string* error) cons
     std::string converted;
     if (!ReadWholeFile(out, converted)) return Fail(error, "cannot read OpenCC's output " + out);
     KeepSayingInBrackets(text, converted);
+    if (m_pMemo) m_pMemo->emplace(text, converted);
     text.swap(converted);
     return true;
 }
