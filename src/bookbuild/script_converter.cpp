@@ -97,8 +97,11 @@ bool LooksSimplified(const std::string& utf8) {
 bool CScriptConverter::IsSimplified(const std::string& path) {
     const auto it = m_Verdicts.find(path);
     if (it != m_Verdicts.end()) return it->second;
-    std::ifstream in(path, std::ios::binary);
-    std::string head(kSample, '\0');
+    // The head is sized to the file (most are far below the sample).
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    in.seekg(0);
+    std::string head(static_cast<std::size_t>(std::clamp<std::streamoff>(size, 0, kSample)), '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
     const bool verdict = in.gcount() > 0 && LooksSimplified(head);
