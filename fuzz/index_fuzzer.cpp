@@ -100,6 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ASAN_POISON_MEMORY_REGION(s.header.get() + headerSize, kHeaderRoom - headerSize);
 
     koten::CIndex index;
+    // Helper threads would only add start-up time per input: the keywords
+    // are matched the same way on one thread.
+    index.SetHelperThreads(false);
     const bool opened = index.OpenWithIndexBytes(koten::fuzz::SmallBookDir(), "Index", bytes);
     if (!opened && index.IsOpen()) koten::fuzz::Fail("a failed Open left the index open");
     if (opened && (mode & 3) == 3) koten::fuzz::Fail("a header shorter than its tables opened");

@@ -47,7 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string json = in.Rest();
     koten::fuzz::WriteFileOrDie(dist + "/" + path, json);
 
+    // The package's simplified files are the same from input to input but
+    // the fuzzed one: their conversions are kept rather than each input
+    // starting OpenCC for every file (a bounded memo: fuzzed texts vary).
+    static koten::build::ConversionMemo memo;
+    if (memo.size() > 64) memo.clear();
     koten::build::CPoetryImporter importer(dist);
+    importer.ShareConversions(&memo);
     std::string error;
     bool built = importer.Plan(&error);
     if (built) {

@@ -97,8 +97,11 @@ bool LooksSimplified(const std::string& utf8) {
 bool CScriptConverter::IsSimplified(const std::string& path) {
     const auto it = m_Verdicts.find(path);
     if (it != m_Verdicts.end()) return it->second;
-    std::ifstream in(path, std::ios::binary);
-    std::string head(kSample, '\0');
+    // The head is sized to the file (most are far below the sample).
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    in.seekg(0);
+    std::string head(static_cast<std::size_t>(std::clamp<std::streamoff>(size, 0, kSample)), '\0');
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
     const bool verdict = in.gcount() > 0 && LooksSimplified(head);
@@ -114,6 +117,13 @@ bool CScriptConverter::ConvertIfSimplified(const std::string& path, std::string&
 }
 
 bool CScriptConverter::ToTraditional(std::string& text, std::string* error) const {
+    if (m_pMemo) {
+        const auto it = m_pMemo->find(text);
+        if (it != m_pMemo->end()) {
+            text = it->second;
+            return true;
+        }
+    }
     const std::string in = TempFile(), out = TempFile();
     struct Cleanup {
         std::string a, b;
@@ -145,6 +155,7 @@ bool CScriptConverter::ToTraditional(std::string& text, std::string* error) cons
     std::string converted;
     if (!ReadWholeFile(out, converted)) return Fail(error, "cannot read OpenCC's output " + out);
     KeepSayingInBrackets(text, converted);
+    if (m_pMemo) m_pMemo->emplace(text, converted);
     text.swap(converted);
     return true;
 }

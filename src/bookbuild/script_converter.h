@@ -24,6 +24,11 @@
 
 namespace koten::build {
 
+// Texts already converted (simplified text -> traditional text), kept by a
+// caller that builds many times over mostly the same files: the conversion
+// depends on the text alone, so a text met again need not go to OpenCC.
+using ConversionMemo = std::map<std::string, std::string>;
+
 // The check above on a text.
 bool LooksSimplified(const std::string& utf8);
 
@@ -38,8 +43,12 @@ public:
     // Converts text (the file at path's) when the file is simplified;
     // records the path. False with the reason when OpenCC fails.
     bool ConvertIfSimplified(const std::string& path, std::string& text, std::string* error);
-    // Converts UTF-8 text from simplified to traditional characters.
+    // Converts UTF-8 text from simplified to traditional characters (from
+    // the memo when one is set and holds the text; a conversion is added to
+    // it).
     bool ToTraditional(std::string& text, std::string* error) const;
+    // memo (may be null: none) outlives the converter.
+    void SetMemo(ConversionMemo* memo) { m_pMemo = memo; }
     // The files converted so far, in order.
     const std::vector<std::string>& Converted() const { return m_Converted; }
 
@@ -47,6 +56,7 @@ private:
     std::string m_strCommand;
     std::map<std::string, bool> m_Verdicts;
     std::vector<std::string> m_Converted;
+    ConversionMemo* m_pMemo = nullptr;
 };
 
 }  // namespace koten::build

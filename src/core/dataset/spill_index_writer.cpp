@@ -30,10 +30,25 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // Block numbers are signed 32-bit: a posting file holds at most 2^31 blocks.
 constexpr std::uint64_t kMaxPostingBytes = (std::uint64_t{1} << 31) * 4096;
 
+// Stdio buffers, left uninitialised: stdio fills them before it reads them.
+constexpr std::size_t kRunBuffer = 256 * 1024;
+constexpr std::size_t kOutBuffer = 1 << 20;
+
+// Writes count bytes of value, from a fixed piece at a time.
+bool WriteFill(std::FILE* f, unsigned char value, std::size_t count) {
+    unsigned char piece[fmt::kBlock];
+    std::memset(piece, value, sizeof piece);
+    for (std::size_t n; count > 0; count -= n) {
+        n = std::min(count, sizeof piece);
+        if (std::fwrite(piece, 1, n, f) != n) return false;
+    }
+    return true;
+}
+
 // One spilled run, read forward record by record:
 //   u32 slot, u32 length, length bytes of encoded entries; slots ascend.
 struct RunReader {
-    std::vector<char> buffer;  // stdio buffer; declared first so it outlives the file
+    std::unique_ptr<char[]> buffer;  // stdio buffer (kRunBuffer); declared first so it outlives the file
     FilePtr file;
     std::uint32_t slot = 0;
     std::uint32_t length = 0;
@@ -65,11 +80,7 @@ CSpillIndexWriter::CSpillIndexWriter(std::string tempDir, std::string runPrefix,
     : m_strTempDir(std::move(tempDir)),
       m_strRunPrefix(std::move(runPrefix)),
       // Keys and their sort scratch, 16 bytes per occurrence.
-      m_nMaxKeys(std::max<std::size_t>(memoryBudget / 16, 256)),
-      m_LastDoc(fmt::kSlots, 0),
-      m_EncodedDoc(fmt::kSlots, 0),
-      m_Present(fmt::kSlots, false),
-      m_Encoded(fmt::kSlots, false) {}
+      m_nMaxKeys(std::max<std::size_t>(memoryBudget / 16, 256)) {}
 
 CSpillIndexWriter::~CSpillIndexWriter() { RemoveRuns(); }
 
@@ -84,10 +95,11 @@ bool CSpillIndexWriter::AddDocument(std::int32_t slot, std::uint32_t doc, const 
         return Fail(error, "term slot " + std::to_string(slot) + " outside 0..99999");
     if (count == 0) return Fail(error, "a document entry needs at least one position");
     const auto s = static_cast<std::size_t>(slot);
-    if (m_Present[s] && doc <= m_LastDoc[s])
+    const bool present = s < m_Present.size() && m_Present[s];
+    if (present && doc <= m_LastDoc[s])
         return Fail(error, "documents of slot " + std::to_string(slot) + " must ascend");
     if (doc >= kDocLimit) return Fail(error, "more documents than an index holds");
-    const std::uint32_t delta = m_Present[s] ? doc - m_LastDoc[s] : doc;
+    const std::uint32_t delta = present ? doc - m_LastDoc[s] : doc;
     if (delta > kMaxPacked)
         return Fail(error, "the gap to the previous document of slot " + std::to_string(slot) +
                                " exceeds what a packed number holds");
@@ -103,6 +115,13 @@ bool CSpillIndexWriter::AddDocument(std::int32_t slot, std::uint32_t doc, const 
     if (dataLength > 0xFFFF)
         return Fail(error, "position data of slot " + std::to_string(slot) + " longer than 65535 bytes");
     if (m_Keys.size() + count > m_nMaxKeys && !m_Keys.empty() && !Spill(error)) return false;
+    if (s >= m_Present.size()) {
+        // The per-slot tables reach only as far as the highest slot added.
+        m_LastDoc.resize(s + 1, 0);
+        m_EncodedDoc.resize(s + 1, 0);
+        m_Present.resize(s + 1, false);
+        m_Encoded.resize(s + 1, false);
+    }
     const std::uint64_t head = (static_cast<std::uint64_t>(slot) << kSlotShift) | (std::uint64_t{doc} << kDocShift);
     for (std::size_t i = 0; i < count; ++i) m_Keys.push_back(head | positions[i]);
     m_LastDoc[s] = doc;
@@ -190,8 +209,8 @@ bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, i
         runs[i].file.reset(std::fopen(m_RunPaths[i].c_str(), "rb"));
         if (!runs[i].file)
             return Fail(error, "cannot reopen the spill file " + m_RunPaths[i] + ": " + std::strerror(errno));
-        runs[i].buffer.resize(256 * 1024);
-        std::setvbuf(runs[i].file.get(), runs[i].buffer.data(), _IOFBF, runs[i].buffer.size());
+        runs[i].buffer.reset(new char[kRunBuffer]);
+        std::setvbuf(runs[i].file.get(), runs[i].buffer.get(), _IOFBF, kRunBuffer);
     }
     if (!m_Run.empty()) {
         runs.back().file.reset(::fmemopen(m_Run.data(), m_Run.size(), "rb"));
@@ -204,17 +223,19 @@ bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, i
     const std::string stem = IndexStem(dir, base, kind);
     const std::string postingPath = stem + fmt::kPostingSuffix;
     const std::string headerPath = stem + fmt::kHeaderSuffix;
-    std::vector<char> outBuffer(1 << 20);
+    std::unique_ptr<char[]> outBuffer(new char[kOutBuffer]);
     FilePtr out(std::fopen(postingPath.c_str(), "wb"));
     if (!out) return Fail(error, "cannot create " + postingPath + ": " + std::strerror(errno));
-    std::setvbuf(out.get(), outBuffer.data(), _IOFBF, outBuffer.size());
+    std::setvbuf(out.get(), outBuffer.get(), _IOFBF, kOutBuffer);
 
-    std::vector<std::int32_t> firstBlock(fmt::kSlots, -1);
+    // Slots at and past m_Present.size() were never added.
+    const auto used = static_cast<std::uint32_t>(m_Present.size());
+    std::vector<std::int32_t> firstBlock(used, -1);
     std::vector<std::int32_t> chain;
     std::vector<char> copy(1 << 16);
     std::uint64_t written = 0;
     static const char zeros[fmt::kBlock] = {};
-    for (std::uint32_t slot = 0; slot < fmt::kSlots; ++slot) {
+    for (std::uint32_t slot = 0; slot < used; ++slot) {
         if (!m_Present[slot]) continue;
         std::uint64_t listBytes = 0;
         for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -253,19 +274,26 @@ bool CSpillIndexWriter::Write(const std::string& dir, const std::string& base, i
     m_nPostingBytes = written;
 
     // Header: first-block table, two zeroed reserved blocks, last-document
-    // table, block chain.
-    std::string header(fmt::kChainOffset, '\0');
-    auto* h = reinterpret_cast<unsigned char*>(header.data());
-    for (std::uint32_t slot = 0; slot < fmt::kSlots; ++slot) {
-        PutLE32(h + fmt::kFirstBlockOffset + 4 * slot, static_cast<std::uint32_t>(firstBlock[slot]));
-        PutLE32(h + fmt::kLastDocOffset + 4 * slot, m_Present[slot] ? m_LastDoc[slot] : 0);
+    // table, block chain. Only the used slots' entries are built; the rest
+    // of each table is written as its fill (first block -1, last document
+    // 0), so no header-sized buffer is needed.
+    std::string tables(8 * static_cast<std::size_t>(used), '\0');
+    auto* h = reinterpret_cast<unsigned char*>(tables.data());
+    for (std::uint32_t slot = 0; slot < used; ++slot) {
+        PutLE32(h + 4 * slot, static_cast<std::uint32_t>(firstBlock[slot]));
+        PutLE32(h + 4 * (used + slot), m_Present[slot] ? m_LastDoc[slot] : 0);
     }
     std::string chainBytes(chain.size() * 4, '\0');
     for (std::size_t b = 0; b < chain.size(); ++b)
         PutLE32(reinterpret_cast<unsigned char*>(&chainBytes[4 * b]), static_cast<std::uint32_t>(chain[b]));
     FilePtr hf(std::fopen(headerPath.c_str(), "wb"));
     if (!hf) return Fail(error, "cannot create " + headerPath + ": " + std::strerror(errno));
-    if (std::fwrite(header.data(), 1, header.size(), hf.get()) != header.size() ||
+    const std::size_t usedBytes = 4 * static_cast<std::size_t>(used);
+    const std::size_t unusedBytes = 4 * static_cast<std::size_t>(fmt::kSlots - used);
+    if (std::fwrite(h, 1, usedBytes, hf.get()) != usedBytes || !WriteFill(hf.get(), 0xFF, unusedBytes) ||
+        !WriteFill(hf.get(), 0, fmt::kLastDocOffset - fmt::kFirstBlockOffset - 4 * fmt::kSlots) ||
+        std::fwrite(h + usedBytes, 1, usedBytes, hf.get()) != usedBytes ||
+        !WriteFill(hf.get(), 0, unusedBytes + (fmt::kChainOffset - fmt::kLastDocOffset - 4 * fmt::kSlots)) ||
         (!chainBytes.empty() && std::fwrite(chainBytes.data(), 1, chainBytes.size(), hf.get()) != chainBytes.size()))
         return Fail(error, "cannot write " + headerPath + ": " + std::strerror(errno));
     if (std::fclose(hf.release()) != 0) return Fail(error, "cannot write " + headerPath + ": " + std::strerror(errno));

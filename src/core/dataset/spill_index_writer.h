@@ -67,6 +67,7 @@ private:
     std::size_t m_nMaxKeys;                 // keys held before a spill
     std::vector<std::uint64_t> m_Keys;      // slot << 45 | doc << 22 | position
     std::vector<std::uint64_t> m_Sorted;    // radix sort scratch
+    // Per-slot tables, up to the highest slot added (absent beyond).
     std::vector<std::uint32_t> m_LastDoc;   // per slot, as added
     std::vector<std::uint32_t> m_EncodedDoc;  // per slot, as encoded into runs
     std::vector<bool> m_Present;            // per slot: any entry added

@@ -87,7 +87,12 @@ public:
     std::vector<std::u16string> ExpandVariants(const std::u16string& q) const { return m_VariantGroups.ExpandVariants(q); }
     const CVariantTable& Variants() const { return m_VariantGroups; }
 
-    // Query evaluation (query.cpp).
+    // Query evaluation (query.cpp). A query's keywords are matched on
+    // helper threads too unless SetHelperThreads(false) keeps the search on
+    // the calling thread (for a caller that runs searches side by side
+    // itself, or one that wants no threads at all); results are the same.
+    void SetHelperThreads(bool allowed) { m_bHelperThreads = allowed; }
+    bool HelperThreads() const { return m_bHelperThreads; }
     static int CountKeywords(const std::u16string& query);
     // A search returns the sum of the counts after each keyword's merge (0
     // for a refused query); its outcome is the result set below.
@@ -127,6 +132,7 @@ private:
     CVariantTable m_VariantGroups;
     CMessageSink* m_pSink = nullptr;
     bool m_bOpen = false;
+    bool m_bHelperThreads = true;
 };
 
 }  // namespace koten

@@ -1,5 +1,7 @@
 #include "core/search/index_files.h"
 
+#include <array>
+#include <cstring>
 #include <utility>
 
 #include "core/common/byte_order.h"
@@ -8,6 +10,13 @@
 namespace koten {
 
 namespace fmt = index_format;
+
+namespace {
+
+// Slots compared at once when checking the first-block table.
+constexpr std::int32_t kAbsentRun = 1024;
+
+}  // namespace
 
 bool CIndexFiles::Open(const std::string& stem) {
     Close();
@@ -45,8 +54,20 @@ bool CIndexFiles::Adopt(const IndexBytes& bytes) {
     m_pPostingData = bytes.postings;
     m_nPostingSize = bytes.postingSize;
     m_nPostingBlocks = static_cast<std::uint64_t>((bytes.postingSize + fmt::kBlock - 1) / fmt::kBlock);
-    // Every list of a valid data set starts inside the posting file.
+    // Every list of a valid data set starts inside the posting file. A run
+    // of slots with no list (first block -1: all bytes 0xFF) is passed in
+    // one comparison; the others are checked slot by slot, in slot order.
+    static const std::array<std::uint8_t, 4 * kAbsentRun> absent = [] {
+        std::array<std::uint8_t, 4 * kAbsentRun> a{};
+        a.fill(0xFF);
+        return a;
+    }();
     for (std::int32_t slot = 0; slot < kTermSlotCount; ++slot) {
+        if (slot % kAbsentRun == 0 && slot + kAbsentRun <= kTermSlotCount &&
+            std::memcmp(m_pFirstBlock + 4 * static_cast<std::size_t>(slot), absent.data(), absent.size()) == 0) {
+            slot += kAbsentRun - 1;
+            continue;
+        }
         const std::int32_t first = FirstBlock(slot);
         if (first != -1 && (first < 0 || static_cast<std::uint64_t>(first) >= m_nPostingBlocks)) {
             return Refuse("ファイル " + bytes.headerPath + " の項 " + std::to_string(slot) + " の一覧が第 " +

@@ -40,10 +40,11 @@ int CIndex::CountKeywords(const std::u16string& query) {
 
 namespace {
 
-// Matches every keyword into its slot of matches: on the calling thread and
-// as many more as there are other cores and keywords left.
+// Matches every keyword into its slot of matches: on the calling thread and,
+// when helperThreads allows, as many more as there are other cores and
+// keywords left.
 void MatchKeywords(const CIndexFiles& files, const CVariantTable& variants, const std::vector<std::u16string>& keywords,
-                   bool countHits, bool foldVariants, std::vector<KeywordMatch>& matches) {
+                   bool countHits, bool foldVariants, std::vector<KeywordMatch>& matches, bool helperThreads) {
     if (matches.size() < keywords.size()) matches.resize(keywords.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
@@ -51,7 +52,8 @@ void MatchKeywords(const CIndexFiles& files, const CVariantTable& variants, cons
             MatchKeyword(files, variants, keywords[i], countHits, foldVariants, matches[i]);
     };
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t helpers = files.PlainDecoding() ? 0 : std::min(cores, keywords.size()) - 1;
+    const std::size_t helpers =
+        files.PlainDecoding() || !helperThreads || keywords.empty() ? 0 : std::min(cores, keywords.size()) - 1;
     std::vector<std::thread> threads;
     for (std::size_t h = 0; h < helpers; ++h) threads.emplace_back(work);
     work();
@@ -62,11 +64,11 @@ void MatchKeywords(const CIndexFiles& files, const CVariantTable& variants, cons
 
 QuerySearch SearchQuery(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& query,
                         bool countHits, bool foldVariants, bool useOr, CResultSet& results,
-                        std::vector<KeywordMatch>& matches) {
+                        std::vector<KeywordMatch>& matches, bool helperThreads) {
     QuerySearch outcome;
     results.Clear();
     const std::vector<std::u16string> keywords = SplitKeywords(query);
-    MatchKeywords(files, variants, keywords, countHits, foldVariants, matches);
+    MatchKeywords(files, variants, keywords, countHits, foldVariants, matches, helperThreads);
     for (std::size_t i = 0; i < keywords.size(); ++i) {
         const MergeMode mode = useOr ? MergeMode::kUnion : i == 0 ? MergeMode::kReplace : MergeMode::kIntersect;
         KeywordMatch& match = matches[i];
@@ -94,7 +96,8 @@ int CIndex::SearchKeywords(const std::u16string& query, bool countHits, bool fol
     }
     ClearResults();
     const QuerySearch outcome =
-        SearchQuery(m_Files, m_VariantGroups, query, countHits, foldVariants, useOr, m_Results, m_arrMatches);
+        SearchQuery(m_Files, m_VariantGroups, query, countHits, foldVariants, useOr, m_Results, m_arrMatches,
+                    m_bHelperThreads);
     if (outcome.keywordTooLong) Report(kMsgKeywordTooLong);
     return outcome.sum;
 }

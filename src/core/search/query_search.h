@@ -25,9 +25,10 @@ struct QuerySearch {
 // or OR (union) over the keywords (SplitKeywords). A keyword that matches
 // nothing empties an AND and adds nothing to an OR. The query should have
 // passed CheckQuery. matches: working buffers, kept for their capacity.
-// Matching runs on one thread when the files decode plainly.
+// Matching runs on one thread when the files decode plainly or
+// helperThreads is false; the outcome is the same either way.
 QuerySearch SearchQuery(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& query,
                         bool countHits, bool foldVariants, bool useOr, CResultSet& results,
-                        std::vector<KeywordMatch>& matches);
+                        std::vector<KeywordMatch>& matches, bool helperThreads = true);
 
 }  // namespace koten

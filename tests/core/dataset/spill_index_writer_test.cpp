@@ -74,6 +74,31 @@ TEST(SpillIndexWriter, ByteIdenticalToInMemoryWriterWhateverTheBudget) {
     }
 }
 
+// The per-slot tables reach only the highest slot added and the header's
+// tail is written as fill: the bytes are still the whole format's, however
+// few or high the slots a book uses (none, the first, the last, both ends).
+TEST(SpillIndexWriter, ByteIdenticalWhicheverSlotsAreUsed) {
+    const std::vector<std::int32_t> slotSets[] = {{}, {0}, {3, 17}, {99999}, {0, 99999}, {4095, 40000}};
+    for (const auto& slots : slotSets) {
+        SCOPED_TRACE(::testing::PrintToString(slots));
+        test::TempDir dir;
+        std::string error;
+        CIndexWriter reference;
+        CSpillIndexWriter spill(dir.path(), "run", 4096);
+        for (std::uint32_t doc = 0; doc < 300; ++doc)
+            for (std::size_t i = 0; i < slots.size(); ++i) {
+                if ((doc + i) % 3 == 0) continue;
+                const std::vector<std::uint32_t> positions{doc % 7, 40 + doc};
+                ASSERT_TRUE(reference.AddDocument(slots[i], doc, positions, &error)) << error;
+                ASSERT_TRUE(spill.AddDocument(slots[i], doc, positions, &error)) << error;
+            }
+        ASSERT_TRUE(reference.Write(dir.path(), "Ref", 0, &error)) << error;
+        ASSERT_TRUE(spill.Write(dir.path(), "Spill", 0, &error)) << error;
+        EXPECT_EQ(dir.Read("Spill-idx.h"), dir.Read("Ref-idx.h"));
+        EXPECT_EQ(dir.Read("Spill-idx.m"), dir.Read("Ref-idx.m"));
+    }
+}
+
 TEST(SpillIndexWriter, NamesTheIndexKindLikeTheReader) {
     test::TempDir dir;
     std::string error;

@@ -4,8 +4,10 @@
 // decoding gives: every byte through the checked cursor, keyword after
 // keyword on one thread. Compared over lists long enough to run through
 // many chained blocks in scattered order, intact and with damaged bytes.
-// The fast side is the facade's search; the plain side the same evaluation
-// (SearchQuery) on index files of the test's own, set to plain decoding.
+// The fast side is the facade's search, with helper threads and kept on
+// the calling thread (SetHelperThreads(false)); the plain side the same
+// evaluation (SearchQuery) on index files of the test's own, set to plain
+// decoding.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -71,13 +73,16 @@ TEST(FastDecoding, GivesWhatPlainDecodingGives) {
                 Corrupt(dir.File("Index-idx.m"), rng, 1 + static_cast<int>(rng() % 60));
                 if (seed % 2) Corrupt(dir.File("Index-idx.h"), rng, 1 + static_cast<int>(rng() % 4));
             }
-            CIndex fast;
+            CIndex fast, oneThread;
+            oneThread.SetHelperThreads(false);
+            ASSERT_TRUE(fast.HelperThreads());
             CIndexFiles plain;
             CVariantTable variants;
             plain.SetPlainDecoding(true);
             variants.LoadVariantTable(dir.path());
             const bool opened = plain.Open(dir.path() + "/Index");
             ASSERT_EQ(fast.Open(dir.path(), "Index", SearchTarget::kWhole), opened);
+            ASSERT_EQ(oneThread.Open(dir.path(), "Index", SearchTarget::kWhole), opened);
             // A damaged header may be refused whole; both ways then agree.
             if (damaged && !opened) continue;
             ASSERT_TRUE(opened);
@@ -96,6 +101,13 @@ TEST(FastDecoding, GivesWhatPlainDecodingGives) {
                     EXPECT_EQ(plainResult.Hits(), fast.GetResultHits());
                     EXPECT_EQ(plainResult.Count(), fast.GetResultCount());
                     EXPECT_EQ(plain.MetDamage(), fast.MetDamage());
+                    const int r3 =
+                        c.useOr ? oneThread.SearchOr(q, countHits, c.fold) : oneThread.SearchAnd(q, countHits, c.fold);
+                    EXPECT_EQ(r1, r3);
+                    EXPECT_EQ(plainResult.Docs(), oneThread.GetResultDocs());
+                    EXPECT_EQ(plainResult.Hits(), oneThread.GetResultHits());
+                    EXPECT_EQ(plainResult.Count(), oneThread.GetResultCount());
+                    EXPECT_EQ(plain.MetDamage(), oneThread.MetDamage());
                     damageMet += fast.MetDamage() ? 1 : 0;
                     if (!damaged && !c.useOr && countHits && c.query[3] == '\0') {
                         EXPECT_FALSE(fast.GetResultDocs().empty()) << "one character on 400 pages";
