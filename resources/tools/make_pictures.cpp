@@ -224,6 +224,16 @@ void PageIcon(QPainter& p, int direction) {
     Triangle(p, QPointF(c.x() + direction * 7.5, c.y()), 7.5, direction, QColor(255, 255, 255));
 }
 
+// An arrow of the hit and result buttons, shaded indigo across its width.
+void FillArrow(QPainter& p, const QPainterPath& arrow, qreal x, qreal halfWidth) {
+    QLinearGradient g(x - halfWidth, 0, x + halfWidth, 0);
+    g.setColorAt(0, kIndigoLight);
+    g.setColorAt(1, kIndigo);
+    p.setPen(QPen(kIndigo.darker(140), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(g);
+    p.drawPath(arrow);
+}
+
 void HitIcon(QPainter& p, int direction /*-1 up, 1 down*/) {
     // A marked hit as the page shows it: red character on grey.
     const QRectF box(4, 9, 22, 22);
@@ -248,12 +258,7 @@ void HitIcon(QPainter& p, int direction /*-1 up, 1 down*/) {
     a.lineTo(x + 2.5, tipY - direction * 8);
     a.lineTo(x + 6.5, tipY - direction * 8);
     a.closeSubpath();
-    QLinearGradient g(x - 6, 0, x + 6, 0);
-    g.setColorAt(0, kIndigoLight);
-    g.setColorAt(1, kIndigo);
-    p.setPen(QPen(kIndigo.darker(140), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(g);
-    p.drawPath(a);
+    FillArrow(p, a, x, 6);
 }
 
 void ResultIcon(QPainter& p, int direction /*-1 previous, 1 next*/) {
@@ -278,12 +283,7 @@ void ResultIcon(QPainter& p, int direction /*-1 previous, 1 next*/) {
         a.lineTo(x - 7, tipY - direction * 8);
         a.lineTo(x + 7, tipY - direction * 8);
         a.closeSubpath();
-        QLinearGradient g(x - 7, 0, x + 7, 0);
-        g.setColorAt(0, kIndigoLight);
-        g.setColorAt(1, kIndigo);
-        p.setPen(QPen(kIndigo.darker(140), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(g);
-        p.drawPath(a);
+        FillArrow(p, a, x, 7);
     }
 }
 

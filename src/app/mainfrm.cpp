@@ -176,7 +176,7 @@ void CMainFrame::OnReadingStateChanged(CReadingState::Changes what) {
         // volume commands, the slider and the page text go on from it. The
         // search range (the tree's selection) stays.
         if (m_ResultAt.IsValid()) {
-            m_nResultSearch = SearchFingerprint();
+            m_nResultSearch = m_pLeftForm->LastSearch().serial;
             m_pLeftForm->ReadingState().MoveTo(m_ResultAt.record, m_ResultAt.page);
         }
     }

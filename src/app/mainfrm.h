@@ -149,9 +149,6 @@ private:
     bool OnReadingCmdMsg(int id);
     bool OnUpdateReadingCmdUI(CCmdUI& ui);
     void UpdateStatusBar();
-    // The serial of the last accepted search (changes with every new
-    // search, not with sorting or paging its rows).
-    std::uint64_t SearchFingerprint() const;
     // Observer of the panel's reading state.
     void OnReadingStateChanged(CReadingState::Changes what);
     void CreateMenus();
@@ -175,7 +172,7 @@ private:
     bool m_bUpdating = false;
     // Reading.
     PageLocation m_ResultAt;  // page of the result page on show
-    std::uint64_t m_nResultSearch = 0;  // SearchFingerprint when the result page was opened
+    std::uint64_t m_nResultSearch = 0;  // serial of the search whose result page is on show
     PageLocation m_LastRead;            // from the settings
     QLabel* m_pStatusPlace = nullptr;
     QLabel* m_pStatusPage = nullptr;

@@ -101,10 +101,6 @@ void CMainFrame::CreateReadingParts() {
     });
 }
 
-std::uint64_t CMainFrame::SearchFingerprint() const {
-    // Each accepted search has its own serial, however alike its rows are.
-    return m_pLeftForm->LastSearch().serial;
-}
 
 void CMainFrame::ShowStartPage() {
     const QString dir = m_pLeftForm->PrivateDir();
@@ -146,7 +142,7 @@ QString CMainFrame::StatusHitText() const {
     if (!state.IsResultOnShow() || state.HitCount() <= 0 || m_pBookView->IsBlank()) return QString();
     // After a new search the page on show and its hits are still those of
     // the search before; the counter says so.
-    if (SearchFingerprint() != m_nResultSearch)
+    if (m_pLeftForm->LastSearch().serial != m_nResultSearch)
         return tr("前の検索の結果 %1 / %2").arg(state.CurHit() + 1).arg(state.HitCount());
     return tr("検索結果 %1 / %2").arg(state.CurHit() + 1).arg(state.HitCount());
 }

@@ -262,7 +262,7 @@ QString CLeftForm::ItemName(const QTreeWidgetItem* item) {
     return name.isValid() ? name.toString() : item->text(0);
 }
 
-void CLeftForm::UpdateNodeCounts() {
+std::vector<NodeCount> CLeftForm::UpdateNodeCounts() {
     std::vector<koten::NodeCount> counts;
     if (m_bCountsShown) counts = CountByRecord(m_Contents, m_Index.GetResultDocs(), m_Index.GetResultHits());
     const bool hide = m_bCountsShown && m_pHideEmpty->isChecked();
@@ -287,6 +287,7 @@ void CLeftForm::UpdateNodeCounts() {
         item->setHidden(hide && pages == 0);
     }
     m_pHideEmpty->setEnabled(m_bCountsShown);
+    return counts;
 }
 
 void CLeftForm::SetHideEmptyNodes(bool hide) {

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "core/contents/contents.h"
+#include "core/contents/node_counts.h"
 #include "core/contents/result_rows.h"
 #include "core/search/index.h"
 #include "panel/reading_state.h"
@@ -162,7 +163,8 @@ public:
     // Pages found under each contents node, shown in the tree after a
     // search ("name (1,204)"); nodes without any are dimmed, or hidden while
     // hideEmpty is set. Cleared when the keyword field is emptied.
-    void UpdateNodeCounts();
+    // Returns the counts shown, by record slot (empty when none are).
+    std::vector<koten::NodeCount> UpdateNodeCounts();
     void SetHideEmptyNodes(bool hide);
     bool NodeCountsShown() const { return m_bCountsShown; }
     // Name of a record's tree item without its count.

@@ -276,17 +276,18 @@ void CLeftForm::OnSearch() {
     m_nSortColumn = CSortListCtrl::kPageColumn;
     m_eSortOrder = Qt::AscendingOrder;
     m_pList->ShowSortIndicator(m_nSortColumn, m_eSortOrder);
-    // The pages the whole book has, told when the range left some out.
+    m_bCountsShown = true;
+    const std::vector<koten::NodeCount> counts = UpdateNodeCounts();
+    // The pages the whole book has, told when the range left some out: the
+    // parts' counts the tree shows, not a second listing of every page.
     m_nWholeBookPages = 0;
     if (!wholeBook) {
-        std::vector<std::uint32_t> allDocs = m_Index.GetResultDocs();
-        std::vector<std::uint32_t> allHits = m_Index.GetResultHits();
-        std::vector<SearchNodeTag> allRows;
-        CollectResultsInBook(m_Contents.Root(), allDocs, allHits, allRows);
-        if (allRows.size() > m_SearchNodes.size()) m_nWholeBookPages = static_cast<std::int64_t>(allRows.size());
+        std::int64_t pages = 0;
+        for (const auto& part : m_Contents.Root()->children)
+            if (part->record >= 0 && static_cast<std::size_t>(part->record) < counts.size())
+                pages += counts[static_cast<std::size_t>(part->record)].pages;
+        if (pages > static_cast<std::int64_t>(m_SearchNodes.size())) m_nWholeBookPages = pages;
     }
-    m_bCountsShown = true;
-    UpdateNodeCounts();
     m_pHistory->Add({m_Search.typed, m_Search.useOr, m_Search.foldVariants, m_Search.target, m_Search.range});
     m_nResultPages = ResultPageCount(m_SearchNodes.size());
     m_pStatistics->setText(CoreText(StatisticsLine(m_SearchNodes.size(), total)));
