@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bookbuild/book_builder.h"
@@ -47,13 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string json = in.Rest();
     koten::fuzz::WriteFileOrDie(dist + "/" + path, json);
 
-    // The package's simplified files are the same from input to input but
-    // the fuzzed one: their conversions are kept rather than each input
-    // starting OpenCC for every file (a bounded memo: fuzzed texts vary).
-    static koten::build::ConversionMemo memo;
-    if (memo.size() > 64) memo.clear();
+    // OpenCC is not this target's subject and a process per input would
+    // hold it to tens of inputs a second: a character-for-character stand-in
+    // converts (云 → 雲 among them, so that the bracket rule is exercised).
     koten::build::CPoetryImporter importer(dist);
-    importer.ShareConversions(&memo);
+    importer.UseConversion([](const std::string& text, std::string& converted, std::string*) {
+        static const std::pair<const char*, const char*> kTable[] = {
+            {"风", "風"}, {"说", "說"}, {"时", "時"}, {"关", "關"}, {"云", "雲"}, {"国", "國"}};
+        converted = text;
+        for (const auto& [from, to] : kTable)
+            for (std::size_t at = converted.find(from); at != std::string::npos; at = converted.find(from, at + 3))
+                converted.replace(at, 3, to);
+        return true;
+    });
     std::string error;
     bool built = importer.Plan(&error);
     if (built) {

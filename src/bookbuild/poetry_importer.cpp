@@ -594,7 +594,7 @@ bool CPoetryImporter::Plan(std::string* error) {
         return Fail(error, m_strDist + " does not look like the chinese-poetry package (no quantangshi, shijing)");
     m_Jobs.clear();
     m_Converter = std::make_unique<CScriptConverter>();
-    m_Converter->SetMemo(m_pMemo);
+    m_Converter->SetConversion(m_Conversion);
     // The table of described characters is no text of the book: it mends
     // the texts (glyph_table.h).
     m_Glyphs = std::make_unique<CGlyphTable>();

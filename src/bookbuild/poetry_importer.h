@@ -52,10 +52,8 @@ public:
     }
     bool Run(CBookBuilder& builder, const ProgressFn& progress, std::string* error) override;
     std::vector<std::string> ConvertedBooks() const override;
-    // Conversions to reuse and add to (script_converter.h; null: none), for
-    // a caller that plans and runs many importers over mostly the same
-    // files. memo outlives the importer.
-    void ShareConversions(ConversionMemo* memo) { m_pMemo = memo; }
+    // Converts simplified texts with fn instead of the opencc command.
+    void UseConversion(ConversionFn fn) { m_Conversion = std::move(fn); }
 
     // A volume of the plan and the files its text is read from (paths under
     // the package's dist folder, "/"-separated, in reading order).
@@ -70,7 +68,7 @@ public:
 private:
     std::string m_strDist;
     std::unique_ptr<CScriptConverter> m_Converter;
-    ConversionMemo* m_pMemo = nullptr;
+    ConversionFn m_Conversion;
     std::unique_ptr<CGlyphTable> m_Glyphs;
     std::vector<Job> m_Jobs;
     std::vector<std::string> m_ConvertedBooks;

@@ -83,6 +83,41 @@ void KeepSayingInBrackets(const std::string& original, std::string& converted) {
     converted.swap(out);
 }
 
+// Converts text with the opencc command at command, through two
+// temporary files (the command reads and writes files).
+bool RunOpenCC(const std::string& command, const std::string& text, std::string& converted, std::string* error) {
+    const std::string in = TempFile(), out = TempFile();
+    struct Cleanup {
+        std::string a, b;
+        ~Cleanup() {
+            if (!a.empty()) std::remove(a.c_str());
+            if (!b.empty()) std::remove(b.c_str());
+        }
+    } cleanup{in, out};
+    if (in.empty() || out.empty()) return Fail(error, "cannot make a temporary file for OpenCC");
+    {
+        std::ofstream f(in, std::ios::binary);
+        f.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!f) return Fail(error, "cannot write " + in);
+    }
+    std::vector<std::string> args = {command, "-c", "s2t.json", "-i", in, "-o", out};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, command.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return Fail(error, "cannot run " + command + " (the simplified texts need OpenCC's command: "
+                                                          "Debian package opencc)");
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return Fail(error, "lost " + command);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return Fail(error, command + " -c s2t.json failed (status " + std::to_string(status) +
+                               "; the simplified texts need OpenCC's command: Debian package opencc)");
+    if (!ReadWholeFile(out, converted)) return Fail(error, "cannot read OpenCC's output " + out);
+    return true;
+}
+
 }  // namespace
 
 bool LooksSimplified(const std::string& utf8) {
@@ -117,45 +152,10 @@ bool CScriptConverter::ConvertIfSimplified(const std::string& path, std::string&
 }
 
 bool CScriptConverter::ToTraditional(std::string& text, std::string* error) const {
-    if (m_pMemo) {
-        const auto it = m_pMemo->find(text);
-        if (it != m_pMemo->end()) {
-            text = it->second;
-            return true;
-        }
-    }
-    const std::string in = TempFile(), out = TempFile();
-    struct Cleanup {
-        std::string a, b;
-        ~Cleanup() {
-            if (!a.empty()) std::remove(a.c_str());
-            if (!b.empty()) std::remove(b.c_str());
-        }
-    } cleanup{in, out};
-    if (in.empty() || out.empty()) return Fail(error, "cannot make a temporary file for OpenCC");
-    {
-        std::ofstream f(in, std::ios::binary);
-        f.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!f) return Fail(error, "cannot write " + in);
-    }
-    std::vector<std::string> args = {m_strCommand, "-c", "s2t.json", "-i", in, "-o", out};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, m_strCommand.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return Fail(error, "cannot run " + m_strCommand + " (the simplified texts need OpenCC's command: "
-                                                          "Debian package opencc)");
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return Fail(error, "lost " + m_strCommand);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return Fail(error, m_strCommand + " -c s2t.json failed (status " + std::to_string(status) +
-                               "; the simplified texts need OpenCC's command: Debian package opencc)");
     std::string converted;
-    if (!ReadWholeFile(out, converted)) return Fail(error, "cannot read OpenCC's output " + out);
+    if (m_Conversion ? !m_Conversion(text, converted, error) : !RunOpenCC(m_strCommand, text, converted, error))
+        return false;
     KeepSayingInBrackets(text, converted);
-    if (m_pMemo) m_pMemo->emplace(text, converted);
     text.swap(converted);
     return true;
 }

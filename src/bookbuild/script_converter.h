@@ -18,16 +18,18 @@
 // every build of the program for the sake of one tool.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace koten::build {
 
-// Texts already converted (simplified text -> traditional text), kept by a
-// caller that builds many times over mostly the same files: the conversion
-// depends on the text alone, so a text met again need not go to OpenCC.
-using ConversionMemo = std::map<std::string, std::string>;
+// A conversion done in-process instead of by the opencc command: for a
+// caller that must not start a process per text (a fuzz target, whose
+// subject is the importer and not OpenCC): sets converted from text; false
+// with the reason on failure.
+using ConversionFn = std::function<bool(const std::string& text, std::string& converted, std::string* error)>;
 
 // The check above on a text.
 bool LooksSimplified(const std::string& utf8);
@@ -43,12 +45,10 @@ public:
     // Converts text (the file at path's) when the file is simplified;
     // records the path. False with the reason when OpenCC fails.
     bool ConvertIfSimplified(const std::string& path, std::string& text, std::string* error);
-    // Converts UTF-8 text from simplified to traditional characters (from
-    // the memo when one is set and holds the text; a conversion is added to
-    // it).
+    // Converts UTF-8 text from simplified to traditional characters.
     bool ToTraditional(std::string& text, std::string* error) const;
-    // memo (may be null: none) outlives the converter.
-    void SetMemo(ConversionMemo* memo) { m_pMemo = memo; }
+    // Replaces the opencc command (empty: the command again).
+    void SetConversion(ConversionFn fn) { m_Conversion = std::move(fn); }
     // The files converted so far, in order.
     const std::vector<std::string>& Converted() const { return m_Converted; }
 
@@ -56,7 +56,7 @@ private:
     std::string m_strCommand;
     std::map<std::string, bool> m_Verdicts;
     std::vector<std::string> m_Converted;
-    ConversionMemo* m_pMemo = nullptr;
+    ConversionFn m_Conversion;
 };
 
 }  // namespace koten::build

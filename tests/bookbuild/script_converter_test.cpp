@@ -73,31 +73,28 @@ TEST_F(OpenCCTest, ConvertsAFileOnlyWhenItIsSimplifiedAndRecordsIt) {
     EXPECT_EQ(conv.Converted(), std::vector<std::string>{dir.File("s.json")});
 }
 
-// A memo gives what OpenCC gives: filled by one converter, it answers for
-// another whose command is missing, and only for the texts it holds.
-TEST_F(OpenCCTest, AMemoGivesWhatTheCommandGives) {
-    const char* const texts[] = {"诗云：白云千载空悠悠。", "（正末云）白云飞。", "关关雎鸠"};
-    ConversionMemo memo;
-    CScriptConverter plain, memoised;
-    memoised.SetMemo(&memo);
-    std::vector<std::string> expected;
-    for (const char* t : texts) {
-        std::string a = t, b = t, error;
-        ASSERT_TRUE(plain.ToTraditional(a, &error)) << error;
-        ASSERT_TRUE(memoised.ToTraditional(b, &error)) << error;
-        EXPECT_EQ(b, a) << t;
-        expected.push_back(a);
-    }
-    EXPECT_EQ(memo.size(), std::size(texts));
-    CScriptConverter missing("koten-no-such-opencc");
-    missing.SetMemo(&memo);
-    for (std::size_t i = 0; i < std::size(texts); ++i) {
-        std::string text = texts[i], error;
-        ASSERT_TRUE(missing.ToTraditional(text, &error)) << error;
-        EXPECT_EQ(text, expected[i]) << texts[i];
-    }
-    std::string other = "风", error;
-    EXPECT_FALSE(missing.ToTraditional(other, &error));
+// An in-process conversion stands in for the command (which is missing
+// here), and the rule for 云 in brackets still applies after it; its
+// failure is the converter's.
+TEST(ScriptConverter, AnInProcessConversionReplacesTheCommand) {
+    CScriptConverter conv("koten-no-such-opencc");
+    conv.SetConversion([](const std::string& text, std::string& converted, std::string*) {
+        converted = text;
+        for (std::size_t at = converted.find("云"); at != std::string::npos; at = converted.find("云", at + 3))
+            converted.replace(at, 3, "雲");
+        return true;
+    });
+    std::string text = "（正末云）白云", error;
+    ASSERT_TRUE(conv.ToTraditional(text, &error)) << error;
+    EXPECT_EQ(text, "（正末云）白雲");
+    conv.SetConversion([](const std::string&, std::string&, std::string* e) {
+        *e = "refused";
+        return false;
+    });
+    std::string other = "风";
+    EXPECT_FALSE(conv.ToTraditional(other, &error));
+    EXPECT_EQ(error, "refused");
+    EXPECT_EQ(other, "风");
 }
 
 TEST(ScriptConverter, AMissingCommandIsAnErrorThatNamesThePackage) {
