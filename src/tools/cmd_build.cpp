@@ -15,6 +15,7 @@
 #include "bookbuild/default_sources.h"
 #include "bookbuild/poetry_importer.h"
 #include "bookbuild/progress_bar.h"
+#include "bookbuild/progress_lines.h"
 #include "bookbuild/staging_dir.h"
 #include "bookbuild/text_importer.h"
 #include "bookbuild/variant_groups.h"
@@ -39,6 +40,7 @@ struct BuildOptions {
     std::string out;
     std::size_t memoryMiB = 192;
     bool defaultBook = false;
+    bool progressLines = false;
 };
 
 int Fail(const std::string& why) {
@@ -72,7 +74,7 @@ std::string HeaderText(const std::string& source, const std::vector<std::string>
     return t;
 }
 
-int Build(const BuildOptions& o) {
+int Build(const BuildOptions& o, build::CProgressLines* lines) {
     const auto started = std::chrono::steady_clock::now();
     if (o.from.size() != 2)
         return Fail("--from needs a kind and a source: --from chinese-poetry PKGDIR or --from text ROOT "
@@ -109,11 +111,25 @@ int Build(const BuildOptions& o) {
     build::CBookBuilder builder(staging.Path(), groups);
     if (!builder.Open(settings, &error)) return Fail(error);
     {
-        build::CProgressBar bar(importer->TotalBytes());
-        if (!importer->Run(builder, [&](std::uint64_t done, const std::string& what) { bar.Update(done, what); },
-                           &error))
-            return Fail(error);
-        bar.Update(importer->TotalBytes(), "writing the indexes");
+        // The lines replace the bar (never drawn then): both would write
+        // to stderr.
+        const std::uint64_t total = importer->TotalBytes();
+        build::CProgressBar bar(total);
+        const auto progress = [&](std::uint64_t done, const std::string& what) {
+            if (lines)
+                lines->Update("read", done, total, what);
+            else
+                bar.Update(done, what);
+        };
+        if (lines) lines->Update("read", 0, total, "");
+        if (!importer->Run(builder, progress, &error)) return Fail(error);
+        if (lines) {
+            lines->Update("read", total, total, "");
+            // Merging the index runs has no measure of its own.
+            lines->Update("index", 0, 0, "writing the indexes");
+        } else {
+            bar.Update(total, "writing the indexes");
+        }
         if (!builder.Finish(&error)) return Fail(error);
     }
     std::uint64_t sizes[std::size(kDataSetFiles)] = {};
@@ -158,6 +174,8 @@ int Build(const BuildOptions& o) {
 // ends it without one either.
 int RunBuild(BuildOptions o) {
     std::signal(SIGXFSZ, SIG_IGN);
+    std::unique_ptr<build::CProgressLines> lines;
+    if (o.progressLines) lines = std::make_unique<build::CProgressLines>(stderr);
     try {
         if (o.defaultBook) {
             // The default book: its sources fetched into the cache, built
@@ -166,18 +184,19 @@ int RunBuild(BuildOptions o) {
                 return Fail("--default takes its own sources: leave out --from and --variants");
             build::DefaultSources sources;
             std::string error;
+            if (lines) lines->Update("fetch", 0, 0, "the chinese-poetry package (npm) and OpenCC's tables");
             if (!build::FetchDefaultSources(sources, &error)) return Fail(error);
             o.from = {"chinese-poetry", sources.package};
             o.variants = sources.tables;
             if (o.out.empty()) o.out = UserDataHome(DataLookupEnv::FromProcess()) + "/koten/book";
             std::error_code ec;
             std::filesystem::create_directories(std::filesystem::path(o.out).parent_path(), ec);
-            const int status = Build(o);
+            const int status = Build(o, lines.get());
             if (status == 0) std::cout << "The default book is in " << o.out << "\n";
             return status;
         }
         if (o.out.empty()) return Fail("--out DIR is needed (or --default, which builds the default book)");
-        return Build(o);
+        return Build(o, lines.get());
     } catch (const std::exception& e) {
         return Fail(std::string("stopped: ") + e.what());
     }
@@ -199,6 +218,12 @@ const RegisterCommand registration(50, [](CLI::App& app) -> std::function<int()>
     sub->add_flag("--default", o->defaultBook,
                   "Build the default book: fetch the chinese-poetry package with npm and OpenCC's tables "
                   "from its installed data into ~/.cache/koten, then build");
+    sub->add_flag("--progress-lines", o->progressLines,
+                  "Report progress on stderr as lines for another program to read, instead of the "
+                  "terminal's bar: `progress DONE TOTAL STAGE WHAT`, STAGE one of fetch (fetching the "
+                  "default book's sources), read (DONE of TOTAL input bytes; WHAT the volume), index "
+                  "(writing the indexes); TOTAL 0 when the stage has no measure; at most four lines a "
+                  "second");
     sub->add_option("--memory", o->memoryMiB, "Memory for index buffers in MiB before they spill to disk")
         ->capture_default_str()
         ->check(CLI::Range(std::size_t{8}, std::size_t{65536}));
