@@ -18,6 +18,7 @@
 #include "app/app_messages.h"
 #include "app/command_ids.h"
 #include "app/mainfrm.h"
+#include "app/no_book_page.h"
 #include "app/no_data_message.h"
 #include "app/qt_translations.h"
 #include "app/reading_settings.h"
@@ -128,11 +129,22 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
         SetAppMessages(&silent);
         m_pMainWnd = std::make_unique<CMainFrame>(m_strDataDir, this);
         SetAppMessages(&previous);
-        const QString message =
-            NoDataSetMessage(lookup, QString::fromStdString(UserDataHome(env)) + QStringLiteral("/koten/book"));
+        // The default book goes where the lookup looks for the user's book.
+        const QString userBookDir = QString::fromStdString(UserDataHome(env)) + QStringLiteral("/koten/book");
+        auto* page = new CNoBookPage(userBookDir);
+        connect(page, &CNoBookPage::BookMade, this, &CBookApp::OpenBook);
+        m_pMainWnd->ShowNoBookPage(page);
+        const QString message = NoDataSetMessage(lookup, userBookDir);
         // Shown once the window is up, over it.
         QTimer::singleShot(0, m_pMainWnd.get(), [message] { ShowAppMessage(message); });
     }
+    ShowMainFrame();
+    if (CSplashWnd* splash = CSplashWnd::Current()) splash->raise();
+    exitCode = 0;
+    return true;
+}
+
+void CBookApp::ShowMainFrame() {
     if (m_pMainWnd->UseSettings(OpenUserSettings())) {
         m_pMainWnd->show();  // the size and place it was left at
     } else {
@@ -141,9 +153,21 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
         if (QScreen* screen = m_pMainWnd->screen()) m_pMainWnd->setGeometry(screen->availableGeometry());
         m_pMainWnd->showMaximized();
     }
-    if (CSplashWnd* splash = CSplashWnd::Current()) splash->raise();
-    exitCode = 0;
-    return true;
+}
+
+void CBookApp::OpenBook(const QString& dir) {
+    std::unique_ptr<CMainFrame> old = std::move(m_pMainWnd);
+    // The new window comes up where the old one was.
+    if (old) old->SaveSettings();
+    m_strDataDir = QDir(dir).absolutePath();
+    m_pMainWnd = std::make_unique<CMainFrame>(m_strDataDir, this);
+    ShowMainFrame();
+    if (old) {
+        old->GiveWay();
+        old->hide();
+        // Later: the call may come from within the old window.
+        old.release()->deleteLater();
+    }
 }
 
 void CBookApp::ExitInstance() {

@@ -4,8 +4,9 @@
 // the XDG data folders), builds the main window over it and shows it with
 // the size and place it had last time (maximised the first time and when it
 // was left maximised); without a book it starts all the same, without the
-// splash, and says where it looked. ExitInstance deletes the window. The
-// user interface and Qt's own dialogs speak the reader's language; the
+// splash, says where it looked and offers to make the default book
+// (no_book_page.h), which it opens once made (OpenBook). ExitInstance
+// deletes the window. The user interface and Qt's own dialogs speak the reader's language; the
 // window reads and writes the user's settings (reading_settings.h). The
 // application is the last target of the command chain: About and Exit.
 //
@@ -49,10 +50,17 @@ public:
     CMainFrame* MainFrame() const { return m_pMainWnd.get(); }
     const QString& DataDir() const { return m_strDataDir; }
 
+    // Opens the book in dir as at start-up, in a new main window that takes
+    // the place (and the settings) of the one on show, which goes.
+    void OpenBook(const QString& dir);
+
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CCmdUI& ui) override;
 
 private:
+    // Gives the main window the user's settings and shows it.
+    void ShowMainFrame();
+
     std::unique_ptr<CMainFrame> m_pMainWnd;
     QString m_strDataDir;
     std::optional<DataLookupEnv> m_LookupEnv;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QTreeWidget>
 
 #include "app/app_messages.h"
@@ -56,7 +57,17 @@ CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
     UpdateCmdUI();
 }
 
-CMainFrame::~CMainFrame() { StartCompanionProgram(QCoreApplication::applicationDirPath()); }
+CMainFrame::~CMainFrame() {
+    if (m_bStartsCompanion) StartCompanionProgram(QCoreApplication::applicationDirPath());
+}
+
+void CMainFrame::ShowNoBookPage(QWidget* page) {
+    auto* stack = new QStackedWidget;
+    stack->addWidget(takeCentralWidget());
+    stack->addWidget(page);
+    stack->setCurrentWidget(page);
+    setCentralWidget(stack);
+}
 
 void CMainFrame::StartCompanionProgram(const QString& programDir) {
     // Absent, nothing happens; the handler's outcome is not looked at.

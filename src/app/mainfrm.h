@@ -130,6 +130,12 @@ public:
     // Opens "end.exe" of programDir with the desktop's handler if it is
     // there; the destructor runs it for the executable's directory.
     static void StartCompanionProgram(const QString& programDir);
+    // The window gives way to another (a book made from the empty window):
+    // its going starts no companion program, the program goes on.
+    void GiveWay() { m_bStartsCompanion = false; }
+    // Without a book: page takes the place of the panes, which stay (hidden)
+    // as the commands' targets.
+    void ShowNoBookPage(QWidget* page);
 
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CCmdUI& ui) override;
@@ -180,6 +186,7 @@ private:
     QPointer<CGoToPageDlg> m_pGoToDlg;
     QPointer<CHelpWnd> m_pHelpWnd;
     std::unique_ptr<QSettings> m_pSettings;
+    bool m_bStartsCompanion = true;
 };
 
 }  // namespace koten

@@ -24,7 +24,8 @@ QString NoDataSetMessage(const DataLookup& lookup, const QString& userBookDir) {
     }
     text += QLatin1Char('\n');
     text += QCoreApplication::translate("NoDataSetMessage",
-                                        "既定の本は、koten-tool build --default を実行すると %1 に作られます。"
+                                        "既定の本は、ウィンドウの「既定の本を作る」ボタンを押すか、"
+                                        "koten-tool build --default を実行すると %1 に作られます。"
                                         "別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。")
                 .arg(userBookDir);
     return text;

@@ -1,5 +1,6 @@
 // The message the program starts with when the data lookup found no book:
-// every place it looked, and how to build the default book or name another.
+// every place it looked, and how to build the default book (the window's
+// button or the command) or name another.
 #pragma once
 
 #include <QString>
@@ -8,7 +9,8 @@
 
 namespace koten {
 
-// userBookDir: where koten-tool build --default puts the default book.
+// userBookDir: where the button and koten-tool build --default put the
+// default book.
 QString NoDataSetMessage(const DataLookup& lookup, const QString& userBookDir);
 
 }  // namespace koten

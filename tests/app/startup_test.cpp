@@ -197,6 +197,7 @@ void StartupTest::looksForTheBook() {
     }
     QCOMPARE(message.count(QStringLiteral("（データなし）")), looked.size());
     QVERIFY2(message.contains(QStringLiteral("koten-tool build --default")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("「既定の本を作る」ボタン")), qPrintable(message));
     QVERIFY2(message.contains(at(QStringLiteral("home/koten/book")) + QStringLiteral(" に作られます")),
              qPrintable(message));
 }
