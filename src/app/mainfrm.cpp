@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStackedWidget>
 #include <QTreeWidget>
 
 #include "app/app_messages.h"
@@ -62,11 +61,34 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::ShowNoBookPage(QWidget* page) {
-    auto* stack = new QStackedWidget;
-    stack->addWidget(takeCentralWidget());
-    stack->addWidget(page);
-    stack->setCurrentWidget(page);
-    setCentralWidget(stack);
+    // A child of the window, not of the viewer: the web view's own
+    // children are its business.
+    m_pNoBookPage = page;
+    page->setParent(this);
+    page->setBackgroundRole(QPalette::Base);
+    page->setAutoFillBackground(true);
+    m_pBookView->installEventFilter(this);
+    page->setGeometry(QRect(m_pBookView->mapTo(this, QPoint(0, 0)), m_pBookView->size()));
+    page->setVisible(m_pBookView->isVisible());
+    page->raise();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_pBookView && m_pNoBookPage) {
+        switch (e->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            m_pNoBookPage->setGeometry(QRect(m_pBookView->mapTo(this, QPoint(0, 0)), m_pBookView->size()));
+            m_pNoBookPage->setVisible(m_pBookView->isVisible());
+            m_pNoBookPage->raise();
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void CMainFrame::StartCompanionProgram(const QString& programDir) {

@@ -133,9 +133,11 @@ public:
     // The window gives way to another (a book made from the empty window):
     // its going starts no companion program, the program goes on.
     void GiveWay() { m_bStartsCompanion = false; }
-    // Without a book: page takes the place of the panes, which stay (hidden)
-    // as the commands' targets.
+    // Without a book: page lies over the viewer, following its place and
+    // size; the panes stay as they are (their sizes are what the settings
+    // keep).
     void ShowNoBookPage(QWidget* page);
+    QWidget* NoBookPage() const { return m_pNoBookPage; }
 
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CCmdUI& ui) override;
@@ -146,6 +148,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void CreateActions();
@@ -187,6 +190,7 @@ private:
     QPointer<CHelpWnd> m_pHelpWnd;
     std::unique_ptr<QSettings> m_pSettings;
     bool m_bStartsCompanion = true;
+    QPointer<QWidget> m_pNoBookPage;
 };
 
 }  // namespace koten

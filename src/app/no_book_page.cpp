@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -21,7 +22,9 @@ CNoBookPage::CNoBookPage(const QString& bookDir, QWidget* parent)
     : QWidget(parent), m_strBookDir(bookDir), m_Runner(this) {
     setObjectName(QStringLiteral("noBookPage"));
     auto* box = new QWidget(this);
-    box->setMaximumWidth(640);
+    // A fixed measure: wrapped labels in a box the layout sizes by its hint
+    // come out one word wide.
+    box->setFixedWidth(600);
     auto* boxLayout = new QVBoxLayout(box);
     auto* heading = new QLabel(tr("本のデータがありません"), box);
     QFont big = heading->font();
@@ -49,9 +52,13 @@ CNoBookPage::CNoBookPage(const QString& bookDir, QWidget* parent)
     boxLayout->addWidget(m_pMake, 0, Qt::AlignLeft);
     boxLayout->addSpacing(12);
     boxLayout->addWidget(command);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(box);
+    row->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addWidget(box, 0, Qt::AlignHCenter);
+    layout->addLayout(row);
     layout->addStretch(2);
 
     connect(m_pMake, &QPushButton::clicked, this, &CNoBookPage::MakeDefaultBook);

@@ -9,7 +9,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
@@ -19,9 +18,12 @@
 
 #include "app/app_messages.h"
 #include "app/book.h"
+#include "app/bookview.h"
+#include "app/command_ids.h"
 #include "app/default_book_runner.h"
 #include "app/mainfrm.h"
 #include "app/no_book_page.h"
+#include "app/st_splitterwnd.h"
 #include "app/reading_settings.h"
 #include "book_fixture.h"
 #include "panel/leftform.h"
@@ -147,11 +149,22 @@ void DefaultBookTest::emptyWindowOffersTheButton() {
     QVERIFY(page);
     CMainFrame* frame = m_pApp->MainFrame();
     QCOMPARE(frame->GetLeftForm()->Tree()->topLevelItemCount(), 0);
-    // The page is on show in place of the panes.
-    auto* stack = qobject_cast<QStackedWidget*>(frame->centralWidget());
-    QVERIFY(stack);
-    QCOMPARE(stack->currentWidget(), page);
+    // The page lies over the viewer and follows it.
+    QCOMPARE(frame->NoBookPage(), page);
+    const auto viewerRect = [frame] {
+        return QRect(frame->GetBookView()->mapTo(frame, QPoint(0, 0)), frame->GetBookView()->size());
+    };
     QVERIFY(page->isVisible());
+    QTRY_COMPARE(page->geometry(), viewerRect());
+    // The panes stay laid out beneath, so the panel width the window keeps
+    // in the settings is a real one.
+    QVERIFY(frame->GetSplitter()->isVisible());
+    QCOMPARE(frame->GetSplitter()->sizes().first(), 260);
+    frame->resize(frame->width() - 100, frame->height() - 50);
+    QTRY_COMPARE(page->geometry(), viewerRect());
+    QVERIFY(frame->RouteCommand(ID_SHOW_ALL));  // the panel hidden: the viewer takes its room
+    QTRY_COMPARE(page->geometry(), viewerRect());
+    QVERIFY(frame->RouteCommand(ID_SHOW_ALL));
     QPushButton* button = page->MakeButton();
     QCOMPARE(button->text(), QStringLiteral("既定の本を作る"));
     QVERIFY(button->isVisible() && button->isEnabled());
