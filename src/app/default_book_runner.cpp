@@ -14,7 +14,7 @@ namespace koten {
 namespace {
 
 constexpr int kErrorLines = 6;     // of the tool's stderr, in a failure's message
-constexpr int kKillAfterMs = 3000;  // from SIGTERM to SIGKILL
+constexpr int kKillAfterMs = 10000;  // from SIGTERM to SIGKILL: time to remove the staging folder
 
 bool ParseCount(const QByteArray& text, qint64& out) {
     if (text.isEmpty() || text.size() > 18) return false;
@@ -134,12 +134,14 @@ void CDefaultBookRunner::OnFinished(int exitCode, QProcess::ExitStatus status) {
         while (m_ErrorTail.size() > kErrorLines) m_ErrorTail.removeFirst();
     }
     m_Pending.clear();
-    if (m_bCancelled) {
-        emit Finished(Cancelled, QString());
-        return;
-    }
+    // A tool that ends well has put the book in place, even when the stop
+    // came too late to keep it from doing so.
     if (status == QProcess::NormalExit && exitCode == 0) {
         emit Finished(Built, QString());
+        return;
+    }
+    if (m_bCancelled) {
+        emit Finished(Cancelled, QString());
         return;
     }
     QString error = m_ErrorTail.join(QLatin1Char('\n'));

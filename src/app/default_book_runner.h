@@ -7,11 +7,13 @@
 //
 // The tool's progress lines (bookbuild/progress_lines.h) become Progress
 // signals; every start ends in one Finished: Built when the tool exited
-// with 0, Cancelled after Cancel, else Failed with the reason (the last
-// lines the tool wrote to stderr, or why it did not start). Cancel stops
-// the tool and what it started (npm): they run in a process group of
-// their own. The tool builds in a staging folder and swaps it in whole,
-// so a stopped build leaves the destination as it was.
+// with 0 (also after a Cancel that came too late), else Cancelled after
+// Cancel, else Failed with the reason (the last lines the tool wrote to
+// stderr, or why it did not start). Cancel sends SIGTERM to the tool and
+// what it started (npm), which run in a process group of their own, and
+// SIGKILL if they are still there after a while. The tool builds in a
+// staging folder that it removes when stopped and swaps in whole when
+// done, so a stopped build leaves the destination as it was.
 #pragma once
 
 #include <QObject>

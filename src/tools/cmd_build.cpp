@@ -1,6 +1,7 @@
 // koten-tool build: makes a data set from the chinese-poetry package or from
 // a tree of text files, in a staging folder beside --out that is moved into
-// place when everything has been written.
+// place when everything has been written (and removed when the build is
+// stopped: build_stop.h).
 #include <CLI/CLI.hpp>
 #include <sys/resource.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <mutex>
 
 #include "bookbuild/book_builder.h"
 #include "bookbuild/default_sources.h"
@@ -21,6 +23,7 @@
 #include "bookbuild/variant_groups.h"
 #include "core/common/data_lookup.h"
 #include "core/common/paths.h"
+#include "tools/build_stop.h"
 #include "tools/command_registry.h"
 
 namespace koten::tool {
@@ -44,7 +47,8 @@ struct BuildOptions {
 };
 
 int Fail(const std::string& why) {
-    std::cerr << "koten-tool build: " << why << '\n';
+    // A build being stopped fails as its files vanish: no news.
+    if (!CBuildStop::Stopping()) std::cerr << "koten-tool build: " << why << '\n';
     return 1;
 }
 
@@ -76,6 +80,7 @@ std::string HeaderText(const std::string& source, const std::vector<std::string>
 
 int Build(const BuildOptions& o, build::CProgressLines* lines) {
     const auto started = std::chrono::steady_clock::now();
+    CBuildStop stop;  // before the builder starts its threads
     if (o.from.size() != 2)
         return Fail("--from needs a kind and a source: --from chinese-poetry PKGDIR or --from text ROOT "
                     "(or --default for the default book)");
@@ -98,6 +103,7 @@ int Build(const BuildOptions& o, build::CProgressLines* lines) {
 
     build::CStagingDir staging;
     if (!staging.Create(o.out, &error)) return Fail(error);
+    stop.Watch(staging.Path());
 
     build::BookSettings settings;
     settings.headerWord = kHeaderWord;
@@ -139,7 +145,11 @@ int Build(const BuildOptions& o, build::CProgressLines* lines) {
         sizes[i] = std::filesystem::file_size(JoinPath(staging.Path(), kDataSetFiles[i]), ec);
         total += sizes[i];
     }
-    if (!staging.Commit(&error)) return Fail(error);
+    {
+        std::lock_guard<std::mutex> lock(stop.CommitLock());
+        if (!staging.Commit(&error)) return Fail(error);
+        stop.Committed();
+    }
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const build::BuildStats& s = builder.Stats();

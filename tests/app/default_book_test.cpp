@@ -49,6 +49,7 @@ private slots:
     void failureShowsTheToolsWordsAndKeepsTheButton_data();
     void failureShowsTheToolsWordsAndKeepsTheButton();
     void cancelStopsTheToolAndWhatItStarted();
+    void cancelTooLateOpensTheBook();
 
 private:
     // Starts the program over the scratch folders, where no book is.
@@ -300,6 +301,33 @@ void DefaultBookTest::cancelStopsTheToolAndWhatItStarted() {
     QCOMPARE(m_pApp->MainFrame(), window);
     QVERIFY(page->MakeButton()->isEnabled());
     QTRY_VERIFY(page->ProgressDialog() == nullptr);
+}
+
+void DefaultBookTest::cancelTooLateOpensTheBook() {
+    // The stand-in has put the book in place and ends well when stopped,
+    // as the tool does when the stop comes after the swap.
+    for (const char* rel : {"src/1_甲/書一/卷一.txt", "src/2_乙/書二/卷一.txt"}) {
+        std::filesystem::create_directories(std::filesystem::path(m_pRoot->File(rel)).parent_path());
+        m_pRoot->Write(rel, "# 題\n天地玄黃，宇宙洪荒。\n");
+    }
+    const QString program =
+        StandIn("for a; do [ \"$prev\" = --out ] && out=$a; prev=$a; done\n"
+                "mkdir -p \"$(dirname \"$out\")\"\n"
+                "'" KOTEN_TOOL_PATH "' build --from text '" + Scratch(QStringLiteral("src")).toUtf8() +
+                "' --out \"$out\" >/dev/null 2>&1 || exit 1\n"
+                "trap 'exit 0' TERM\n"
+                "echo 'progress 0 0 index writing the indexes' >&2\n"
+                "sleep 300 &\nwait\n");
+    CNoBookPage* page = StartWithoutBook();
+    QVERIFY(page);
+    QPointer<CMainFrame> emptyWindow = m_pApp->MainFrame();
+    page->Runner().SetProgram(program);
+    QSignalSpy progress(&page->Runner(), &CDefaultBookRunner::Progress);
+    QTest::mouseClick(page->MakeButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(progress.size(), 1, 20000);
+    page->Runner().Cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(m_pApp->MainFrame() != emptyWindow.data(), 20000);
+    QCOMPARE(m_pApp->MainFrame()->GetLeftForm()->Tree()->topLevelItemCount(), 2);
 }
 
 int main(int argc, char** argv) {
