@@ -1,5 +1,7 @@
 #include "bookbuild/poem_writer.h"
 
+#include <cstring>
+
 #include "bookbuild/bracket_notes.h"
 
 namespace koten::build {
@@ -16,8 +18,21 @@ bool CPoemWriter::Add(TextBlock b, std::string* error) {
 
 bool CPoemWriter::Heading(const std::string& t, std::string* error) { return Add(build::Heading(t), error); }
 
-bool CPoemWriter::Title(const std::string& t, std::string* error) {
-    return Add(m_Style.bracketNotes ? MarkBracketNotes(build::Heading(t)) : build::Heading(t), error);
+bool CPoemWriter::Title(const std::string& t, const std::string& author, std::string* error) {
+    TextBlock b = m_Style.bracketNotes ? MarkBracketNotes(build::Heading(t)) : build::Heading(t);
+    b.opensWork = true;
+    // "（唐）李白": the dynasty before a name is no part of it.
+    b.workAuthor = author;
+    for (const char* open : {"\xEF\xBC\x88", "("}) {  // （ (
+        const char* close = open[0] == '(' ? ")" : "\xEF\xBC\x89";
+        const std::size_t end = b.workAuthor.find(close);
+        if (b.workAuthor.rfind(open, 0) == 0 && end != std::string::npos && end + std::strlen(close) < b.workAuthor.size())
+            b.workAuthor.erase(0, end + std::strlen(close));
+    }
+    for (const TextLine& line : b.lines)
+        for (const TextRun& run : line)
+            if (!run.note) b.workTitle += run.text;
+    return Add(std::move(b), error);
 }
 
 bool CPoemWriter::Note(const std::vector<std::string>& lines, std::string* error) {
@@ -53,9 +68,9 @@ bool CPoemWriter::Poem(const json& j, std::string* error) {
             if (!bio.empty() && m_ShownBios.insert(author).second && !Note({bio}, error)) return false;
         }
         m_strLastAuthor = author;
-        if (!Title(title, error)) return false;
+        if (!Title(title, author, error)) return false;
     } else {
-        if (!Title(title, error)) return false;
+        if (!Title(title, author, error)) return false;
         std::string byline = source;
         if (!author.empty()) byline += (byline.empty() ? "" : "　") + author;
         if (!Add(Byline(byline), error)) return false;
