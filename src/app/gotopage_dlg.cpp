@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "core/contents/contents.h"
 
 namespace koten {
@@ -105,11 +107,16 @@ bool CGoToPageDlg::LookUp() {
         m_pWorkList->setCurrentRow(0);
         m_pWorkList->setVisible(true);
         m_pWorkList->setFocus();
+        m_pWorkList->setMinimumHeight(m_pWorkList->sizeHintForRow(0) * std::min<int>(8, m_pWorkList->count()) + 8);
+        m_pMessage->setPalette(palette());  // a choice to make, not an error
         m_pMessage->setText(tr("%n 首が見つかりました。選んで「移動」を押して下さい。", nullptr,
                                static_cast<int>(found.workPages.size())));
         return false;
     }
     if (!found.ok()) {
+        QPalette red = palette();
+        red.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
+        m_pMessage->setPalette(red);
         m_pMessage->setText(found.error);
         return false;
     }

@@ -300,7 +300,7 @@ void CMainFrame::OnWorksList() {
     const CWorks* works = Works();
     if (!at.IsValid() || !works) return;
     if (m_pWorksDlg) m_pWorksDlg->close();
-    auto* dlg = new CWorksDlg(m_pLeftForm->Contents(), *works, at.record, this);
+    auto* dlg = new CWorksDlg(m_pLeftForm->Contents(), *works, at, this);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     connect(dlg, &QDialog::accepted, this, [this, dlg] { GoToPage(dlg->Result()); });
     m_pWorksDlg = dlg;

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -12,8 +13,9 @@
 
 namespace koten {
 
-CWorksDlg::CWorksDlg(const CContents& contents, const CWorks& works, std::int32_t volume, QWidget* parent)
+CWorksDlg::CWorksDlg(const CContents& contents, const CWorks& works, const PageLocation& current, QWidget* parent)
     : QDialog(parent) {
+    const std::int32_t volume = current.record;
     setObjectName(QStringLiteral("worksDialog"));
     const PageLocation first{volume, volume > 0 && volume < contents.NodeCount() ? contents.Item(volume).curFileName
                                                                                  : 0};
@@ -43,7 +45,21 @@ CWorksDlg::CWorksDlg(const CContents& contents, const CWorks& works, std::int32_
     m_pList->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_pList->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_pList->header()->setStretchLastSection(false);
-    if (!m_Pages.empty()) m_pList->setCurrentItem(m_pList->topLevelItem(0));
+    QTreeWidgetItem* chosen = m_pList->topLevelItem(0);
+    for (std::size_t r = 0; r < m_Pages.size(); ++r)
+        if (m_Pages[r].page == current.page) {
+            chosen = m_pList->topLevelItem(static_cast<int>(r));
+            break;
+        }
+    if (chosen) {
+        m_pList->setCurrentItem(chosen);
+        m_pList->scrollToItem(chosen, QAbstractItemView::PositionAtCenter);
+    }
+    m_pFilter = new QLineEdit(this);
+    m_pFilter->setObjectName(QStringLiteral("worksFilter"));
+    m_pFilter->setPlaceholderText(tr("題・作者で絞り込み"));
+    m_pFilter->setClearButtonEnabled(true);
+    connect(m_pFilter, &QLineEdit::textChanged, this, &CWorksDlg::ApplyFilter);
     connect(m_pList, &QTreeWidget::itemActivated, this, [this] { accept(); });
 
     auto* count = new QLabel(m_Pages.empty() ? tr("この巻には題のある作品がありません。")
@@ -56,14 +72,28 @@ CWorksDlg::CWorksDlg(const CContents& contents, const CWorks& works, std::int32_
     connect(buttons, &QDialogButtonBox::accepted, this, &CWorksDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CWorksDlg::reject);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pFilter);
     layout->addWidget(m_pList);
     layout->addWidget(count);
     layout->addWidget(buttons);
     resize(520, 560);
 }
 
+void CWorksDlg::ApplyFilter(const QString& text) {
+    const QString t = text.trimmed();
+    QTreeWidgetItem* firstShown = nullptr;
+    for (int r = 0; r < m_pList->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* row = m_pList->topLevelItem(r);
+        const bool shown = t.isEmpty() || row->text(0).contains(t) || row->text(1).contains(t);
+        row->setHidden(!shown);
+        if (shown && !firstShown) firstShown = row;
+    }
+    if (!m_pList->currentItem() || m_pList->currentItem()->isHidden()) m_pList->setCurrentItem(firstShown);
+}
+
 void CWorksDlg::accept() {
-    const int row = m_pList->indexOfTopLevelItem(m_pList->currentItem());
+    QTreeWidgetItem* item = m_pList->currentItem();
+    const int row = item && !item->isHidden() ? m_pList->indexOfTopLevelItem(item) : -1;
     if (row < 0 || static_cast<std::size_t>(row) >= m_Pages.size()) return;
     m_Result = m_Pages[static_cast<std::size_t>(row)];
     QDialog::accept();

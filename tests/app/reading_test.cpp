@@ -748,7 +748,10 @@ void ReadingTest::worksAreCitedListedAndFoundByTitle() {
     QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("月下獨酌"));
     QCOMPARE(list->topLevelItem(2)->text(1), QStringLiteral("李白"));
     QCOMPARE(list->topLevelItem(2)->text(2), QStringLiteral("2"));
-    list->setCurrentItem(list->topLevelItem(2));
+    QCOMPARE(list->currentItem(), list->topLevelItem(0));  // the page on show's first
+    m_pFrame->WorksDialog()->Filter()->setText(QStringLiteral("獨酌"));
+    QVERIFY(list->topLevelItem(0)->isHidden());
+    QCOMPARE(list->currentItem(), list->topLevelItem(2));
     m_pFrame->WorksDialog()->accept();
     QVERIFY(WaitTitle(QStringLiteral("w-2")));
     // A poem begun on the page before is still that poem.
