@@ -76,7 +76,17 @@ bool CPoemWriter::Poem(const json& j, std::string* error) {
         if (!Add(Byline(byline), error)) return false;
     }
     const std::vector<std::string> prologue = Strings(j, "prologue");
-    if (m_Style.proseBody) {
+    if (m_Style.proseBody && m_Style.bracketNotes) {
+        // A note may run over several strings of the source (「(愍 一作：憫
+        // 煢煢」, 「一作：」, …): marked over the whole body, it joins the
+        // paragraph it follows; each line left is a paragraph.
+        TextBlock marked = MarkBracketNotes(Paragraph(body));
+        for (TextLine& line : marked.lines) {
+            TextBlock p;
+            p.lines.push_back(std::move(line));
+            if (!Add(std::move(p), error)) return false;
+        }
+    } else if (m_Style.proseBody) {
         if (!Prose(body, false, error)) return false;
     } else if (!Add(m_Style.bracketNotes ? MarkBracketNotes(Paragraph(body)) : Paragraph(body), error)) {
         return false;

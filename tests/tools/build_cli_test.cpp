@@ -356,12 +356,19 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     EXPECT_EQ(Search(notes, "此詩評語", false).size(), 1u);  // 水墨唐詩's file is simplified too
     EXPECT_EQ(Search(mainText, "塞外悲風切", false).size(), 1u);
     // Bracketed notes in verse are notes, and the line they cut is whole.
-    EXPECT_EQ(Search(notes, "一作", false).size(), 1u);  // one page: the poem's and its title's
+    EXPECT_EQ(Search(notes, "一作", false).size(), 2u);  // the poem's and its title's page, 古文觀止's
     EXPECT_EQ(Search(notes, "歇", false).size(), 1u);  // the title's note
     EXPECT_EQ(Search(mainText, "歇", false).size(), 0u);
     EXPECT_EQ(Search(mainText, "晚次", false).size(), 1u);
     EXPECT_EQ(Search(mainText, "一作", false).size(), 0u);
     EXPECT_EQ(Search(mainText, "頭生耳", false).size(), 1u);
+    // 古文觀止's notes too, one running over three strings of the source:
+    // the paragraph it follows keeps it, the next paragraph is main text.
+    EXPECT_EQ(Search(notes, "鄫", false).size(), 1u);
+    EXPECT_EQ(Search(notes, "鄶", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "鄶", false).size(), 0u);
+    EXPECT_EQ(Search(mainText, "生莊公", false).size(), 1u);
+    EXPECT_EQ(Search(notes, "生莊公", false).size(), 0u);
     EXPECT_EQ(Search(notes, "見某書", false).size(), 1u);
     EXPECT_EQ(Search(mainText, "見某書", false).size(), 0u);
     EXPECT_EQ(Search(mainText, "關關雎鳩", false).size(), 1u);
