@@ -309,14 +309,19 @@ TEST(BuildDefault, OptionsThatDoNotGoTogetherAreRefused) {
     }
 }
 
+// The package-like tree built into out with a small variant table.
+ToolRun BuildPoetryBook(test::TempDir& tmp, const std::string& out) {
+    std::string error;
+    if (!test::WritePoetryPackage(tmp.File("pkg/dist"), &error)) return ToolRun{1, std::string(), error};
+    WriteVariants(fs::path(tmp.path()) / "occ");
+    return RunTool(tmp, "build --from chinese-poetry " + Quote(tmp.File("pkg")) + " --variants " +
+                            Quote(tmp.File("occ")) + " --out " + Quote(out));
+}
+
 TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     test::TempDir tmp;
-    std::string error;
-    ASSERT_TRUE(test::WritePoetryPackage(tmp.File("pkg/dist"), &error)) << error;
-    WriteVariants(fs::path(tmp.path()) / "occ");
     const std::string out = tmp.File("book");
-    const ToolRun r = RunTool(tmp, "build --from chinese-poetry " + Quote(tmp.File("pkg")) + " --variants " +
-                                       Quote(tmp.File("occ")) + " --out " + Quote(out));
+    const ToolRun r = BuildPoetryBook(tmp, out);
     ASSERT_EQ(r.status, 0) << r.err;
 
     CContents contents;
@@ -384,14 +389,11 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
 // from the byline or the poet's heading. `works` prints the same list.
 TEST(BuildPoetry, ListsEachPoemWhereItsTitleStands) {
     test::TempDir tmp;
-    std::string error;
-    ASSERT_TRUE(test::WritePoetryPackage(tmp.File("pkg/dist"), &error)) << error;
-    WriteVariants(fs::path(tmp.path()) / "occ");
     const std::string out = tmp.File("book");
-    const ToolRun r = RunTool(tmp, "build --from chinese-poetry " + Quote(tmp.File("pkg")) + " --variants " +
-                                       Quote(tmp.File("occ")) + " --out " + Quote(out));
+    const ToolRun r = BuildPoetryBook(tmp, out);
     ASSERT_EQ(r.status, 0) << r.err;
     CWorks works;
+    std::string error;
     ASSERT_TRUE(works.Load(out, &error)) << error;
     ASSERT_GE(works.All().size(), 10u);
     CFileList files;
