@@ -108,6 +108,10 @@
         <source>%1 に対応する %2がありません。</source>
         <translation>There is no %2 to match %1.</translation>
     </message>
+    <message>
+        <source>「%1」という書名も作品名もありません。</source>
+        <translation>There is no book or work called “%1”.</translation>
+    </message>
 </context>
 <context>
     <name>koten::CAboutDlg</name>
@@ -181,10 +185,6 @@
         <translation>Go to Page</translation>
     </message>
     <message>
-        <source>例：唐詩三百首 五言絕句 3</source>
-        <translation>e.g. 唐詩三百首 五言絕句 3</translation>
-    </message>
-    <message>
         <source>頁(&amp;P)：</source>
         <translation>&amp;Page:</translation>
     </message>
@@ -205,16 +205,27 @@
         <translation>&amp;Citation:</translation>
     </message>
     <message>
-        <source>出典は「書名 巻 頁」（《書名》巻 第P頁 も可）。出典を入れるとそちらへ移ります。</source>
-        <translation>A citation reads “book volume page” (or 《book》volume 第P頁); when one is given, it is where the window goes.</translation>
-    </message>
-    <message>
         <source>移動</source>
         <translation>Go</translation>
     </message>
     <message>
         <source>キャンセル</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>例：唐詩三百首 五言絕句 3／李白 靜夜思</source>
+        <translation>e.g. 唐詩三百首 五言絕句 3 / 李白 靜夜思</translation>
+    </message>
+    <message>
+        <source>出典は「書名 巻 頁」（《書名》巻 第P頁 も可）、または作品の題（「作者 題」も可）。出典を入れるとそちらへ移ります。</source>
+        <translation>A citation is “book volume page” (《book》volume 第P頁 also works), or the title of a work (“author title” also works). With a citation entered, it is used instead of the page.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 首が見つかりました。選んで「移動」を押して下さい。</source>
+        <translation>
+            <numerusform>%n work found. Choose it and press “Go”.</numerusform>
+            <numerusform>%n works found. Choose one and press “Go”.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -562,6 +573,14 @@
         <source>前の検索の結果 %1 / %2</source>
         <translation>Previous search: hit %1 / %2</translation>
     </message>
+    <message>
+        <source>この巻の作品一覧(&amp;W)...</source>
+        <translation>&amp;Works in This Volume...</translation>
+    </message>
+    <message>
+        <source>作品一覧を読めませんでした：%1</source>
+        <translation>Could not read the list of works: %1</translation>
+    </message>
 </context>
 <context>
     <name>koten::CSCrollToolBar</name>
@@ -653,12 +672,54 @@
         <translation>F3 / Alt+F3 go to the next / previous hit on the page, Ctrl+F3 / Ctrl+Shift+F3 to the next / previous result page.</translation>
     </message>
     <message>
-        <source>Ctrl+G で書名・巻・頁を指定して移動します（例：唐詩三百首 五言絕句 3）。</source>
-        <translation>Ctrl+G goes to a book, volume and page (e.g. 唐詩三百首 五言絕句 3).</translation>
-    </message>
-    <message>
         <source>検索：「検索」タブでキーワードを入力し、Enter を押します。検索範囲は目録で選んだ部・書・巻、または「全体」です。一覧の行を選ぶと、その頁が検索語に印を付けて開きます。</source>
         <translation>Searching: type keywords in the Search tab and press Enter. The search range is the part, book or volume chosen in the contents, or the whole book. Choose a row of the list to open its page with the keywords marked.</translation>
+    </message>
+    <message>
+        <source>Ctrl+G で書名・巻・頁、または作品の題を指定して移動します（例：唐詩三百首 五言絕句 3、李白 靜夜思）。「一覧」の「この巻の作品一覧」で巻の作品を選べます。</source>
+        <translation>Ctrl+G goes to a book, volume and page, or to a work by its title (e.g. 唐詩三百首 五言絕句 3, 李白 靜夜思). List → Works in This Volume lists the volume’s works to choose from.</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CWorksDlg</name>
+    <message>
+        <source>作品一覧 %1</source>
+        <translation>Works %1</translation>
+    </message>
+    <message>
+        <source>題</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>作者</source>
+        <translation>Author</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>題・作者で絞り込み</source>
+        <translation>Filter by title or author</translation>
+    </message>
+    <message>
+        <source>この巻には題のある作品がありません。</source>
+        <translation>This volume has no titled works.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 首</source>
+        <translation>
+            <numerusform>%n work</numerusform>
+            <numerusform>%n works</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

@@ -108,6 +108,10 @@
         <source>%1 に対応する %2がありません。</source>
         <translation>没有与 %1 对应的 %2。</translation>
     </message>
+    <message>
+        <source>「%1」という書名も作品名もありません。</source>
+        <translation>没有名为“%1”的书或作品。</translation>
+    </message>
 </context>
 <context>
     <name>koten::CAboutDlg</name>
@@ -181,10 +185,6 @@
         <translation>跳转到页面</translation>
     </message>
     <message>
-        <source>例：唐詩三百首 五言絕句 3</source>
-        <translation>例：唐詩三百首 五言絕句 3</translation>
-    </message>
-    <message>
         <source>頁(&amp;P)：</source>
         <translation>页码(&amp;P)：</translation>
     </message>
@@ -205,16 +205,26 @@
         <translation>出处(&amp;C)：</translation>
     </message>
     <message>
-        <source>出典は「書名 巻 頁」（《書名》巻 第P頁 も可）。出典を入れるとそちらへ移ります。</source>
-        <translation>出处格式为“书名 卷 页”（也可写作《书名》卷 第P頁）。填写出处时即跳转到该处。</translation>
-    </message>
-    <message>
         <source>移動</source>
         <translation>跳转</translation>
     </message>
     <message>
         <source>キャンセル</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>例：唐詩三百首 五言絕句 3／李白 靜夜思</source>
+        <translation>例：唐詩三百首 五言絕句 3／李白 靜夜思</translation>
+    </message>
+    <message>
+        <source>出典は「書名 巻 頁」（《書名》巻 第P頁 も可）、または作品の題（「作者 題」も可）。出典を入れるとそちらへ移ります。</source>
+        <translation>出处为“书名 卷 页”（也可写作《书名》卷 第P页），或作品的题目（也可写作“作者 题目”）。填写出处时按出处跳转。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 首が見つかりました。選んで「移動」を押して下さい。</source>
+        <translation>
+            <numerusform>找到 %n 首。请选择后按“移动”。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -562,6 +572,14 @@
         <source>前の検索の結果 %1 / %2</source>
         <translation>上次检索的结果 %1 / %2</translation>
     </message>
+    <message>
+        <source>この巻の作品一覧(&amp;W)...</source>
+        <translation>本卷作品一览(&amp;W)...</translation>
+    </message>
+    <message>
+        <source>作品一覧を読めませんでした：%1</source>
+        <translation>无法读取作品一览：%1</translation>
+    </message>
 </context>
 <context>
     <name>koten::CSCrollToolBar</name>
@@ -653,12 +671,53 @@
         <translation>F3／Alt+F3 转到本页的下一个／上一个检索词，Ctrl+F3／Ctrl+Shift+F3 转到下一个／上一个结果页。</translation>
     </message>
     <message>
-        <source>Ctrl+G で書名・巻・頁を指定して移動します（例：唐詩三百首 五言絕句 3）。</source>
-        <translation>Ctrl+G 按书名、卷、页跳转（例：唐詩三百首 五言絕句 3）。</translation>
-    </message>
-    <message>
         <source>検索：「検索」タブでキーワードを入力し、Enter を押します。検索範囲は目録で選んだ部・書・巻、または「全体」です。一覧の行を選ぶと、その頁が検索語に印を付けて開きます。</source>
         <translation>检索：在“检索”标签中输入关键词并按 Enter。检索范围是在目录中选择的部、书、卷，或“全书”。选择列表中的一行，即打开该页并标出检索词。</translation>
+    </message>
+    <message>
+        <source>Ctrl+G で書名・巻・頁、または作品の題を指定して移動します（例：唐詩三百首 五言絕句 3、李白 靜夜思）。「一覧」の「この巻の作品一覧」で巻の作品を選べます。</source>
+        <translation>Ctrl+G 按书名、卷、页或作品题目跳转（例：唐詩三百首 五言絕句 3、李白 靜夜思）。“一览”菜单的“本卷作品一览”可从本卷作品中选择。</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CWorksDlg</name>
+    <message>
+        <source>作品一覧 %1</source>
+        <translation>作品一览 %1</translation>
+    </message>
+    <message>
+        <source>題</source>
+        <translation>题目</translation>
+    </message>
+    <message>
+        <source>作者</source>
+        <translation>作者</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>页</translation>
+    </message>
+    <message>
+        <source>題・作者で絞り込み</source>
+        <translation>按题目或作者筛选</translation>
+    </message>
+    <message>
+        <source>この巻には題のある作品がありません。</source>
+        <translation>本卷没有带题目的作品。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 首</source>
+        <translation>
+            <numerusform>%n 首</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>

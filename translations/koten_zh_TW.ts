@@ -108,6 +108,10 @@
         <source>%1 に対応する %2がありません。</source>
         <translation>沒有與 %1 對應的 %2。</translation>
     </message>
+    <message>
+        <source>「%1」という書名も作品名もありません。</source>
+        <translation>沒有名為「%1」的書或作品。</translation>
+    </message>
 </context>
 <context>
     <name>koten::CAboutDlg</name>
@@ -181,10 +185,6 @@
         <translation>跳至頁面</translation>
     </message>
     <message>
-        <source>例：唐詩三百首 五言絕句 3</source>
-        <translation>例：唐詩三百首 五言絕句 3</translation>
-    </message>
-    <message>
         <source>頁(&amp;P)：</source>
         <translation>頁碼(&amp;P)：</translation>
     </message>
@@ -205,16 +205,26 @@
         <translation>出處(&amp;C)：</translation>
     </message>
     <message>
-        <source>出典は「書名 巻 頁」（《書名》巻 第P頁 も可）。出典を入れるとそちらへ移ります。</source>
-        <translation>出處格式為「書名 卷 頁」（也可寫作《書名》卷 第P頁）。填寫出處時即跳至該處。</translation>
-    </message>
-    <message>
         <source>移動</source>
         <translation>跳至</translation>
     </message>
     <message>
         <source>キャンセル</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>例：唐詩三百首 五言絕句 3／李白 靜夜思</source>
+        <translation>例：唐詩三百首 五言絕句 3／李白 靜夜思</translation>
+    </message>
+    <message>
+        <source>出典は「書名 巻 頁」（《書名》巻 第P頁 も可）、または作品の題（「作者 題」も可）。出典を入れるとそちらへ移ります。</source>
+        <translation>出處為「書名 卷 頁」（也可寫作《書名》卷 第P頁），或作品的題目（也可寫作「作者 題目」）。填寫出處時按出處跳轉。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 首が見つかりました。選んで「移動」を押して下さい。</source>
+        <translation>
+            <numerusform>找到 %n 首。請選擇後按「移動」。</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -562,6 +572,14 @@
         <source>前の検索の結果 %1 / %2</source>
         <translation>上次檢索的結果 %1 / %2</translation>
     </message>
+    <message>
+        <source>この巻の作品一覧(&amp;W)...</source>
+        <translation>本卷作品一覽(&amp;W)...</translation>
+    </message>
+    <message>
+        <source>作品一覧を読めませんでした：%1</source>
+        <translation>無法讀取作品一覽：%1</translation>
+    </message>
 </context>
 <context>
     <name>koten::CSCrollToolBar</name>
@@ -653,12 +671,53 @@
         <translation>F3／Alt+F3 轉到本頁的下一個／上一個檢索詞，Ctrl+F3／Ctrl+Shift+F3 轉到下一個／上一個結果頁。</translation>
     </message>
     <message>
-        <source>Ctrl+G で書名・巻・頁を指定して移動します（例：唐詩三百首 五言絕句 3）。</source>
-        <translation>Ctrl+G 按書名、卷、頁跳轉（例：唐詩三百首 五言絕句 3）。</translation>
-    </message>
-    <message>
         <source>検索：「検索」タブでキーワードを入力し、Enter を押します。検索範囲は目録で選んだ部・書・巻、または「全体」です。一覧の行を選ぶと、その頁が検索語に印を付けて開きます。</source>
         <translation>檢索：在「檢索」標籤中輸入關鍵詞並按 Enter。檢索範圍是在目錄中選擇的部、書、卷，或「全書」。選擇列表中的一行，即開啟該頁並標出檢索詞。</translation>
+    </message>
+    <message>
+        <source>Ctrl+G で書名・巻・頁、または作品の題を指定して移動します（例：唐詩三百首 五言絕句 3、李白 靜夜思）。「一覧」の「この巻の作品一覧」で巻の作品を選べます。</source>
+        <translation>Ctrl+G 按書名、卷、頁或作品題目跳轉（例：唐詩三百首 五言絕句 3、李白 靜夜思）。「一覽」選單的「本卷作品一覽」可從本卷作品中選擇。</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CWorksDlg</name>
+    <message>
+        <source>作品一覧 %1</source>
+        <translation>作品一覽 %1</translation>
+    </message>
+    <message>
+        <source>題</source>
+        <translation>題目</translation>
+    </message>
+    <message>
+        <source>作者</source>
+        <translation>作者</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>頁</translation>
+    </message>
+    <message>
+        <source>題・作者で絞り込み</source>
+        <translation>按題目或作者篩選</translation>
+    </message>
+    <message>
+        <source>この巻には題のある作品がありません。</source>
+        <translation>本卷沒有帶題目的作品。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 首</source>
+        <translation>
+            <numerusform>%n 首</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>開啟</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>關閉</translation>
     </message>
 </context>
 </TS>

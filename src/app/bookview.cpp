@@ -287,17 +287,31 @@ void CBookView::ScrollOrTurn(int step) {
     });
 }
 
-void CBookView::FetchSelection(const std::function<void(const QString&)>& done) {
+void CBookView::FetchSelectionPlace(const std::function<void(const QString&, int, int)>& done) {
     if (IsBlank()) {
-        done(QString());
+        done(QString(), -1, -1);
         return;
     }
+    // Headings that start before a boundary point are counted by comparing
+    // a range at each heading's start with the point.
+    static const QString script = QStringLiteral(
+        "(function(){var s=window.getSelection();"
+        "if(!s||s.rangeCount===0||s.isCollapsed)return [String(s||''),-1,-1];"
+        "var r=s.getRangeAt(0),hs=document.querySelectorAll('h4');"
+        "function before(c,o){var p=document.createRange();p.setStart(c,o);var n=0;"
+        "for(var i=0;i<hs.length;i++){var q=document.createRange();q.setStartBefore(hs[i]);"
+        "if(q.compareBoundaryPoints(Range.START_TO_START,p)<0)n++;}return n;}"
+        "return [String(s),before(r.startContainer,r.startOffset),before(r.endContainer,r.endOffset)];})()");
     QPointer<CBookView> self(this);
-    page()->runJavaScript(QStringLiteral("String(window.getSelection())"), QWebEngineScript::ApplicationWorld,
-                          [self, done](const QVariant& text) {
-                              if (!self) return;
-                              done(text.isValid() ? text.toString() : self->selectedText());
-                          });
+    page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self, done](const QVariant& v) {
+        if (!self) return;
+        const QVariantList l = v.toList();
+        if (l.size() != 3) {
+            done(self->selectedText(), -1, -1);
+            return;
+        }
+        done(l.at(0).toString(), l.at(1).toInt(), l.at(2).toInt());
+    });
 }
 
 void CBookView::ShowFindBar() {

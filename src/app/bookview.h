@@ -63,10 +63,14 @@ public:
     void Copy();
     void SelectAll();
     // The selected text of the page ("" when none), as the engine last
-    // reported it; FetchSelection asks the page itself (also while the
-    // viewer has no focus) and calls done with the text.
+    // reported it; FetchSelectionPlace asks the page itself (also while the
+    // viewer has no focus) and calls done with the text and where it lies
+    // (a JavaScript answer, so a moment later).
     QString SelectionText() const { return selectedText(); }
-    void FetchSelection(const std::function<void(const QString&)>& done);
+    // Where it lies: how many of the page's headings
+    // (<h4>) begin before its start and before its end (core/contents/
+    // works.h counts places so); -1 for both with no selection.
+    void FetchSelectionPlace(const std::function<void(const QString&, int fromHeadings, int toHeadings)>& done);
     // Prints at once, without a dialog, on the printer settings of this
     // view (the default printer unless changed). Without any printer and
     // without an output file it asks with the print dialog instead. A PDF

@@ -4,8 +4,11 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/contents/contents.h"
 
@@ -20,7 +23,7 @@ CGoToPageDlg::CGoToPageDlg(const CContents& contents, const CVariantTable* varia
     m_pPage->setObjectName(QStringLiteral("pageField"));
     m_pCitation = new QLineEdit(this);
     m_pCitation->setObjectName(QStringLiteral("citationField"));
-    m_pCitation->setPlaceholderText(tr("例：唐詩三百首 五言絕句 3"));
+    m_pCitation->setPlaceholderText(tr("例：唐詩三百首 五言絕句 3／李白 靜夜思"));
     m_pCitation->setMinimumWidth(320);
     m_pMessage = new QLabel(this);
     m_pMessage->setObjectName(QStringLiteral("messageLabel"));
@@ -45,7 +48,9 @@ CGoToPageDlg::CGoToPageDlg(const CContents& contents, const CVariantTable* varia
     }
     form->addRow(pageLabel, m_pPage);
     form->addRow(tr("出典(&C)："), m_pCitation);
-    auto* hint = new QLabel(tr("出典は「書名 巻 頁」（《書名》巻 第P頁 も可）。出典を入れるとそちらへ移ります。"), this);
+    auto* hint = new QLabel(
+        tr("出典は「書名 巻 頁」（《書名》巻 第P頁 も可）、または作品の題（「作者 題」も可）。出典を入れるとそちらへ移ります。"),
+        this);
     hint->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("移動"));
@@ -59,26 +64,59 @@ CGoToPageDlg::CGoToPageDlg(const CContents& contents, const CVariantTable* varia
         m_pMessage->clear();
     });
 
+    m_pWorkList = new QListWidget(this);
+    m_pWorkList->setObjectName(QStringLiteral("workList"));
+    m_pWorkList->setVisible(false);
+    connect(m_pWorkList, &QListWidget::itemActivated, this, [this] { accept(); });
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(hint);
     layout->addWidget(m_pMessage);
+    layout->addWidget(m_pWorkList);
     layout->addWidget(buttons);
     (current.IsValid() ? m_pPage : m_pCitation)->setFocus();
     if (current.IsValid()) m_pPage->selectAll();
 }
 
 bool CGoToPageDlg::LookUp() {
+    // A work chosen from the list of those the same text named.
+    const QString typed = !m_pCitation->text().trimmed().isEmpty() ? m_pCitation->text() : m_pPage->text();
+    if (!m_ListedPages.empty() && typed == m_strListed && m_pWorkList->currentRow() >= 0 &&
+        static_cast<std::size_t>(m_pWorkList->currentRow()) < m_ListedPages.size()) {
+        m_Result = m_ListedPages[static_cast<std::size_t>(m_pWorkList->currentRow())];
+        return true;
+    }
+    m_pWorkList->clear();
+    m_pWorkList->setVisible(false);
+    m_ListedPages.clear();
     PageLookup found = !m_pCitation->text().trimmed().isEmpty() || !m_Current.IsValid()
-                           ? LookUpCitation(m_Contents, m_pVariants, m_pCitation->text())
+                           ? LookUpCitationOrWork(m_Contents, m_pVariants, m_pWorks, m_pCitation->text())
                            : LookUpPageInVolume(m_Contents, m_Current.record, m_pPage->text());
-    // A citation typed into the page field (it has the focus) is taken as
-    // one; when it is none either, the page field's own message stands.
+    // A citation or title typed into the page field (it has the focus) is
+    // taken as one; when it is none either, the page field's own message
+    // stands.
     if (!found.ok() && m_pCitation->text().trimmed().isEmpty() && m_Current.IsValid()) {
-        const PageLookup cited = LookUpCitation(m_Contents, m_pVariants, m_pPage->text());
+        const PageLookup cited = LookUpCitationOrWork(m_Contents, m_pVariants, m_pWorks, m_pPage->text());
         if (cited.ok()) found = cited;
     }
+    if (found.ok() && found.workPages.size() > 1) {
+        m_ListedPages = found.workPages;
+        m_strListed = typed;
+        m_pWorkList->addItems(found.workCitations);
+        m_pWorkList->setCurrentRow(0);
+        m_pWorkList->setVisible(true);
+        m_pWorkList->setFocus();
+        m_pWorkList->setMinimumHeight(m_pWorkList->sizeHintForRow(0) * std::min<int>(8, m_pWorkList->count()) + 8);
+        m_pMessage->setPalette(palette());  // a choice to make, not an error
+        m_pMessage->setText(tr("%n 首が見つかりました。選んで「移動」を押して下さい。", nullptr,
+                               static_cast<int>(found.workPages.size())));
+        return false;
+    }
     if (!found.ok()) {
+        QPalette red = palette();
+        red.setColor(QPalette::WindowText, QColor(0xC0, 0, 0));
+        m_pMessage->setPalette(red);
         m_pMessage->setText(found.error);
         return false;
     }

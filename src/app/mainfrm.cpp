@@ -1,3 +1,4 @@
+#include "core/contents/works.h"
 #include "app/mainfrm.h"
 
 #include <QAction>
@@ -157,7 +158,7 @@ void CMainFrame::CreateMenus() {
     for (int id : {ID_TEXT_LARGER, ID_TEXT_SMALLER, ID_TEXT_NORMAL}) textSize->addAction(m_Actions.value(id));
     view->addAction(m_Actions.value(ID_VERTICAL_TEXT));
     addMenu(tr("一覧(&L)"), {ID_PAGE_PREV, ID_PAGE_NEXT, 0, ID_VOLUME_PREV, ID_VOLUME_NEXT, 0, ID_GOTO_PAGE,
-                            ID_READ_FROM_HERE, 0, ID_HIT_PREV, ID_HIT_NEXT, 0, ID_RESULT_PREV,
+                            ID_WORKS_LIST, ID_READ_FROM_HERE, 0, ID_HIT_PREV, ID_HIT_NEXT, 0, ID_RESULT_PREV,
                             ID_RESULT_NEXT});
     addMenu(tr("ヘルプ(&H)"), {ID_APP_ABOUT, ID_OPEN_HELP});
     // Reading commands in the edit menu, after its own items.

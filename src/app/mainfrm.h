@@ -47,6 +47,8 @@ namespace koten {
 
 class CBookView;
 class CGoToPageDlg;
+class CWorks;
+class CWorksDlg;
 class CHelpWnd;
 class CLeftForm;
 class CSCrollToolBar;
@@ -91,8 +93,17 @@ public:
     // Reading commands.
     void OnGoToPage();  // opens the go-to-page dialog (GoToPageDialog)
     void OnReadFromHere();
+    // Copies the selection with its citation: with the poem's author and
+    // title when the selection lies within one (the book's works list).
     void OnCopyWithCitation();
     void OnFindInPage();
+    // "作品一覧": the works of the volume on show (WorksDialog); opening one
+    // goes to its page.
+    void OnWorksList();
+    CWorksDlg* WorksDialog() const;
+    // The book's works list, read on first use (null: the book has none or
+    // it cannot be read, which the status bar says once).
+    const CWorks* Works();
     // Shows a page and makes it the reading position; false when it cannot
     // be shown. The search range stays.
     bool GoToPage(const PageLocation& at);
@@ -187,7 +198,10 @@ private:
     QLabel* m_pStatusPage = nullptr;
     QLabel* m_pStatusHit = nullptr;
     QPointer<CGoToPageDlg> m_pGoToDlg;
+    QPointer<CWorksDlg> m_pWorksDlg;
     QPointer<CHelpWnd> m_pHelpWnd;
+    std::unique_ptr<CWorks> m_pWorks;
+    QString m_strWorksDir;  // the data folder m_pWorks was read from
     std::unique_ptr<QSettings> m_pSettings;
     bool m_bStartsCompanion = true;
     QPointer<QWidget> m_pNoBookPage;

@@ -8,9 +8,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
 
@@ -23,8 +25,10 @@
 #include "app/reading_settings.h"
 #include "app/start_page.h"
 #include "app/scrolltoolbar.h"
+#include "app/works_dlg.h"
 #include "app/st_splitterwnd.h"
 #include "core/contents/result_table.h"
+#include "core/contents/works.h"
 #include "panel/leftform.h"
 #include "panel/panel_ids.h"
 
@@ -39,6 +43,7 @@ constexpr const char* kStartContinue = "continue";
 
 void CMainFrame::CreateReadingActions() {
     AddAction(ID_GOTO_PAGE, tr("頁へ移動(&G)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    AddAction(ID_WORKS_LIST, tr("この巻の作品一覧(&W)..."));
     AddAction(ID_READ_FROM_HERE, tr("この頁から読む(&R)"));
     AddAction(ID_COPY_CITATION, tr("出典付きでコピー(&T)"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -162,6 +167,12 @@ bool CMainFrame::OnUpdateReadingCmdUI(CCmdUI& ui) {
     case ID_GOTO_PAGE:
         ui.Enable(m_pLeftForm && m_pLeftForm->NodeCount() > 1);
         return true;
+    case ID_WORKS_LIST:
+        // Whether the book has a list at all is a file check; it is read on
+        // first use.
+        ui.Enable(PageOnShow().IsValid() && m_pLeftForm &&
+                  QFileInfo::exists(QDir(m_pLeftForm->DataDir()).filePath(QString::fromLatin1(kWorksFileName))));
+        return true;
     case ID_READ_FROM_HERE:
         ui.Enable(page && m_pLeftForm && m_pLeftForm->ReadingState().IsResultOnShow() && m_ResultAt.IsValid());
         return true;
@@ -203,6 +214,7 @@ bool CMainFrame::OnReadingCmdMsg(int id) {
     switch (id) {
     case ID_GOTO_PAGE: OnGoToPage(); return true;
     case ID_READ_FROM_HERE: OnReadFromHere(); return true;
+    case ID_WORKS_LIST: OnWorksList(); return true;
     case ID_COPY_CITATION: OnCopyWithCitation(); return true;
     case ID_FIND_IN_PAGE: OnFindInPage(); return true;
     case ID_TEXT_LARGER: m_pBookView->StepTextSize(1); return true;
@@ -228,6 +240,7 @@ void CMainFrame::OnGoToPage() {
     }
     CLeftForm* f = m_pLeftForm;
     auto* dlg = new CGoToPageDlg(f->Contents(), &f->Index().Variants(), PageOnShow(), this);
+    dlg->SetWorks(Works());
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     connect(dlg, &QDialog::accepted, this, [this, dlg] { GoToPage(dlg->Result()); });
     m_pGoToDlg = dlg;
@@ -250,16 +263,48 @@ void CMainFrame::OnReadFromHere() {
 }
 
 void CMainFrame::OnCopyWithCitation() {
-    const QString citation = CitationLine(m_pLeftForm->Contents(), PageOnShow());
-    if (citation.isEmpty()) return;
-    // The selection comes from the page a moment later; the citation is
-    // the one of the page on show now.
-    m_pBookView->FetchSelection([citation](const QString& selection) {
+    const PageLocation at = PageOnShow();
+    if (CitationLine(m_pLeftForm->Contents(), at).isEmpty()) return;
+    // The selection and where it lies come from the page a moment later;
+    // the citation is the one of the page on show now.
+    QPointer<CMainFrame> self(this);
+    m_pBookView->FetchSelectionPlace([self, at](const QString& selection, int fromHeadings, int toHeadings) {
+        if (!self) return;
+        const QString citation =
+            CitationLine(self->m_pLeftForm->Contents(), self->Works(), at, fromHeadings, toHeadings);
         QString text = selection;
         while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
         if (!text.isEmpty()) text += QLatin1Char('\n');
         QApplication::clipboard()->setText(text + citation);
     });
+}
+
+const CWorks* CMainFrame::Works() {
+    const QString dir = m_pLeftForm ? m_pLeftForm->DataDir() : QString();
+    if (m_pWorks && dir == m_strWorksDir) return m_pWorks->Empty() ? nullptr : m_pWorks.get();
+    m_pWorks = std::make_unique<CWorks>();
+    m_strWorksDir = dir;
+    std::string error;
+    if (dir.isEmpty() || !m_pWorks->Load(QFile::encodeName(dir).toStdString(), &error)) {
+        if (!error.empty())
+            statusBar()->showMessage(tr("作品一覧を読めませんでした：%1").arg(QString::fromStdString(error)), 10000);
+        m_pWorks = std::make_unique<CWorks>();  // none
+    }
+    return m_pWorks->Empty() ? nullptr : m_pWorks.get();
+}
+
+CWorksDlg* CMainFrame::WorksDialog() const { return m_pWorksDlg.data(); }
+
+void CMainFrame::OnWorksList() {
+    const PageLocation at = PageOnShow();
+    const CWorks* works = Works();
+    if (!at.IsValid() || !works) return;
+    if (m_pWorksDlg) m_pWorksDlg->close();
+    auto* dlg = new CWorksDlg(m_pLeftForm->Contents(), *works, at, this);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dlg, &QDialog::accepted, this, [this, dlg] { GoToPage(dlg->Result()); });
+    m_pWorksDlg = dlg;
+    dlg->open();
 }
 
 void CMainFrame::OnFindInPage() { m_pBookView->ShowFindBar(); }

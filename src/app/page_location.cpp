@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/contents/contents.h"
+#include "core/contents/works.h"
 #include "core/corpus/filelist.h"
 #include "core/search/variants.h"
 
@@ -152,6 +153,26 @@ QString CitationLine(const CContents& contents, const PageLocation& at) {
     return QStringLiteral("《%1》%2 第%3頁").arg(bookName, NameOf(contents, at.record)).arg(at.page);
 }
 
+QString CitationLine(const CContents& contents, const CWorks* works, const PageLocation& at, int fromHeadings,
+                     int toHeadings) {
+    const QString line = CitationLine(contents, at);
+    const std::int64_t doc = DocOfLocation(contents, at);
+    if (line.isEmpty() || !works || doc < 0 || fromHeadings < 0 || toHeadings < fromHeadings) return line;
+    const auto d = static_cast<std::uint32_t>(doc);
+    const WorkTag* w =
+        works->Holding(d, static_cast<std::uint32_t>(fromHeadings), d, static_cast<std::uint32_t>(toHeadings));
+    return w ? QString::fromStdString(WorkLabel(*w)) + line : line;
+}
+
+std::int64_t DocOfLocation(const CContents& contents, const PageLocation& at) {
+    if (!IsRecord(contents, at.record)) return -1;
+    const NodeItem& vol = contents.Item(at.record);
+    if (vol.level != kVolumeLevel || vol.docID < 1 || at.page < vol.curFileName ||
+        at.page >= vol.curFileName + vol.docNo)
+        return -1;
+    return static_cast<std::int64_t>(vol.docID) - 1 + (at.page - vol.curFileName);
+}
+
 PageLocation LocationOfDoc(const CContents& contents, CFileList* files, std::uint32_t doc) {
     for (std::int32_t r = 1; r < contents.NodeCount(); ++r) {
         const NodeItem& rec = contents.Item(r);
@@ -217,8 +238,11 @@ PageLookup LookUpCitation(const CContents& contents, const CVariantTable* varian
     // looked through together.
     const std::vector<std::int32_t> books =
         FindByName(contents, RecordsOfLevel(contents, kBookLevel), bookName, variants, false);
-    if (books.empty())
-        return Failed(QCoreApplication::translate("PageLocation", "「%1」という書名はありません。").arg(bookName));
+    if (books.empty()) {
+        PageLookup none = Failed(QCoreApplication::translate("PageLocation", "「%1」という書名はありません。").arg(bookName));
+        none.noSuchBook = true;
+        return none;
+    }
     const std::int32_t book = books.front();
     const QString bookShown = QStringLiteral("《%1》").arg(NameOf(contents, book));
     std::vector<std::int32_t> volumes;
@@ -248,6 +272,33 @@ PageLookup LookUpCitation(const CContents& contents, const CVariantTable* varian
     }
     if (page == 0 && pageText.isEmpty()) page = FirstPage(contents, volume);
     return PageOf(contents, volume, page, pageText, bookShown + NameOf(contents, volume));
+}
+
+PageLookup LookUpCitationOrWork(const CContents& contents, const CVariantTable* variants, const CWorks* works,
+                                const QString& text) {
+    const QString t = text.trimmed();
+    // "作者〈題〉《書名》卷 第P頁": the citation after the work's label.
+    const qsizetype close = t.indexOf(QChar(0x3009));  // 〉
+    if (close > 0 && close + 1 < t.size() && t.at(close + 1) == QChar(0x300A)) {  // 《
+        const PageLookup cited = LookUpCitation(contents, variants, t.mid(close + 1));
+        if (cited.ok()) return cited;
+    }
+    PageLookup cited = LookUpCitation(contents, variants, t);
+    if (cited.ok() || !works || works->Empty() || t.isEmpty()) return cited;
+    PageLookup named;
+    for (const WorkTag* w : works->Find(t.toStdString(), variants)) {
+        const PageLocation at = LocationOfDoc(contents, nullptr, w->startDoc);
+        if (!at.IsValid()) continue;
+        named.workPages.push_back(at);
+        named.workCitations.push_back(QString::fromStdString(WorkLabel(*w)) + CitationLine(contents, at));
+    }
+    if (named.workPages.empty()) {
+        if (cited.noSuchBook)
+            cited.error = QCoreApplication::translate("PageLocation", "「%1」という書名も作品名もありません。").arg(t);
+        return cited;
+    }
+    named.at = named.workPages.front();
+    return named;
 }
 
 }  // namespace koten

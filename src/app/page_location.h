@@ -11,12 +11,14 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 namespace koten {
 
 class CContents;
 class CFileList;
 class CVariantTable;
+class CWorks;
 
 struct PageLocation {
     std::int32_t record = 0;  // volume record; 0: no page
@@ -31,6 +33,15 @@ QString PageCountText(const CContents& contents, const PageLocation& at);
 // "《書名》卷名 第P頁": the book is the volume's parent record. Empty for
 // no page.
 QString CitationLine(const CContents& contents, const PageLocation& at);
+// The citation of a stretch of the page at, between the points after
+// fromHeadings and toHeadings of its headings (core/contents/works.h): with
+// the work's author and title before it when the stretch lies within one
+// work ("李白〈靜夜思〉《唐詩三百首》五言絕句 第3頁"), else CitationLine.
+// works may be null.
+QString CitationLine(const CContents& contents, const CWorks* works, const PageLocation& at, int fromHeadings,
+                     int toHeadings);
+// The document (0-based) of a page; -1 for none.
+std::int64_t DocOfLocation(const CContents& contents, const PageLocation& at);
 
 // The volume (level 3) holding document doc (0-based) and the document's
 // page number (from its stored name when the file list has it, else its
@@ -42,6 +53,11 @@ PageLocation LocationOfDoc(const CContents& contents, CFileList* files, std::uin
 struct PageLookup {
     PageLocation at;
     QString error;
+    bool noSuchBook = false;  // the citation's book name names no book
+    // When works were named: each work's page and citation, in book order
+    // (at is the first).
+    std::vector<PageLocation> workPages;
+    QStringList workCitations;
     bool ok() const { return at.IsValid() && error.isEmpty(); }
 };
 
@@ -54,6 +70,12 @@ PageLookup LookUpPageInVolume(const CContents& contents, std::int32_t volume, co
 // its name before "・" ("卷一" for "卷一・周文"). Without a page the volume's
 // first page; without a volume a book's only volume.
 PageLookup LookUpCitation(const CContents& contents, const CVariantTable* variants, const QString& text);
+// A citation as above, also with a work's author and title before it (the
+// line 出典付きでコピー writes for a selection within one poem); else, when
+// the book has works (works may be null), works named by text: a title,
+// "作者 題" or "作者〈題〉" (CWorks::Find).
+PageLookup LookUpCitationOrWork(const CContents& contents, const CVariantTable* variants, const CWorks* works,
+                                const QString& text);
 
 // Page number typed as digits (ASCII or full width), optionally as
 // "第…頁"; -1 when the text is no such number.

@@ -68,7 +68,7 @@ QString CStartPage::Html(const CContents& contents, const StartPageContent& cont
         QT_TR_NOOP("検索：「検索」タブでキーワードを入力し、Enter を押します。"
                    "検索範囲は目録で選んだ部・書・巻、または「全体」です。一覧の行を選ぶと、その頁が検索語に印を付けて開きます。"),
         QT_TR_NOOP("F3／Alt+F3 で頁の中の次・前の検索語へ、Ctrl+F3／Ctrl+Shift+F3 で次・前の結果の頁へ。"),
-        QT_TR_NOOP("Ctrl+G で書名・巻・頁を指定して移動します（例：唐詩三百首 五言絕句 3）。"),
+        QT_TR_NOOP("Ctrl+G で書名・巻・頁、または作品の題を指定して移動します（例：唐詩三百首 五言絕句 3、李白 靜夜思）。「一覧」の「この巻の作品一覧」で巻の作品を選べます。"),
     };
     for (const char* step : steps) html += QStringLiteral("<li>%1</li>").arg(Esc(tr(step)));
     html += QStringLiteral("</ul></body></html>");

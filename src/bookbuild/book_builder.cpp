@@ -7,6 +7,7 @@
 #include "core/common/utf.h"
 #include "core/dataset/contents_writer.h"
 #include "core/dataset/variant_writer.h"
+#include "core/dataset/works_writer.h"
 #include "core/search/variants.h"
 
 namespace koten::build {
@@ -67,6 +68,8 @@ bool CBookBuilder::Open(const BookSettings& settings, std::string* error) {
     m_pPaginator = std::make_unique<CPaginator>(
         [this](std::vector<TextBlock>& blocks, std::string* err) { return WritePage(blocks, err); });
     m_Stats.groups = m_VariantGroups.size();
+    m_Works.clear();
+    m_bWorkOpen = false;
     m_bOpen = true;
     return true;
 }
@@ -134,6 +137,8 @@ bool CBookBuilder::AddBlock(TextBlock block, std::string* error) {
 bool CBookBuilder::EndVolume(std::string* error) {
     if (m_nVolume < 0) return Fail(error, "no volume to end");
     if (!m_pPaginator->Flush(error)) return false;
+    // A work runs to the end of its volume at most.
+    if (m_nPage > 0) CloseWork(static_cast<std::uint32_t>(m_Stats.documents - 1), kToPageEnd);
     if (m_nPage == 0)
         return Fail(error, "volume \"" + m_strPart + "\\" + m_strBook + "\\" + m_strVolume + "\" has no text");
     m_nVolume = -1;
@@ -151,12 +156,30 @@ bool CBookBuilder::WritePage(std::vector<TextBlock>& blocks, std::string* error)
 
     WriteStoredPage(PageLabel{m_strBook, m_strVolume, m_nPage}, blocks, m_strHtml, m_Chars);
     const auto doc = static_cast<std::uint32_t>(m_Stats.documents);
+    // Every heading ends the work before it; a title opens the next.
+    std::uint32_t heading = 0;
+    for (const TextBlock& b : blocks) {
+        if (b.kind != TextBlock::kHeading) continue;
+        CloseWork(doc, heading);
+        if (b.opensWork && !b.workTitle.empty()) {
+            m_Works.push_back(WorkTag{doc, heading, doc, kToPageEnd, b.workAuthor, b.workTitle});
+            m_bWorkOpen = true;
+        }
+        ++heading;
+    }
     if (!m_FileList.AddDocument(name, m_strHtml, error)) return false;
     if (const IndexingError e = m_pIndexer->Add(doc, m_Chars)) return Fail(error, e.Message());
     ++m_Stats.documents;
     m_Stats.contentsBytes += m_strHtml.size();
     for (int idx : {m_nPart, m_nBook, m_nVolume}) ++m_NodeItem[static_cast<std::size_t>(idx)].docNo;
     return true;
+}
+
+void CBookBuilder::CloseWork(std::uint32_t doc, std::uint32_t heading) {
+    if (!m_bWorkOpen) return;
+    m_Works.back().endDoc = doc;
+    m_Works.back().endHeading = heading;
+    m_bWorkOpen = false;
 }
 
 bool CBookBuilder::Finish(std::string* error) {
@@ -173,6 +196,8 @@ bool CBookBuilder::Finish(std::string* error) {
     m_Stats.spillRuns = m_pIndexer->SpillRuns();
     if (!WriteVariantTable(m_strDir, m_VariantGroups, error)) return false;
     if (!WriteContents(m_strDir, m_NodeItem, error)) return false;
+    if (!m_Works.empty() && !WriteWorks(m_strDir, m_Works, error)) return false;
+    m_Stats.works = m_Works.size();
     m_Stats.records = m_NodeItem.size();
     m_bOpen = false;
     return true;

@@ -2,7 +2,8 @@
 // hands it into a complete data set in one folder: the corpus store
 // (Index-fl.h, Index-fl.cnt), the three indexes (whole text, "_content" main
 // text, "_desc" annotations), the variant table (yitizi.txt) and the
-// contents records (vesk.dir).
+// contents records (vesk.dir); and, when headings open works (poems, texts),
+// the works list (Index-works.tsv).
 //
 // Calls come in book order: BeginPart, BeginBook, BeginVolume, AddBlock…,
 // EndVolume, …, Finish. Pages are cut from each volume's blocks (paginator),
@@ -31,6 +32,7 @@
 #include "bookbuild/paginator.h"
 #include "bookbuild/text_block.h"
 #include "core/contents/node_item.h"
+#include "core/contents/works.h"
 #include "core/dataset/filelist_writer.h"
 
 namespace koten::build {
@@ -49,6 +51,7 @@ struct BuildStats {
     std::uint64_t records = 0;
     std::uint64_t volumes = 0;
     std::uint64_t groups = 0;
+    std::uint64_t works = 0;
     std::uint64_t contentsBytes = 0;
     std::size_t spillRuns = 0;
 };
@@ -79,6 +82,7 @@ private:
     bool AddRecord(int level, const std::string& name, std::string* error);
     bool EndBook(std::string* error);
     bool WritePage(std::vector<TextBlock>& blocks, std::string* error);
+    void CloseWork(std::uint32_t doc, std::uint32_t heading);
 
     std::string m_strDir;
     std::vector<std::vector<std::uint32_t>> m_VariantGroups;
@@ -91,6 +95,9 @@ private:
     int m_nPart = -1, m_nBook = -1, m_nVolume = -1;  // record indexes in m_NodeItem
     std::string m_strPart, m_strBook, m_strVolume;
     int m_nPage = 0;  // last page number written in the current volume
+
+    std::vector<WorkTag> m_Works;
+    bool m_bWorkOpen = false;  // m_Works.back() has no end yet
 
     std::string m_strHtml;
     std::vector<CharPosition> m_Chars;

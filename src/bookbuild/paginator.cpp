@@ -159,6 +159,7 @@ bool CPaginator::Add(TextBlock block, std::string* error) {
         if (!Emit(false, error)) return false;
         if (parts.second.Empty()) return true;
         block = std::move(parts.second);
+        block.opensWork = false;  // the work opened with the first part
     }
 }
 

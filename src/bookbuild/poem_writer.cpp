@@ -1,5 +1,7 @@
 #include "bookbuild/poem_writer.h"
 
+#include <cstring>
+
 #include "bookbuild/bracket_notes.h"
 
 namespace koten::build {
@@ -16,8 +18,21 @@ bool CPoemWriter::Add(TextBlock b, std::string* error) {
 
 bool CPoemWriter::Heading(const std::string& t, std::string* error) { return Add(build::Heading(t), error); }
 
-bool CPoemWriter::Title(const std::string& t, std::string* error) {
-    return Add(m_Style.bracketNotes ? MarkBracketNotes(build::Heading(t)) : build::Heading(t), error);
+bool CPoemWriter::Title(const std::string& t, const std::string& author, std::string* error) {
+    TextBlock b = m_Style.bracketNotes ? MarkBracketNotes(build::Heading(t)) : build::Heading(t);
+    b.opensWork = true;
+    // "（唐）李白": the dynasty before a name is no part of it.
+    b.workAuthor = author;
+    for (const char* open : {"\xEF\xBC\x88", "("}) {  // （ (
+        const char* close = open[0] == '(' ? ")" : "\xEF\xBC\x89";
+        const std::size_t end = b.workAuthor.find(close);
+        if (b.workAuthor.rfind(open, 0) == 0 && end != std::string::npos && end + std::strlen(close) < b.workAuthor.size())
+            b.workAuthor.erase(0, end + std::strlen(close));
+    }
+    for (const TextLine& line : b.lines)
+        for (const TextRun& run : line)
+            if (!run.note) b.workTitle += run.text;
+    return Add(std::move(b), error);
 }
 
 bool CPoemWriter::Note(const std::vector<std::string>& lines, std::string* error) {
@@ -53,15 +68,25 @@ bool CPoemWriter::Poem(const json& j, std::string* error) {
             if (!bio.empty() && m_ShownBios.insert(author).second && !Note({bio}, error)) return false;
         }
         m_strLastAuthor = author;
-        if (!Title(title, error)) return false;
+        if (!Title(title, author, error)) return false;
     } else {
-        if (!Title(title, error)) return false;
+        if (!Title(title, author, error)) return false;
         std::string byline = source;
         if (!author.empty()) byline += (byline.empty() ? "" : "　") + author;
         if (!Add(Byline(byline), error)) return false;
     }
     const std::vector<std::string> prologue = Strings(j, "prologue");
-    if (m_Style.proseBody) {
+    if (m_Style.proseBody && m_Style.bracketNotes) {
+        // A note may run over several strings of the source (「(愍 一作：憫
+        // 煢煢」, 「一作：」, …): marked over the whole body, it joins the
+        // paragraph it follows; each line left is a paragraph.
+        TextBlock marked = MarkBracketNotes(Paragraph(body));
+        for (TextLine& line : marked.lines) {
+            TextBlock p;
+            p.lines.push_back(std::move(line));
+            if (!Add(std::move(p), error)) return false;
+        }
+    } else if (m_Style.proseBody) {
         if (!Prose(body, false, error)) return false;
     } else if (!Add(m_Style.bracketNotes ? MarkBracketNotes(Paragraph(body)) : Paragraph(body), error)) {
         return false;

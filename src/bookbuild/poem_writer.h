@@ -42,8 +42,9 @@ public:
     bool Add(TextBlock b, std::string* error);
     bool Heading(const std::string& t, std::string* error);
     // A poem's title: a heading whose bracketed notes are notes when the
-    // style says so (「晚次（一作「歇」）湘源縣」).
-    bool Title(const std::string& t, std::string* error);
+    // style says so (「晚次（一作「歇」）湘源縣」). It opens a work of the
+    // works list, titled by its main text, by author (may be empty).
+    bool Title(const std::string& t, const std::string& author, std::string* error);
     bool Note(const std::vector<std::string>& lines, std::string* error);
     bool Prose(const std::vector<std::string>& paragraphs, bool note, std::string* error);
     bool Poem(const json& j, std::string* error);

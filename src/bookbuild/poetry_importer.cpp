@@ -176,8 +176,11 @@ std::shared_ptr<const BookStyle> CPlanner::Style(const BookRow& row, std::shared
     s->byAuthor = row.byAuthor;
     s->proseBody = row.prose;
     // In verse the brackets hold the editors' notes (一作, 原注, 按); in 元曲
-    // they hold the plays' own stage directions, which stay main text.
-    s->bracketNotes = !row.prose && row.plan != PlanYuanQu;
+    // they hold the plays' own stage directions, which stay main text. Of the
+    // prose, 古文觀止's brackets are all the editors' (一作, 通, readings;
+    // checked against the source); other prose keeps its brackets as text
+    // (幽夢影's are the author's own asides).
+    s->bracketNotes = row.plan != PlanYuanQu && (!row.prose || std::string(row.book) == "古文觀止");
     s->bios = std::move(bios);
     return s;
 }

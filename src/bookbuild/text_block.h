@@ -22,6 +22,10 @@ struct TextBlock {
     bool major = false;           // a heading one level up (an author above poem titles)
     bool byline = false;          // a paragraph under a heading (source, author): kept with it
     std::vector<TextLine> lines;  // lines of a poem, or one line of prose
+    // A heading that opens a work (a poem or text; core/contents/works.h):
+    // its title and author as the works list gives them.
+    bool opensWork = false;
+    std::string workTitle, workAuthor;
 
     bool Empty() const;
 };

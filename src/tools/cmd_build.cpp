@@ -161,6 +161,7 @@ int Build(const BuildOptions& o, build::CProgressLines* lines) {
               << " with a term slot)\n"
               << "  records     " << Thousands(s.records) << " (" << Thousands(s.volumes) << " volumes)\n"
               << "  groups      " << Thousands(s.groups) << " variant groups\n"
+              << "  works       " << Thousands(s.works) << " poems and texts with title and author\n"
               << "  sizes       " << Thousands(total) << " bytes in all\n";
     for (std::size_t i = 0; i < std::size(kDataSetFiles); ++i)
         std::cout << "              " << kDataSetFiles[i] << " " << Thousands(sizes[i]) << "\n";

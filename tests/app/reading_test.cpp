@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -41,6 +42,7 @@
 #include "app/desktop_open.h"
 #include "app/findbar.h"
 #include "app/gotopage_dlg.h"
+#include "app/works_dlg.h"
 #include "app/helpwnd.h"
 #include "app/mainfrm.h"
 #include "app/page_location.h"
@@ -53,6 +55,7 @@
 #include "app/xedit.h"
 #include "app/xsliderctrl.h"
 #include "book_fixture.h"
+#include "core/dataset/works_writer.h"
 #include "panel/keyword_edit.h"
 #include "panel/leftform.h"
 #include "panel/panel_ids.h"
@@ -137,6 +140,7 @@ private slots:
     void statusBarShowsWhereTheReaderIs();
     void readingOnFromAResult();
     void copyWithCitation();
+    void worksAreCitedListedAndFoundByTitle();
     void findBarFindsAndCounts();
     void textSizeStepsAndHoldsAcrossPages();
     void verticalTextKeepsHitsAndHolds();
@@ -687,6 +691,95 @@ void ReadingTest::copyWithCitation() {
     QApplication::clipboard()->clear();
     QVERIFY(m_pFrame->RouteCommand(ID_COPY_CITATION));
     QTRY_VERIFY_WITH_TIMEOUT(copied().endsWith(QStringLiteral("《甲一》巻二 第2頁")), kLoadTimeout);
+}
+
+// A book of poems: the works list names each poem; a selection within one
+// is cited with its author and title, one across two is not; the volume's
+// list opens a poem; go-to takes a title (several poems of one title are
+// listed to choose from) and the citation line it writes.
+void ReadingTest::worksAreCitedListedAndFoundByTitle() {
+    test::TempDir data;
+    const auto page = [](int n, const std::string& body) {
+        return test::TinyDocument{test::PageName("w", n),
+                                  "<html><head><meta charset=\"utf-8\"><title>w-" + std::to_string(n) +
+                                      "</title></head><body>" + body + "</body></html>",
+                                  {}};
+    };
+    test::TinyDataSet ds;
+    ds.docs = {page(1, "<h4>唐詩</h4><h4>靜夜思</h4><p>李白</p><p id=a>床前明月光</p>"
+                       "<h4>春曉</h4><p>孟浩然</p><p id=b>春眠不覺曉</p>"),
+               page(2, "<p id=c>夜來風雨聲</p><h4>李白</h4><h4>月下獨酌</h4><p>花間一壺酒</p>"
+                       "<h4>靜夜思</h4><p>王維</p><p>又一首</p>")};
+    ds.records = {test::MakeRecord(u"集", 1, 1, 2, 1), test::MakeRecord(u"唐詩", 2, 1, 2, 1),
+                  test::MakeRecord(u"五絕", 3, 1, 2, 1)};
+    std::string error;
+    QVERIFY2(test::WriteTinyDataSet(data.path(), ds, &error), error.c_str());
+    QVERIFY2(WriteWorks(data.path(),
+                        {{0, 1, 0, 2, "李白", "靜夜思"},
+                         {0, 2, 1, 0, "孟浩然", "春曉"},
+                         {1, 1, 1, 2, "李白", "月下獨酌"},
+                         {1, 2, 1, kToPageEnd, "王維", "靜夜思"}},
+                        &error),
+             error.c_str());
+    QVERIFY(ShowFrameOn(data.path()));
+    Form()->Tree()->setCurrentItem(Form()->ItemOfRecord(3));
+    QVERIFY(WaitTitle(QStringLiteral("w-1")));
+
+    const auto copyOf = [&](const QString& from, const QString& to) {
+        RunScript(QStringLiteral("(function(){var r=document.createRange();"
+                                 "r.setStart(document.getElementById('%1').firstChild,0);"
+                                 "var e=document.getElementById('%2').firstChild;r.setEnd(e,e.length);"
+                                 "var s=getSelection();s.removeAllRanges();s.addRange(r);return 1;})()")
+                      .arg(from, to));
+        QApplication::clipboard()->clear();
+        m_pFrame->RouteCommand(ID_COPY_CITATION);
+        if (!QTest::qWaitFor([] { return !QApplication::clipboard()->text().isEmpty(); }, kLoadTimeout)) return QString();
+        return QApplication::clipboard()->text();
+    };
+    QCOMPARE(copyOf(QStringLiteral("a"), QStringLiteral("a")), QStringLiteral("床前明月光\n李白〈靜夜思〉《唐詩》五絕 第1頁"));
+    QVERIFY(copyOf(QStringLiteral("a"), QStringLiteral("b")).endsWith(QStringLiteral("\n《唐詩》五絕 第1頁")));
+
+    // The volume's works; opening one shows its page.
+    QVERIFY(Enabled(ID_WORKS_LIST));
+    QVERIFY(m_pFrame->RouteCommand(ID_WORKS_LIST));
+    QTRY_VERIFY(m_pFrame->WorksDialog() && m_pFrame->WorksDialog()->isVisible());
+    QTreeWidget* list = m_pFrame->WorksDialog()->List();
+    QCOMPARE(list->topLevelItemCount(), 4);
+    QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("月下獨酌"));
+    QCOMPARE(list->topLevelItem(2)->text(1), QStringLiteral("李白"));
+    QCOMPARE(list->topLevelItem(2)->text(2), QStringLiteral("2"));
+    QCOMPARE(list->currentItem(), list->topLevelItem(0));  // the page on show's first
+    m_pFrame->WorksDialog()->Filter()->setText(QStringLiteral("獨酌"));
+    QVERIFY(list->topLevelItem(0)->isHidden());
+    QCOMPARE(list->currentItem(), list->topLevelItem(2));
+    m_pFrame->WorksDialog()->accept();
+    QVERIFY(WaitTitle(QStringLiteral("w-2")));
+    // A poem begun on the page before is still that poem.
+    QCOMPARE(copyOf(QStringLiteral("c"), QStringLiteral("c")), QStringLiteral("夜來風雨聲\n孟浩然〈春曉〉《唐詩》五絕 第2頁"));
+
+    // Go-to by title: one poem goes at once; two of one title are listed.
+    const auto goTo = [&](const QString& text) {
+        if (!m_pFrame->GoToPageDialog()) m_pFrame->RouteCommand(ID_GOTO_PAGE);
+        CGoToPageDlg* dlg = m_pFrame->GoToPageDialog();
+        dlg->CitationField()->setText(text);
+        dlg->accept();
+        return dlg;
+    };
+    goTo(QStringLiteral("李白 靜夜思"));
+    QVERIFY(WaitTitle(QStringLiteral("w-1")));
+    CGoToPageDlg* dlg = goTo(QStringLiteral("靜夜思"));
+    QVERIFY(dlg->isVisible());
+    QCOMPARE(dlg->WorkList()->count(), 2);
+    QCOMPARE(dlg->WorkList()->item(1)->text(), QStringLiteral("王維〈靜夜思〉《唐詩》五絕 第2頁"));
+    dlg->WorkList()->setCurrentRow(1);
+    dlg->accept();
+    QVERIFY(WaitTitle(QStringLiteral("w-2")));
+    goTo(QStringLiteral("李白〈靜夜思〉《唐詩》五絕 第1頁"));  // the citation line itself
+    QVERIFY(WaitTitle(QStringLiteral("w-1")));
+    dlg = goTo(QStringLiteral("杜甫 秋興"));
+    QCOMPARE(dlg->MessageLabel()->text(), QStringLiteral("「杜甫 秋興」という書名も作品名もありません。"));
+    dlg->reject();
+    m_pFrame.reset();
 }
 
 void ReadingTest::findBarFindsAndCounts() {

@@ -32,7 +32,7 @@ const std::vector<std::pair<std::string, std::string>>& PoetryPackageFiles() {
          R"({"title":"文字蒙求","author":"王筠","abstract":"略。","preface":["序文。"],"content":[{"title":"卷一","paragraphs":["象形。"]}]})"},
         {"mengxue/tangshisanbaishou.json", typed},
         {"mengxue/qianjiashi.json", typed},
-        {"mengxue/guwenguanzhi.json", R"({"title":"古文觀止","abstract":["提要。"],"content":[{"title":"卷一・周文","content":[{"chapter":"鄭伯克段於鄢","source":"《左傳》","author":"左丘明","paragraphs":["初，鄭武公娶於申。"]}]}]})"},
+        {"mengxue/guwenguanzhi.json", R"J({"title":"古文觀止","abstract":["提要。"],"content":[{"title":"卷一・周文","content":[{"chapter":"鄭伯克段於鄢","source":"《左傳》","author":"左丘明","paragraphs":["初，鄭武公娶於申。(申 一作：鄫","一作：","鄶)","生莊公及共叔段。"]}]}]})J"},
         {"chuci/chuci.json", R"([{"title":"离骚","section":"离骚","author":"屈原","content":["帝高阳之苗裔兮。"]}])"},
         {"caocaoshiji/caocao.json", poems},
         {"yudingquantangshi/json/001.json",

@@ -13,6 +13,7 @@
 
 #include "core/common/utf.h"
 #include "core/contents/contents.h"
+#include "core/contents/works.h"
 #include "core/corpus/filelist.h"
 #include "core/search/index.h"
 #include "support/poetry_package.h"
@@ -308,14 +309,19 @@ TEST(BuildDefault, OptionsThatDoNotGoTogetherAreRefused) {
     }
 }
 
+// The package-like tree built into out with a small variant table.
+ToolRun BuildPoetryBook(test::TempDir& tmp, const std::string& out) {
+    std::string error;
+    if (!test::WritePoetryPackage(tmp.File("pkg/dist"), &error)) return ToolRun{1, std::string(), error};
+    WriteVariants(fs::path(tmp.path()) / "occ");
+    return RunTool(tmp, "build --from chinese-poetry " + Quote(tmp.File("pkg")) + " --variants " +
+                            Quote(tmp.File("occ")) + " --out " + Quote(out));
+}
+
 TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     test::TempDir tmp;
-    std::string error;
-    ASSERT_TRUE(test::WritePoetryPackage(tmp.File("pkg/dist"), &error)) << error;
-    WriteVariants(fs::path(tmp.path()) / "occ");
     const std::string out = tmp.File("book");
-    const ToolRun r = RunTool(tmp, "build --from chinese-poetry " + Quote(tmp.File("pkg")) + " --variants " +
-                                       Quote(tmp.File("occ")) + " --out " + Quote(out));
+    const ToolRun r = BuildPoetryBook(tmp, out);
     ASSERT_EQ(r.status, 0) << r.err;
 
     CContents contents;
@@ -355,12 +361,19 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     EXPECT_EQ(Search(notes, "此詩評語", false).size(), 1u);  // 水墨唐詩's file is simplified too
     EXPECT_EQ(Search(mainText, "塞外悲風切", false).size(), 1u);
     // Bracketed notes in verse are notes, and the line they cut is whole.
-    EXPECT_EQ(Search(notes, "一作", false).size(), 1u);  // one page: the poem's and its title's
+    EXPECT_EQ(Search(notes, "一作", false).size(), 2u);  // the poem's and its title's page, 古文觀止's
     EXPECT_EQ(Search(notes, "歇", false).size(), 1u);  // the title's note
     EXPECT_EQ(Search(mainText, "歇", false).size(), 0u);
     EXPECT_EQ(Search(mainText, "晚次", false).size(), 1u);
     EXPECT_EQ(Search(mainText, "一作", false).size(), 0u);
     EXPECT_EQ(Search(mainText, "頭生耳", false).size(), 1u);
+    // 古文觀止's notes too, one running over three strings of the source:
+    // the paragraph it follows keeps it, the next paragraph is main text.
+    EXPECT_EQ(Search(notes, "鄫", false).size(), 1u);
+    EXPECT_EQ(Search(notes, "鄶", false).size(), 1u);
+    EXPECT_EQ(Search(mainText, "鄶", false).size(), 0u);
+    EXPECT_EQ(Search(mainText, "生莊公", false).size(), 1u);
+    EXPECT_EQ(Search(notes, "生莊公", false).size(), 0u);
     EXPECT_EQ(Search(notes, "見某書", false).size(), 1u);
     EXPECT_EQ(Search(mainText, "見某書", false).size(), 0u);
     EXPECT_EQ(Search(mainText, "關關雎鳩", false).size(), 1u);
@@ -368,6 +381,69 @@ TEST(BuildPoetry, ShapesTheBookFromAPackageLikeTree) {
     EXPECT_EQ(Search(notes, "轉為繁體字", false).size(), 4u);  // 詩經, 楚辭, 水墨唐詩, 南唐二主詞 say so
     EXPECT_EQ(Search(mainText, "轉為繁體字", false).size(), 0u);
     EXPECT_EQ(Search(mainText, "春風又綠江南岸", false).size(), 5u);  // 曹操, 全唐詩 ×2, 全宋詩, 唐詩三百首
+}
+
+// Every work of the list opens at a title heading of its page (the
+// heading-th <h4>, counted as the viewer counts them) and ends at the next
+// heading or its volume's end; titles are their main text, authors come
+// from the byline or the poet's heading. `works` prints the same list.
+TEST(BuildPoetry, ListsEachPoemWhereItsTitleStands) {
+    test::TempDir tmp;
+    const std::string out = tmp.File("book");
+    const ToolRun r = BuildPoetryBook(tmp, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    CWorks works;
+    std::string error;
+    ASSERT_TRUE(works.Load(out, &error)) << error;
+    ASSERT_GE(works.All().size(), 10u);
+    CFileList files;
+    ASSERT_TRUE(files.Open(out, "Index"));
+    CContents contents;
+    ASSERT_TRUE(contents.Load(out + "/vesk.dir", nullptr).opened);
+    auto headings = [&](std::uint32_t doc) {
+        std::string html;
+        EXPECT_TRUE(files.ReadText(doc, html));
+        std::vector<std::string> h;
+        for (std::size_t at = html.find("<h4>"); at != std::string::npos; at = html.find("<h4>", at + 4))
+            h.push_back(html.substr(at + 4, html.find("</h4>", at) - at - 4));
+        // Main text only: notes (<font>…</font>) and tags out.
+        for (std::string& t : h) {
+            for (std::size_t f = t.find("<font"); f != std::string::npos; f = t.find("<font"))
+                t.erase(f, t.find("</font>", f) + 7 - f);
+            for (std::size_t lt = t.find('<'); lt != std::string::npos; lt = t.find('<'))
+                t.erase(lt, t.find('>', lt) + 1 - lt);
+        }
+        return h;
+    };
+    std::string listed;
+    for (std::int32_t rec = 1; rec < contents.NodeCount(); ++rec) {
+        const NodeItem& vol = contents.Item(rec);
+        if (vol.level != 3) continue;
+        const auto first = static_cast<std::uint32_t>(vol.docID - 1), last = first + vol.docNo - 1;
+        for (const WorkTag* w : works.OpeningIn(first, last)) {
+            const std::vector<std::string> h = headings(w->startDoc);
+            ASSERT_LT(w->heading, h.size()) << w->title;
+            EXPECT_EQ(h[w->heading], w->title);
+            EXPECT_LE(w->endDoc, last) << w->title;
+            if (w->endHeading != kToPageEnd) {
+                EXPECT_LT(w->endHeading, headings(w->endDoc).size()) << w->title;
+            }
+            listed += std::to_string(rec) + "\t" + std::to_string(vol.curFileName + w->startDoc - first) + "\t" +
+                      w->author + "\t" + w->title + "\n";
+        }
+    }
+    const auto titled = [&](const std::string& title) {
+        const auto found = works.Find(title, nullptr);
+        return found.empty() ? std::string("(none)") : found[0]->author;
+    };
+    EXPECT_EQ(titled("晚次湘源"), "高宗");  // the title's bracketed note left out
+    EXPECT_EQ(titled("關雎"), "");
+    const ToolRun all = RunTool(tmp, "works --data " + Quote(out));
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, listed);
+    const ToolRun none = RunTool(tmp, "works --data " + Quote(out) + " --find 不存在之題");
+    EXPECT_NE(none.status, 0);
+    EXPECT_NE(none.err.find("no work is titled"), std::string::npos) << none.err;
 }
 
 TEST(BuildPoetry, NamesTheFileOfJsonItCannotRead) {
