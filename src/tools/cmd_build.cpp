@@ -80,7 +80,6 @@ std::string HeaderText(const std::string& source, const std::vector<std::string>
 
 int Build(const BuildOptions& o, build::CProgressLines* lines) {
     const auto started = std::chrono::steady_clock::now();
-    CBuildStop stop;  // before the builder starts its threads
     if (o.from.size() != 2)
         return Fail("--from needs a kind and a source: --from chinese-poetry PKGDIR or --from text ROOT "
                     "(or --default for the default book)");
@@ -101,6 +100,9 @@ int Build(const BuildOptions& o, build::CProgressLines* lines) {
     if (!o.variants.empty() && !build::LoadVariantGroups(o.variants, groups, tables, &error)) return Fail(error);
     if (!importer->Plan(&error)) return Fail(error);
 
+    // Before the builder starts its threads; after the plan, whose OpenCC
+    // runs should take a stop as they always have.
+    CBuildStop stop;
     build::CStagingDir staging;
     if (!staging.Create(o.out, &error)) return Fail(error);
     stop.Watch(staging.Path());
