@@ -46,8 +46,8 @@
         <translation> (no data set)</translation>
     </message>
     <message>
-        <source>既定の本は、koten-tool build --default を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
-        <translation>Running koten-tool build --default builds the default book into %1. Another book can be named with --data DIR or the environment variable KOTEN_DATA.</translation>
+        <source>既定の本は、ウィンドウの「既定の本を作る」ボタンを押すか、koten-tool build --default を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
+        <translation>The default book is made in %1 by the window&apos;s “Make the default book” button or by running koten-tool build --default. Another book can be named with --data DIR or the environment variable KOTEN_DATA.</translation>
     </message>
 </context>
 <context>
@@ -145,6 +145,21 @@
     <message>
         <source>すべて選択。</source>
         <translation>Select All</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CDefaultBookRunner</name>
+    <message>
+        <source>%1 が途中で止まりました。</source>
+        <translation>%1 stopped before it finished.</translation>
+    </message>
+    <message>
+        <source>%1 が状態 %2 で終わりました。</source>
+        <translation>%1 ended with status %2.</translation>
+    </message>
+    <message>
+        <source>%1 を起動できませんでした（%2）。</source>
+        <translation>Could not start %1 (%2).</translation>
     </message>
 </context>
 <context>
@@ -580,6 +595,57 @@
     <message>
         <source>作品一覧を読めませんでした：%1</source>
         <translation>Could not read the list of works: %1</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CNoBookPage</name>
+    <message>
+        <source>本のデータがありません</source>
+        <translation>No book</translation>
+    </message>
+    <message>
+        <source>既定の本（chinese-poetry の詩文集）をここで作れます。npm で資料を取り寄せて %1 に本を作り、できしだい開きます。数分かかることがあります。</source>
+        <translation>The default book (the chinese-poetry collection) can be made here: its sources are fetched with npm, the book is made in %1 and opened as soon as it is ready. This can take a few minutes.</translation>
+    </message>
+    <message>
+        <source>既定の本を作る</source>
+        <translation>Make the default book</translation>
+    </message>
+    <message>
+        <source>コマンドでは koten-tool build --default で同じ本が作れます。</source>
+        <translation>From the command line, koten-tool build --default makes the same book.</translation>
+    </message>
+    <message>
+        <source>資料を取り寄せています（npm と OpenCC）…</source>
+        <translation>Fetching the sources (npm and OpenCC)…</translation>
+    </message>
+    <message>
+        <source>本を組んでいます…</source>
+        <translation>Making the book…</translation>
+    </message>
+    <message>
+        <source>本を組んでいます：%1</source>
+        <translation>Making the book: %1</translation>
+    </message>
+    <message>
+        <source>索引を書いています…</source>
+        <translation>Writing the indexes…</translation>
+    </message>
+    <message>
+        <source>既定の本の作成を始めています…</source>
+        <translation>Starting to make the default book…</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>既定の本を作れませんでした。
+
+%1</source>
+        <translation>The default book could not be made.
+
+%1</translation>
     </message>
 </context>
 <context>

@@ -46,8 +46,8 @@
         <translation>（无数据）</translation>
     </message>
     <message>
-        <source>既定の本は、koten-tool build --default を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
-        <translation>运行 koten-tool build --default，即可在 %1 生成默认的书。其他的书可用 --data DIR 或环境变量 KOTEN_DATA 指定。</translation>
+        <source>既定の本は、ウィンドウの「既定の本を作る」ボタンを押すか、koten-tool build --default を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
+        <translation>按窗口中的“生成默认书籍”按钮，或运行 koten-tool build --default，即可在 %1 生成默认书籍。其他书籍可用 --data DIR 或环境变量 KOTEN_DATA 指定。</translation>
     </message>
 </context>
 <context>
@@ -145,6 +145,21 @@
     <message>
         <source>すべて選択。</source>
         <translation>全选</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CDefaultBookRunner</name>
+    <message>
+        <source>%1 が途中で止まりました。</source>
+        <translation>%1 中途停止了。</translation>
+    </message>
+    <message>
+        <source>%1 が状態 %2 で終わりました。</source>
+        <translation>%1 以状态 %2 结束。</translation>
+    </message>
+    <message>
+        <source>%1 を起動できませんでした（%2）。</source>
+        <translation>无法启动 %1（%2）。</translation>
     </message>
 </context>
 <context>
@@ -579,6 +594,57 @@
     <message>
         <source>作品一覧を読めませんでした：%1</source>
         <translation>无法读取作品一览：%1</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CNoBookPage</name>
+    <message>
+        <source>本のデータがありません</source>
+        <translation>没有书籍数据</translation>
+    </message>
+    <message>
+        <source>既定の本（chinese-poetry の詩文集）をここで作れます。npm で資料を取り寄せて %1 に本を作り、できしだい開きます。数分かかることがあります。</source>
+        <translation>可在此生成默认书籍（chinese-poetry 诗文集）：用 npm 获取资料，在 %1 生成书籍，完成后即打开。可能需要几分钟。</translation>
+    </message>
+    <message>
+        <source>既定の本を作る</source>
+        <translation>生成默认书籍</translation>
+    </message>
+    <message>
+        <source>コマンドでは koten-tool build --default で同じ本が作れます。</source>
+        <translation>在命令行中，koten-tool build --default 可生成同一本书。</translation>
+    </message>
+    <message>
+        <source>資料を取り寄せています（npm と OpenCC）…</source>
+        <translation>正在获取资料（npm 与 OpenCC）…</translation>
+    </message>
+    <message>
+        <source>本を組んでいます…</source>
+        <translation>正在编排书籍…</translation>
+    </message>
+    <message>
+        <source>本を組んでいます：%1</source>
+        <translation>正在编排书籍：%1</translation>
+    </message>
+    <message>
+        <source>索引を書いています…</source>
+        <translation>正在写入索引…</translation>
+    </message>
+    <message>
+        <source>既定の本の作成を始めています…</source>
+        <translation>正在开始生成默认书籍…</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>既定の本を作れませんでした。
+
+%1</source>
+        <translation>无法生成默认书籍。
+
+%1</translation>
     </message>
 </context>
 <context>

@@ -46,8 +46,8 @@
         <translation>（無資料）</translation>
     </message>
     <message>
-        <source>既定の本は、koten-tool build --default を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
-        <translation>執行 koten-tool build --default，即可在 %1 建立預設的書。其他的書可用 --data DIR 或環境變數 KOTEN_DATA 指定。</translation>
+        <source>既定の本は、ウィンドウの「既定の本を作る」ボタンを押すか、koten-tool build --default を実行すると %1 に作られます。別の本は --data DIR または環境変数 KOTEN_DATA で指定できます。</source>
+        <translation>按視窗中的「產生預設書籍」按鈕，或執行 koten-tool build --default，即可在 %1 產生預設書籍。其他書籍可用 --data DIR 或環境變數 KOTEN_DATA 指定。</translation>
     </message>
 </context>
 <context>
@@ -145,6 +145,21 @@
     <message>
         <source>すべて選択。</source>
         <translation>全選</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CDefaultBookRunner</name>
+    <message>
+        <source>%1 が途中で止まりました。</source>
+        <translation>%1 中途停止了。</translation>
+    </message>
+    <message>
+        <source>%1 が状態 %2 で終わりました。</source>
+        <translation>%1 以狀態 %2 結束。</translation>
+    </message>
+    <message>
+        <source>%1 を起動できませんでした（%2）。</source>
+        <translation>無法啟動 %1（%2）。</translation>
     </message>
 </context>
 <context>
@@ -579,6 +594,57 @@
     <message>
         <source>作品一覧を読めませんでした：%1</source>
         <translation>無法讀取作品一覽：%1</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CNoBookPage</name>
+    <message>
+        <source>本のデータがありません</source>
+        <translation>沒有書籍資料</translation>
+    </message>
+    <message>
+        <source>既定の本（chinese-poetry の詩文集）をここで作れます。npm で資料を取り寄せて %1 に本を作り、できしだい開きます。数分かかることがあります。</source>
+        <translation>可在此產生預設書籍（chinese-poetry 詩文集）：用 npm 取得資料，在 %1 產生書籍，完成後即開啟。可能需要幾分鐘。</translation>
+    </message>
+    <message>
+        <source>既定の本を作る</source>
+        <translation>產生預設書籍</translation>
+    </message>
+    <message>
+        <source>コマンドでは koten-tool build --default で同じ本が作れます。</source>
+        <translation>在命令列中，koten-tool build --default 可產生同一本書。</translation>
+    </message>
+    <message>
+        <source>資料を取り寄せています（npm と OpenCC）…</source>
+        <translation>正在取得資料（npm 與 OpenCC）…</translation>
+    </message>
+    <message>
+        <source>本を組んでいます…</source>
+        <translation>正在編排書籍…</translation>
+    </message>
+    <message>
+        <source>本を組んでいます：%1</source>
+        <translation>正在編排書籍：%1</translation>
+    </message>
+    <message>
+        <source>索引を書いています…</source>
+        <translation>正在寫入索引…</translation>
+    </message>
+    <message>
+        <source>既定の本の作成を始めています…</source>
+        <translation>正在開始產生預設書籍…</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>既定の本を作れませんでした。
+
+%1</source>
+        <translation>無法產生預設書籍。
+
+%1</translation>
     </message>
 </context>
 <context>
