@@ -21,7 +21,7 @@ struct WorksOptions {
     std::string data;
     std::int32_t record = 0;
     std::string find;
-    bool fold = true;
+    bool noVariants = false;
 };
 
 int Fail(const std::string& why) {
@@ -46,7 +46,7 @@ int RunWorks(const WorksOptions& o) {
     if (works.Empty()) return Fail("this book has no works list (" + std::string(kWorksFileName) + ")");
     if (!o.find.empty()) {
         CVariantTable variants;
-        const bool haveVariants = o.fold && variants.LoadVariantTable(dir);
+        const bool haveVariants = !o.noVariants && variants.LoadVariantTable(dir);
         const auto found = works.Find(o.find, haveVariants ? &variants : nullptr);
         if (found.empty()) return Fail("no work is titled \"" + o.find + "\"");
         for (const WorkTag* w : found) Print(contents, *w);
@@ -81,8 +81,7 @@ const RegisterCommand registration(25, [](CLI::App& app) -> std::function<int()>
     sub->add_option("--find", o->find,
                     "Only the works this names: a title, \"author title\" or \"author〈title〉\" (exact, else "
                     "with variants folded, else titles beginning with it)");
-    sub->add_flag("--fold,!--no-fold", o->fold, "Fold variant characters when a title does not match exactly")
-        ->capture_default_str();
+    sub->add_flag("--no-variants", o->noVariants, "Do not fold variant characters when a title does not match exactly");
     return [o] { return RunWorks(*o); };
 });
 
