@@ -6,7 +6,8 @@
 // characters are those the index holds: every character with a term slot
 // in the text cell's runs the target covers (PageChars::counted), summed
 // over the record's pages inside the range (page sizes by range ordinal,
-// as CountPageCharacters or CNgramTable::PageSizes give them).
+// as CountPageCharacters or CNgramTable::PageSizes give them); punctuation
+// is not counted (PageChars).
 //
 // Strip: each result page inside the range, by its ordinal along the range
 // (0 its first page), with its hits, in range order.

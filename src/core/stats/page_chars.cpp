@@ -38,6 +38,12 @@ char32_t NextChar(const std::string& t, std::size_t& i) {
 
 }  // namespace
 
+bool IsPunctuation(char32_t c) {
+    return (c >= 0xFE10 && c <= 0xFE1F) || (c >= 0xFE30 && c <= 0xFE6F) || (c >= 0xFF01 && c <= 0xFF0F) ||
+           (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) ||
+           (c >= 0xFFE0 && c <= 0xFFEE) || c >= 0xFFF0;
+}
+
 void PageChars::Clear() {
     chars.clear();
     segment.clear();
@@ -68,7 +74,7 @@ void ReadPageChars(const std::string& page, std::int32_t pageNumber, SearchTarge
         for (std::size_t i = 0; i < t.size();) {
             if (t[i] != '<') {
                 const char32_t c = NextChar(t, i);
-                const bool counts = covered && CharToTermSlot(c) >= 0;
+                const bool counts = covered && CharToTermSlot(c) >= 0 && !IsPunctuation(c);
                 out.chars.push_back(c);
                 out.segment.push_back(segment);
                 out.flags.push_back(static_cast<std::uint8_t>((counts ? PageChars::kCounts : 0) |

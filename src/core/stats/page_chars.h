@@ -6,8 +6,9 @@
 // context: at "<p>", at "<h4>" and where a run of main text or annotation
 // ends; so a collocate span and a concordance line hold the same text, and
 // positions are those KwicHit::position counts. A character counts when it
-// has a term slot (the characters the index holds; punctuation has none)
-// and its run is one the search target covers. A line break ("<br>") is no
+// has a term slot (the characters the index holds), is no punctuation mark
+// (IsPunctuation: the fullwidth and vertical forms of punctuation have term
+// slots too) and its run is one the search target covers. A line break ("<br>") is no
 // character but marks the next one, so that an n-gram does not run across
 // two lines of verse.
 #pragma once
@@ -21,6 +22,13 @@
 namespace koten {
 
 class CFileList;
+
+// Punctuation among the characters with a term slot: vertical forms
+// (U+FE10-FE1F), compatibility and small forms (U+FE30-FE6F), fullwidth
+// punctuation and signs (U+FF01-FF0F, FF1A-FF20, FF3B-FF40, FF5B-FF65,
+// FFE0-FFEE) and the specials (U+FFF0-FFFF). Fullwidth digits and letters
+// are not punctuation.
+bool IsPunctuation(char32_t c);
 
 struct PageChars {
     std::u32string chars;
