@@ -59,7 +59,7 @@ void Collocates(benchmark::State& state, const std::u16string& query) {
 void Ngrams(benchmark::State& state, const koten::StatsRange& range, int n) {
     for (auto _ : state) {
         koten::CNgramTable table;
-        table.Build(g_Index.FileList(), range, n, koten::SearchTarget::kWhole);
+        table.Build(g_Index.FileList(), range, n, koten::SearchTarget::kWhole, {}, true);
         const std::vector<koten::NgramRow> top = koten::TopNgrams(table, 50);
         benchmark::DoNotOptimize(top.data());
         state.counters["distinct"] = static_cast<double>(table.Distinct());

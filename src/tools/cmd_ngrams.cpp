@@ -4,7 +4,7 @@
 //                     [--n N] [--top K] [--format text|tsv|json]
 //
 // One line per n-gram, most frequent first: the n-gram, its count, the
-// pages holding it and Juilland's D over the range's pages
+// pages holding it and Gries's DP over the range's pages
 // (core/stats/ngram_table.h says which n-grams count). TSV and JSON start
 // with a provenance line: n, target, range, pages, n-grams, data set. A
 // progress bar shows on a terminal while the pages are read. Exit status:
@@ -75,7 +75,7 @@ int RunNgrams(const NgramsCommand& cmd) {
     CNgramTable table;
     {
         CRangeProgress progress(range.Pages());
-        table.Build(files, range, cmd.n, target, progress.Callback());
+        table.Build(files, range, cmd.n, target, progress.Callback(), true);
     }
     const std::vector<NgramRow> rows = TopNgrams(table, static_cast<std::size_t>(cmd.top > 0 ? cmd.top : 0));
 
@@ -98,12 +98,12 @@ int RunNgrams(const NgramsCommand& cmd) {
                            {"pages", range.Pages()},
                            {"ngrams", table.Tokens()},
                            {"dataset", dataset}}}});
-    if (format != OutputFormat::kJson) out += Line({"ngram", "count", "pages", "juilland_d"}, OutputFormat::kTsv, true);
+    if (format != OutputFormat::kJson) out += Line({"ngram", "count", "pages", "dp"}, OutputFormat::kTsv, true);
     for (const NgramRow& r : rows) {
         if (format == OutputFormat::kJson)
-            out += JsonLine({{"ngram", Utf8(r.text)}, {"count", r.count}, {"pages", r.pages}, {"juilland_d", r.juilland}});
+            out += JsonLine({{"ngram", Utf8(r.text)}, {"count", r.count}, {"pages", r.pages}, {"dp", r.dp}});
         else
-            out += Line({Utf8(r.text), std::to_string(r.count), std::to_string(r.pages), Decimal(r.juilland)}, format);
+            out += Line({Utf8(r.text), std::to_string(r.count), std::to_string(r.pages), Decimal(r.dp)}, format);
     }
     return WriteOut(out);
 }

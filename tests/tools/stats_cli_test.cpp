@@ -149,20 +149,23 @@ TEST_F(StatsTool, NgramsColumnsAreTheCoreCall) {
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"# n=2", "target=whole", "range=whole book", "pages=4", "n-grams=28",
                                                  "data set=Stats book"}));
-    EXPECT_EQ(rows[1], (std::vector<std::string>{"ngram", "count", "pages", "juilland_d"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"ngram", "count", "pages", "dp"}));
     EXPECT_EQ(rows[2][0], "明月");
     EXPECT_EQ(rows[2][1], "5");
     EXPECT_EQ(rows[2][2], "4");
+    // DP by hand: shares of 明月 2/5 1/5 1/5 1/5 against page shares 13/35
+    // 10/35 5/35 7/35: (1/35 + 3/35 + 2/35 + 0) / 2 = 3/35.
+    EXPECT_EQ(rows[2][3], "0.086");
     CFileList files;
     ASSERT_TRUE(files.Open(data.path(), "Index"));
     CContents contents;
     ASSERT_TRUE(contents.Load(JoinPath(data.path(), "vesk.dir"), nullptr).opened);
     CNgramTable table;
-    table.Build(files, RangeOfRecord(contents, 0, files.GetRecordCount()), 2, SearchTarget::kWhole);
+    table.Build(files, RangeOfRecord(contents, 0, files.GetRecordCount()), 2, SearchTarget::kWhole, {}, true);
     const std::vector<NgramRow> top = TopNgrams(table, 4);
     for (std::size_t i = 0; i < top.size(); ++i)
         EXPECT_EQ(rows[2 + i], (std::vector<std::string>{Utf8(top[i].text), std::to_string(top[i].count),
-                                                         std::to_string(top[i].pages), Decimal(top[i].juilland)}));
+                                                         std::to_string(top[i].pages), Decimal(top[i].dp)}));
     // A range: record 4 holds the last page only.
     const auto last = Rows(Tool("ngrams --n 1 --top 0 --range 4").out);
     EXPECT_EQ(last.size(), 1u + 7u);  // 明月何時照我還: seven characters, all different

@@ -55,6 +55,7 @@ CNgramTable::Entry& CNgramTable::Insert(const NgramKey& key) {
         Entry& e = m_arrSlots[i];
         if (!e.count) {
             e.key = key;
+            e.id = static_cast<std::uint32_t>(m_nUsed);
             ++m_nUsed;
             return e;
         }
@@ -76,9 +77,7 @@ void CNgramTable::Grow() {
 
 void CNgramTable::Flush(Entry& e) {
     if (!e.onPage) return;
-    const double p = static_cast<double>(e.onPage) / m_arrSizes[e.lastPage - 1];
-    e.sumP += p;
-    e.sumP2 += p * p;
+    if (m_bDispersion) m_arrPageCounts.push_back({e.id, e.lastPage - 1, e.onPage});
     e.onPage = 0;
 }
 
@@ -99,7 +98,10 @@ void CNgramTable::CountPage(const PageChars& page, std::uint32_t ordinal) {
 }
 
 void CNgramTable::Build(CFileList& files, const StatsRange& range, int n, SearchTarget target,
-                        const StatsProgress& progress) {
+                        const StatsProgress& progress, bool dispersion) {
+    m_bDispersion = dispersion;
+    m_arrPageCounts.clear();
+    m_arrDp.clear();
     m_nN = std::min(std::max(n, 1), kMaxN);
     m_Range = range;
     m_Target = target;
@@ -123,16 +125,25 @@ void CNgramTable::Build(CFileList& files, const StatsRange& range, int n, Search
     });
     for (Entry& e : m_arrSlots)
         if (e.count) Flush(e);
+    if (m_bDispersion) ComputeDispersion();
 }
 
-double CNgramTable::Juilland(const Entry& e) const {
-    if (m_nParts < 2) return 1.0;
-    const double parts = static_cast<double>(m_nParts);
-    const double mean = e.sumP / parts;
-    if (mean <= 0) return 0.0;
-    const double variance = std::max(0.0, e.sumP2 / parts - mean * mean);
-    const double d = 1.0 - (std::sqrt(variance) / mean) / std::sqrt(parts - 1.0);
-    return std::min(1.0, std::max(0.0, d));
+void CNgramTable::ComputeDispersion() {
+    std::vector<std::uint32_t> counts(m_nUsed, 0);
+    for (const Entry& e : m_arrSlots)
+        if (e.count) counts[e.id] = e.count;
+    // Pages holding the n-gram add |v - s|; the pages without it add their
+    // share s, that is 1 minus the shares of the pages holding it.
+    std::vector<double> sum(m_nUsed, 0.0), shares(m_nUsed, 0.0);
+    const double total = static_cast<double>(m_nCharacters);
+    for (const PageCount& p : m_arrPageCounts) {
+        const double s = total > 0 ? m_arrSizes[p.ordinal] / total : 0;
+        sum[p.id] += std::fabs(static_cast<double>(p.count) / counts[p.id] - s);
+        shares[p.id] += s;
+    }
+    m_arrDp.resize(m_nUsed);
+    for (std::size_t i = 0; i < m_nUsed; ++i) m_arrDp[i] = std::min(1.0, std::max(0.0, 0.5 * (sum[i] + 1.0 - shares[i])));
+    std::vector<PageCount>().swap(m_arrPageCounts);
 }
 
 }  // namespace koten

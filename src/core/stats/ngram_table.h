@@ -6,14 +6,16 @@
 // across a paragraph, heading, or the edge of an annotation) and not across
 // a line break. The range's pages are read in document order.
 //
-// For each n-gram: its count, the pages holding it, and Juilland's D over
-// the range's pages. D uses each page's relative frequency
-// p_i = count on page i / counted characters of page i, over the P pages
-// that hold at least one counted character:
-//   V = sd(p) / mean(p)  (population sd), D = 1 - V / sqrt(P - 1),
-// clamped to [0, 1]; 1 is an even spread, 0 everything on one page. With
-// P < 2 D is 1. Sums of p and p^2 are kept per n-gram as pages pass, so the
-// table is built in one pass.
+// For each n-gram: its count, the pages holding it, and (when asked for)
+// Gries's DP over the range's pages:
+//   DP = 1/2 * sum over pages i of |v_i - s_i|,
+// v_i the n-gram's share of its count on page i, s_i page i's share of the
+// range's counted characters. 0 is a spread exactly as the text is spread,
+// values near 1 all on a few small pages. (Juilland's D over pages was
+// dropped: with tens of thousands of pages it puts nearly every n-gram
+// above 0.9.) As pages pass, each n-gram's count on each page it holds is
+// kept (12 bytes each) until Build ends; a table built without DP keeps
+// nothing but the counts.
 #pragma once
 
 #include <cstdint>
@@ -51,14 +53,13 @@ public:
         std::uint32_t count = 0;  // 0: an empty slot
         std::uint32_t pages = 0;
         std::uint32_t lastPage = 0;  // ordinal + 1 of the last page counted
-        std::uint32_t onPage = 0;    // count on that page, not yet in the sums
-        double sumP = 0;
-        double sumP2 = 0;
+        std::uint32_t onPage = 0;    // count on that page, not yet kept
+        std::uint32_t id = 0;        // order of first sight
     };
 
-    // Reads the range's pages (n clamped to 1..6).
+    // Reads the range's pages (n clamped to 1..6); dispersion: compute DP.
     void Build(CFileList& files, const StatsRange& range, int n, SearchTarget target,
-               const StatsProgress& progress = {});
+               const StatsProgress& progress = {}, bool dispersion = false);
 
     int N() const { return m_nN; }
     const StatsRange& Range() const { return m_Range; }
@@ -72,7 +73,8 @@ public:
 
     // The entry, or nullptr.
     const Entry* Find(const NgramKey& key) const;
-    double Juilland(const Entry& e) const;
+    // Gries's DP; 0 for a table built without it.
+    double Dispersion(const Entry& e) const { return e.id < m_arrDp.size() ? m_arrDp[e.id] : 0.0; }
     template <typename F>
     void ForEach(F&& f) const {
         for (const Entry& e : m_arrSlots)
@@ -84,6 +86,13 @@ private:
     void Grow();
     void Flush(Entry& e);
     void CountPage(const PageChars& page, std::uint32_t ordinal);
+    void ComputeDispersion();
+
+    struct PageCount {
+        std::uint32_t id;
+        std::uint32_t ordinal;
+        std::uint32_t count;
+    };
 
     int m_nN = 1;
     StatsRange m_Range;
@@ -94,6 +103,9 @@ private:
     std::vector<std::uint32_t> m_arrSizes;
     std::vector<Entry> m_arrSlots;  // open addressing, a power of two
     std::size_t m_nUsed = 0;
+    bool m_bDispersion = false;
+    std::vector<PageCount> m_arrPageCounts;  // while building with DP
+    std::vector<double> m_arrDp;             // by entry id
 };
 
 }  // namespace koten

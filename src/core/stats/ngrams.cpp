@@ -20,7 +20,7 @@ std::vector<NgramRow> TopNgrams(const CNgramTable& table, std::size_t top) {
     std::vector<NgramRow> rows;
     rows.reserve(keep);
     for (std::size_t i = 0; i < keep; ++i)
-        rows.push_back({CharsOf(entries[i]->key, n), entries[i]->count, entries[i]->pages, table.Juilland(*entries[i])});
+        rows.push_back({CharsOf(entries[i]->key, n), entries[i]->count, entries[i]->pages, table.Dispersion(*entries[i])});
     return rows;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -192,7 +193,8 @@ TEST_P(StatsReference, NgramTableCountsEveryNgram) {
                                 EXPECT_GT(done, lastDone);
                                 EXPECT_EQ(total, end - first);
                                 lastDone = done;
-                            });
+                            },
+                            true);
                 EXPECT_GE(calls, 1u);
                 EXPECT_EQ(lastDone, end - first);
                 // The reference: counts, pages, per-page counts and sizes.
@@ -212,29 +214,25 @@ TEST_P(StatsReference, NgramTableCountsEveryNgram) {
                 EXPECT_EQ(table.PageSizes(), sizes);
                 EXPECT_EQ(table.Tokens(), tokens);
                 EXPECT_EQ(table.Distinct(), perPage.size());
-                const double parts = static_cast<double>(std::count_if(sizes.begin(), sizes.end(), [](std::uint32_t s) { return s > 0; }));
+                const double characters = std::accumulate(sizes.begin(), sizes.end(), 0.0);
                 std::vector<NgramRow> expected;
                 for (const auto& [text, pages] : perPage) {
                     std::uint64_t count = 0;
-                    double sum = 0, sum2 = 0;
-                    for (const auto& [page, c] : pages) {
-                        count += c;
-                        const double p = static_cast<double>(c) / sizes[page];
-                        sum += p;
-                        sum2 += p * p;
+                    for (const auto& [page, c] : pages) count += c;
+                    // Gries's DP over every page of the range, empty ones too.
+                    double d = 0;
+                    for (std::uint32_t page = 0; page < sizes.size(); ++page) {
+                        const auto at = pages.find(page);
+                        const double v = at == pages.end() ? 0.0 : static_cast<double>(at->second) / static_cast<double>(count);
+                        d += std::fabs(v - sizes[page] / characters);
                     }
-                    double d = 1;
-                    if (parts >= 2) {
-                        const double mean = sum / parts;
-                        const double sd = std::sqrt(std::max(0.0, sum2 / parts - mean * mean));
-                        d = std::min(1.0, std::max(0.0, 1 - sd / mean / std::sqrt(parts - 1)));
-                    }
+                    d /= 2;
                     expected.push_back({text, count, pages.size(), d});
                     const CNgramTable::Entry* e = table.Find(KeyOf(text.data(), n));
                     ASSERT_NE(e, nullptr) << Utf8(text);
                     EXPECT_EQ(e->count, count) << Utf8(text);
                     EXPECT_EQ(e->pages, pages.size()) << Utf8(text);
-                    EXPECT_NEAR(table.Juilland(*e), d, 1e-9) << Utf8(text);
+                    EXPECT_NEAR(table.Dispersion(*e), d, 1e-9) << Utf8(text);
                 }
                 std::stable_sort(expected.begin(), expected.end(),
                                  [](const NgramRow& a, const NgramRow& b) { return a.count > b.count; });
@@ -244,7 +242,7 @@ TEST_P(StatsReference, NgramTableCountsEveryNgram) {
                     EXPECT_EQ(top[i].text, expected[i].text);
                     EXPECT_EQ(top[i].count, expected[i].count);
                     EXPECT_EQ(top[i].pages, expected[i].pages);
-                    EXPECT_NEAR(top[i].juilland, expected[i].juilland, 1e-9);
+                    EXPECT_NEAR(top[i].dp, expected[i].dp, 1e-9);
                 }
             }
         }
