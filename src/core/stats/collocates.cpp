@@ -1,7 +1,6 @@
 #include "core/stats/collocates.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 #include "core/search/index.h"

@@ -77,7 +77,13 @@ void CNgramTable::Grow() {
 
 void CNgramTable::Flush(Entry& e) {
     if (!e.onPage) return;
-    if (m_bDispersion) m_arrPageCounts.push_back({e.id, e.lastPage - 1, e.onPage});
+    if (m_bDispersion) {
+        if (m_arrPageCounts.empty() || m_arrPageCounts.back().size() == m_arrPageCounts.back().capacity()) {
+            m_arrPageCounts.emplace_back();
+            m_arrPageCounts.back().reserve(std::size_t(1) << 20);
+        }
+        m_arrPageCounts.back().push_back({e.id, e.lastPage - 1, e.onPage});
+    }
     e.onPage = 0;
 }
 
@@ -136,14 +142,15 @@ void CNgramTable::ComputeDispersion() {
     // share s, that is 1 minus the shares of the pages holding it.
     std::vector<double> sum(m_nUsed, 0.0), shares(m_nUsed, 0.0);
     const double total = static_cast<double>(m_nCharacters);
-    for (const PageCount& p : m_arrPageCounts) {
-        const double s = total > 0 ? m_arrSizes[p.ordinal] / total : 0;
-        sum[p.id] += std::fabs(static_cast<double>(p.count) / counts[p.id] - s);
-        shares[p.id] += s;
-    }
+    for (const std::vector<PageCount>& chunk : m_arrPageCounts)
+        for (const PageCount& p : chunk) {
+            const double s = total > 0 ? m_arrSizes[p.ordinal] / total : 0;
+            sum[p.id] += std::fabs(static_cast<double>(p.count) / counts[p.id] - s);
+            shares[p.id] += s;
+        }
     m_arrDp.resize(m_nUsed);
     for (std::size_t i = 0; i < m_nUsed; ++i) m_arrDp[i] = std::min(1.0, std::max(0.0, 0.5 * (sum[i] + 1.0 - shares[i])));
-    std::vector<PageCount>().swap(m_arrPageCounts);
+    std::vector<std::vector<PageCount>>().swap(m_arrPageCounts);
 }
 
 }  // namespace koten

@@ -1,10 +1,10 @@
 // CNgramTable: every n-gram of one length n (1..6) in a range, counted.
 //
 // An n-gram is n characters that follow one another in a page's text cell,
-// all counting (PageChars: a term slot, in a run the target covers; so any
-// n-gram holding punctuation is left out), in one context segment (not
-// across a paragraph, heading, or the edge of an annotation) and not across
-// a line break. The range's pages are read in document order.
+// all counting (PageChars: a term slot, no punctuation, in a run the target
+// covers; so any n-gram holding punctuation is left out), in one context
+// segment (not across a paragraph, heading, or the edge of an annotation)
+// and not across a line break. The range's pages are read in document order.
 //
 // For each n-gram: its count, the pages holding it, and (when asked for)
 // Gries's DP over the range's pages:
@@ -104,7 +104,8 @@ private:
     std::vector<Entry> m_arrSlots;  // open addressing, a power of two
     std::size_t m_nUsed = 0;
     bool m_bDispersion = false;
-    std::vector<PageCount> m_arrPageCounts;  // while building with DP
+    // While building with DP, in chunks: never copied as it grows.
+    std::vector<std::vector<PageCount>> m_arrPageCounts;
     std::vector<double> m_arrDp;             // by entry id
 };
 
