@@ -145,7 +145,9 @@ TEST_F(StatsTool, CollocatesJsonAndSorting) {
 }
 
 TEST_F(StatsTool, NgramsColumnsAreTheCoreCall) {
-    const auto rows = Rows(Tool("ngrams --format tsv --n 2 --top 4").out);
+    const test::ToolRun run = Tool("ngrams --format tsv --n 2 --top 4");
+    EXPECT_EQ(run.err, "");  // no progress bar off a terminal
+    const auto rows = Rows(run.out);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"# n=2", "target=whole", "range=whole book", "pages=4", "n-grams=28",
                                                  "data set=Stats book"}));
