@@ -8,7 +8,9 @@
 // Rows: category, book, volume, page, document number, hits (sorted by
 // page), then the statistics line. Without --range the rows of the whole
 // book; with it, those of contents record R as the window lists them.
-// --by: pages and hits under each part, book or volume, in contents order.
+// --by: pages and hits under each part, book or volume, in contents order,
+// and the hits per 10,000 characters of that node inside the range (the
+// characters the index holds, core/stats/distribution.h).
 // --raw: the result set as the index holds it, "<doc>\t<hits>" per line.
 // Exit status: 0 done, 1 data set not readable, 2 query or range refused,
 // 3 the index is damaged (what was found is printed, but hits may be
@@ -24,9 +26,11 @@
 #include "core/common/utf.h"
 #include "core/contents/node_counts.h"
 #include "core/search/query_check.h"
+#include "core/stats/distribution.h"
 #include "tools/command_registry.h"
 #include "tools/output_format.h"
 #include "tools/search_session.h"
+#include "tools/stats_output.h"
 
 namespace koten::tool {
 
@@ -78,15 +82,26 @@ int RunSearch(const SearchCommand& cmd) {
     if (!cmd.by.empty()) {
         const std::vector<NodeCount> counts = CountByRecord(s.contents, s.index.GetResultDocs(), s.index.GetResultHits());
         const int level = LevelOf(cmd.by);
-        if (format != OutputFormat::kJson) out += Line({"node", "pages", "hits"}, format, true);
+        const StatsRange range = RangeOfRecord(s.contents, s.RangeRecord(), s.index.FileList().GetRecordCount());
+        std::vector<std::uint32_t> sizes;
+        {
+            CRangeProgress progress(range.Pages());
+            sizes = CountPageCharacters(s.index.FileList(), range, s.Target(), progress.Callback());
+        }
+        std::vector<double> rates(static_cast<std::size_t>(s.contents.NodeCount()), 0.0);
+        for (const NodeRate& n : RatesByNode(s.contents, s.RangeFirst(), s.RangeEnd(), level, range, sizes,
+                                             s.index.GetResultDocs(), s.index.GetResultHits()))
+            rates[static_cast<std::size_t>(n.record)] = n.per10k;
+        if (format != OutputFormat::kJson) out += Line({"node", "pages", "hits", "per10k"}, format, true);
         for (std::int32_t r = 1; r < s.contents.NodeCount(); ++r) {
             const NodeCount& c = counts[static_cast<std::size_t>(r)];
             if (s.contents.Item(r).level != level || !s.InRange(r) || c.pages == 0) continue;
             const std::string name = Utf16ToUtf8(s.contents.Item(r).Name());
+            const double rate = rates[static_cast<std::size_t>(r)];
             if (format == OutputFormat::kJson)
-                out += JsonLine({{"record", r}, {"node", name}, {"pages", c.pages}, {"hits", c.hits}});
+                out += JsonLine({{"record", r}, {"node", name}, {"pages", c.pages}, {"hits", c.hits}, {"per10k", rate}});
             else
-                out += Line({name, std::to_string(c.pages), std::to_string(c.hits)}, format);
+                out += Line({name, std::to_string(c.pages), std::to_string(c.hits), Decimal(rate)}, format);
         }
         if (format == OutputFormat::kText) out += StatisticsLine(s.rows.size(), s.total) + '\n';
         if (const int status = WriteOut(out)) return status;

@@ -68,6 +68,7 @@ int SearchSession::Run(const SearchOptions& opt) {
         rangeText = std::to_string(r) + ": " + Utf16ToUtf8(RecordPath(contents, r));  // as the range label
         // The records under r follow it until one of its level or above.
         m_nRangeFirst = r;
+        m_nRangeRecord = r;
         m_nRangeEnd = r + 1;
         while (m_nRangeEnd < contents.NodeCount() && contents.Item(m_nRangeEnd).level > contents.Item(r).level)
             ++m_nRangeEnd;

@@ -44,6 +44,10 @@ struct SearchSession {
     SearchTarget Target() const { return m_Target; }
     // Contents records the range holds (the whole book: all), in order.
     bool InRange(std::int32_t record) const;
+    // The range's contents record; 0 for the whole book.
+    std::int32_t RangeRecord() const { return m_nRangeRecord; }
+    std::int32_t RangeFirst() const { return m_nRangeFirst; }
+    std::int32_t RangeEnd() const { return m_nRangeEnd; }
 
     // Checks the query and the range, opens the data set and searches.
     // Returns 0, or the exit status after a message on stderr: 1 data set
@@ -54,6 +58,7 @@ private:
     SearchTarget m_Target = SearchTarget::kWhole;
     std::int32_t m_nRangeFirst = 1;  // records [first, end) the range holds
     std::int32_t m_nRangeEnd = 1;
+    std::int32_t m_nRangeRecord = 0;
 };
 
 }  // namespace koten::tool

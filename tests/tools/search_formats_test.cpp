@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -105,20 +106,35 @@ TEST_F(ToolFormats, CountsByNodeAreTheRowsGrouped) {
             c.second += std::stoi(f[5]);
         }
     }
-    auto text = [](const std::map<std::string, std::pair<int, int>>& m, const std::vector<std::string>& order) {
+    // Characters of each node, counted by hand from the texts above (the
+    // annotation's 注 included: the target is the whole text).
+    const std::map<std::string, int> characters = {{"巻一", 8}, {"巻二", 2}, {"巻三", 5}, {"経部", 10}, {"史部", 5}};
+    auto text = [&](const std::map<std::string, std::pair<int, int>>& m, const std::vector<std::string>& order) {
         std::string out;
-        for (const auto& k : order)
-            out += k + "\t" + std::to_string(m.at(k).first) + "\t" + std::to_string(m.at(k).second) + "\n";
+        for (const auto& k : order) {
+            char rate[32];
+            std::snprintf(rate, sizeof rate, "%.3f", 10000.0 * m.at(k).second / characters.at(k));
+            out += k + "\t" + std::to_string(m.at(k).first) + "\t" + std::to_string(m.at(k).second) + "\t" + rate + "\n";
+        }
         return out;
     };
     EXPECT_EQ(Tool("search --by volume --or 甲 丁").out,
               text(byVolume, {"巻一", "巻二", "巻三"}) + "全部で 4 頁で、8 箇所でした。\n");
     EXPECT_EQ(Tool("search --by part --or 甲 丁").out, text(byPart, {"経部", "史部"}) + "全部で 4 頁で、8 箇所でした。\n");
     // A range keeps the nodes under it; nodes without hits are left out.
-    EXPECT_EQ(Tool("search --by volume --range 2 甲").out, "巻一\t2\t3\n全部で 2 頁で、3 箇所でした。\n");
+    EXPECT_EQ(Tool("search --by volume --range 2 甲").out, "巻一\t2\t3\t3750.000\n全部で 2 頁で、3 箇所でした。\n");
     EXPECT_EQ(Tool("search --by book --format tsv --range 5 甲").out,
               "# query=甲\tmethod=and\tvariants=folded\ttarget=whole\trange=5: 史部\trows=1\thits=2\t"
-              "data set=Test book / source: none\nnode\tpages\thits\n正史\t1\t2\n");
+              "data set=Test book / source: none\nnode\tpages\thits\tper10k\n正史\t1\t2\t4000.000\n");
+    // The main text leaves the annotation's characters out: 甲 once in 戊甲己.
+    EXPECT_EQ(Tool("search --by volume --target main --range 5 甲").out, "巻三\t1\t1\t3333.333\n全部で 1 頁で、1 箇所でした。\n");
+    std::istringstream json(Tool("search --by part --format json 甲").out);
+    std::string provenance, first;
+    std::getline(json, provenance);
+    std::getline(json, first);
+    const nlohmann::json rate = nlohmann::json::parse(first);
+    EXPECT_EQ(rate["node"], "経部");
+    EXPECT_DOUBLE_EQ(rate["per10k"].get<double>(), 3000.0);  // 3 hits in 10 characters
 }
 
 TEST_F(ToolFormats, KwicLinesSortingWidthAndLimit) {

@@ -1,0 +1,104 @@
+#include "core/stats/collocates.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/search/index.h"
+#include "core/search/kwic.h"
+#include "core/stats/association.h"
+#include "core/stats/ngram_table.h"
+#include "core/stats/page_chars.h"
+
+namespace koten {
+
+namespace {
+
+struct KeyHash {
+    std::size_t operator()(const NgramKey& k) const { return std::hash<std::uint64_t>()(k.a * 31 + k.b); }
+};
+
+std::size_t CharCount(const std::string& utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+CollocateResult Collocates(CIndex& index, const std::vector<std::uint32_t>& docs, const std::u16string& query,
+                           SearchTarget target, bool foldVariants, const CNgramTable& table,
+                           const CollocateOptions& options) {
+    CollocateResult result;
+    result.rangeTokens = table.Tokens();
+    const auto n = static_cast<std::size_t>(table.N());
+    const auto left = static_cast<std::size_t>(std::max(0, options.left));
+    const auto right = static_cast<std::size_t>(std::max(0, options.right));
+    std::unordered_map<NgramKey, std::uint64_t, KeyHash> pairs;
+    std::vector<std::uint32_t> sorted(docs);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::string buffer;
+    PageChars page;
+    for (const std::uint32_t doc : sorted) {
+        if (!table.Range().Holds(doc)) continue;
+        const std::vector<KwicHit> hits = KeywordsInContext(index, doc, query, target, foldVariants, 0);
+        if (hits.empty() || !ReadPageChars(index.FileList(), doc, target, buffer, page)) continue;
+        const std::size_t size = page.chars.size();
+        for (const KwicHit& h : hits) {
+            ++result.node;
+            // The span rule of HitsInContext.
+            const auto start = std::min(static_cast<std::size_t>(std::max(0, h.position)), size);
+            const std::size_t end = std::min(start + CharCount(h.hit), size);
+            const std::int32_t segStart = start < size ? page.segment[start] : start > 0 ? page.segment[start - 1] : 0;
+            const std::int32_t segEnd = end > start ? page.segment[end - 1] : segStart;
+            std::size_t from = start;
+            while (from > 0 && start - from < left && page.segment[from - 1] == segStart) --from;
+            std::size_t to = end;
+            while (to < size && to - end < right && page.segment[to] == segEnd) ++to;
+            for (const auto& [a, b] : {std::make_pair(from, start), std::make_pair(end, to)})
+                for (std::size_t i = a; i + n <= b; ++i) {
+                    if (!page.IsNgram(i, n)) continue;
+                    ++pairs[KeyOf(page.chars.data() + i, n)];
+                    ++result.spanTokens;
+                }
+        }
+    }
+    for (const auto& [key, count] : pairs) {
+        if (count < static_cast<std::uint64_t>(std::max(1, options.minFreq))) continue;
+        const CNgramTable::Entry* e = table.Find(key);
+        CollocateRow row;
+        row.text = CharsOf(key, n);
+        row.pair = count;
+        row.collocate = e ? e->count : 0;
+        const Contingency c{static_cast<double>(count), static_cast<double>(result.spanTokens),
+                            static_cast<double>(row.collocate), static_cast<double>(result.rangeTokens)};
+        row.mi = MutualInformation(c);
+        row.t = TScore(c);
+        row.g2 = LogLikelihood(c);
+        row.logDice = LogDice(c.o11, static_cast<double>(result.node), c.c1);
+        result.rows.push_back(std::move(row));
+    }
+    SortCollocates(result.rows, CollocateSort::kFrequency);
+    return result;
+}
+
+void SortCollocates(std::vector<CollocateRow>& rows, CollocateSort by) {
+    const auto value = [by](const CollocateRow& r) {
+        switch (by) {
+        case CollocateSort::kMi: return r.mi;
+        case CollocateSort::kT: return r.t;
+        case CollocateSort::kG2: return r.g2;
+        case CollocateSort::kLogDice: return r.logDice;
+        case CollocateSort::kFrequency: break;
+        }
+        return static_cast<double>(r.pair);
+    };
+    std::sort(rows.begin(), rows.end(), [&](const CollocateRow& x, const CollocateRow& y) {
+        const double vx = value(x), vy = value(y);
+        if (vx != vy) return vx > vy;
+        if (x.pair != y.pair) return x.pair > y.pair;
+        return x.text < y.text;
+    });
+}
+
+}  // namespace koten

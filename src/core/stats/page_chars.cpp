@@ -1,0 +1,105 @@
+#include "core/stats/page_chars.h"
+
+#include <cstring>
+
+#include "core/corpus/compose.h"
+#include "core/corpus/filelist.h"
+#include "core/corpus/markup.h"
+#include "core/search/term_slot.h"
+
+namespace koten {
+
+namespace {
+
+bool StartsWith(const std::string& t, std::size_t at, const char* what) {
+    const std::size_t n = std::strlen(what);
+    return t.size() - at >= n && t.compare(at, n, what) == 0;
+}
+
+// One UTF-8 character at t[i], as keyword in context decodes it (a bad byte
+// stands for itself).
+char32_t NextChar(const std::string& t, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(t[i]);
+    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    if (i + len > t.size()) len = 1;
+    char32_t cp = len == 1 ? b : b & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto c = static_cast<unsigned char>(t[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            len = 1;
+            cp = b;
+            break;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    i += len;
+    return cp;
+}
+
+}  // namespace
+
+bool IsPunctuation(char32_t c) {
+    return (c >= 0xFE10 && c <= 0xFE1F) || (c >= 0xFE30 && c <= 0xFE6F) || (c >= 0xFF01 && c <= 0xFF0F) ||
+           (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65) ||
+           (c >= 0xFFE0 && c <= 0xFFEE) || c >= 0xFFF0;
+}
+
+void PageChars::Clear() {
+    chars.clear();
+    segment.clear();
+    flags.clear();
+    counted = 0;
+}
+
+bool PageChars::IsNgram(std::size_t at, std::size_t n) const {
+    if (n == 0 || at + n > chars.size()) return false;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint8_t f = flags[at + k];
+        if (!(f & kCounts) || (k > 0 && ((f & kAfterBreak) || segment[at + k] != segment[at]))) return false;
+    }
+    return true;
+}
+
+void ReadPageChars(const std::string& page, std::int32_t pageNumber, SearchTarget target, PageChars& out) {
+    out.Clear();
+    std::vector<HTMLNode> nodes;
+    ParseCells(page, nodes);
+    std::vector<FilterItem> runs;
+    SplitAnnotations(nodes[CellChoiceOfPage(pageNumber) == 0 ? 1 : 2], runs);
+    std::int32_t segment = 0;
+    for (const FilterItem& run : runs) {
+        const bool covered = TargetMarks(target, run.m_nKind == FilterItem::kAnnotation);
+        const std::string& t = run.m_strText;
+        bool afterBreak = false;
+        for (std::size_t i = 0; i < t.size();) {
+            if (t[i] != '<') {
+                const char32_t c = NextChar(t, i);
+                const bool counts = covered && CharToTermSlot(c) >= 0 && !IsPunctuation(c);
+                out.chars.push_back(c);
+                out.segment.push_back(segment);
+                out.flags.push_back(static_cast<std::uint8_t>((counts ? PageChars::kCounts : 0) |
+                                                              (afterBreak ? PageChars::kAfterBreak : 0)));
+                out.counted += counts ? 1 : 0;
+                afterBreak = false;
+                continue;
+            }
+            if (StartsWith(t, i, "<p>") || StartsWith(t, i, "<h4>")) ++segment;
+            if (StartsWith(t, i, "<br>")) afterBreak = true;
+            const std::size_t close = t.find('>', i);
+            i = close == std::string::npos ? t.size() : close + 1;
+        }
+        ++segment;  // a run boundary ends a context too
+    }
+}
+
+bool ReadPageChars(CFileList& files, std::uint32_t doc, SearchTarget target, std::string& buffer, PageChars& out) {
+    std::string name;
+    if (!files.GetName(doc, name) || !files.ReadText(doc, buffer)) {
+        out.Clear();
+        return false;
+    }
+    ReadPageChars(buffer, CFileList::PageNumberOfName(name.data(), name.size()), target, out);
+    return true;
+}
+
+}  // namespace koten
