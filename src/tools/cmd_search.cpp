@@ -8,9 +8,9 @@
 // Rows: category, book, volume, page, document number, hits (sorted by
 // page), then the statistics line. Without --range the rows of the whole
 // book; with it, those of contents record R as the window lists them.
-// --by: pages and hits under each part, book or volume, in contents order,
-// and the hits per 10,000 characters of that node inside the range (the
-// characters the index holds, core/stats/distribution.h).
+// --by: pages and hits under each part, book or volume, in contents order;
+// with --rate also the hits per 10,000 characters of that node inside the
+// range (the characters the index holds, core/stats/distribution.h).
 // --raw: the result set as the index holds it, "<doc>\t<hits>" per line.
 // Exit status: 0 done, 1 data set not readable, 2 query or range refused,
 // 3 the index is damaged (what was found is printed, but hits may be
@@ -40,6 +40,7 @@ struct SearchCommand {
     SearchOptions search;
     std::string format = "text";
     std::string by;
+    bool rate = false;
     bool raw = false;
 };
 
@@ -82,26 +83,40 @@ int RunSearch(const SearchCommand& cmd) {
     if (!cmd.by.empty()) {
         const std::vector<NodeCount> counts = CountByRecord(s.contents, s.index.GetResultDocs(), s.index.GetResultHits());
         const int level = LevelOf(cmd.by);
-        const StatsRange range = RangeOfRecord(s.contents, s.RangeRecord(), s.index.FileList().GetRecordCount());
-        std::vector<std::uint32_t> sizes;
-        {
-            CRangeProgress progress(range.Pages());
-            sizes = CountPageCharacters(s.index.FileList(), range, s.Target(), progress.Callback());
-        }
+        // The rate reads every page of the range to count its characters
+        // (seconds for the whole book), so it is asked for.
         std::vector<double> rates(static_cast<std::size_t>(s.contents.NodeCount()), 0.0);
-        for (const NodeRate& n : RatesByNode(s.contents, s.RangeFirst(), s.RangeEnd(), level, range, sizes,
-                                             s.index.GetResultDocs(), s.index.GetResultHits()))
-            rates[static_cast<std::size_t>(n.record)] = n.per10k;
-        if (format != OutputFormat::kJson) out += Line({"node", "pages", "hits", "per10k"}, format, true);
+        if (cmd.rate) {
+            const StatsRange range =
+                RangeOfRecord(s.contents, s.RangeRecord(), s.index.FileList().GetRecordCount());
+            std::vector<std::uint32_t> sizes;
+            {
+                CRangeProgress progress(range.Pages());
+                sizes = CountPageCharacters(s.index.FileList(), range, s.Target(), progress.Callback());
+            }
+            for (const NodeRate& n : RatesByNode(s.contents, s.RangeFirst(), s.RangeEnd(), level, range, sizes,
+                                                 s.index.GetResultDocs(), s.index.GetResultHits()))
+                rates[static_cast<std::size_t>(n.record)] = n.per10k;
+        }
+        if (format != OutputFormat::kJson) {
+            std::vector<std::string> head = {"node", "pages", "hits"};
+            if (cmd.rate) head.push_back("per10k");
+            out += Line(head, format, true);
+        }
         for (std::int32_t r = 1; r < s.contents.NodeCount(); ++r) {
             const NodeCount& c = counts[static_cast<std::size_t>(r)];
             if (s.contents.Item(r).level != level || !s.InRange(r) || c.pages == 0) continue;
             const std::string name = Utf16ToUtf8(s.contents.Item(r).Name());
             const double rate = rates[static_cast<std::size_t>(r)];
-            if (format == OutputFormat::kJson)
-                out += JsonLine({{"record", r}, {"node", name}, {"pages", c.pages}, {"hits", c.hits}, {"per10k", rate}});
-            else
-                out += Line({name, std::to_string(c.pages), std::to_string(c.hits), Decimal(rate)}, format);
+            if (format == OutputFormat::kJson) {
+                nlohmann::json line = {{"record", r}, {"node", name}, {"pages", c.pages}, {"hits", c.hits}};
+                if (cmd.rate) line["per10k"] = rate;
+                out += JsonLine(line);
+            } else {
+                std::vector<std::string> cells = {name, std::to_string(c.pages), std::to_string(c.hits)};
+                if (cmd.rate) cells.push_back(Decimal(rate));
+                out += Line(cells, format);
+            }
         }
         if (format == OutputFormat::kText) out += StatisticsLine(s.rows.size(), s.total) + '\n';
         if (const int status = WriteOut(out)) return status;
@@ -133,6 +148,9 @@ const RegisterCommand kRegisterSearch{30, [](CLI::App& app) -> std::function<int
     AddFormatOption(sub, cmd->format);
     sub->add_option("--by", cmd->by, "Count the pages and hits under each part, book or volume instead")
         ->check(CLI::IsMember({"part", "book", "volume"}));
+    sub->add_flag("--rate", cmd->rate,
+                  "With --by: add the hits per 10,000 characters of each node in the range (reads every page of "
+                  "the range)");
     sub->add_flag("--raw", cmd->raw, "Print the result set as '<doc>\\t<hits>' lines, in its order");
     return [cmd] { return RunSearch(*cmd); };
 }};

@@ -118,23 +118,25 @@ TEST_F(ToolFormats, CountsByNodeAreTheRowsGrouped) {
         }
         return out;
     };
-    EXPECT_EQ(Tool("search --by volume --or 甲 丁").out,
+    EXPECT_EQ(Tool("search --rate --by volume --or 甲 丁").out,
               text(byVolume, {"巻一", "巻二", "巻三"}) + "全部で 4 頁で、8 箇所でした。\n");
-    EXPECT_EQ(Tool("search --by part --or 甲 丁").out, text(byPart, {"経部", "史部"}) + "全部で 4 頁で、8 箇所でした。\n");
+    EXPECT_EQ(Tool("search --rate --by part --or 甲 丁").out, text(byPart, {"経部", "史部"}) + "全部で 4 頁で、8 箇所でした。\n");
     // A range keeps the nodes under it; nodes without hits are left out.
-    EXPECT_EQ(Tool("search --by volume --range 2 甲").out, "巻一\t2\t3\t3750.000\n全部で 2 頁で、3 箇所でした。\n");
-    EXPECT_EQ(Tool("search --by book --format tsv --range 5 甲").out,
+    EXPECT_EQ(Tool("search --rate --by volume --range 2 甲").out, "巻一\t2\t3\t3750.000\n全部で 2 頁で、3 箇所でした。\n");
+    EXPECT_EQ(Tool("search --rate --by book --format tsv --range 5 甲").out,
               "# query=甲\tmethod=and\tvariants=folded\ttarget=whole\trange=5: 史部\trows=1\thits=2\t"
               "data set=Test book / source: none\nnode\tpages\thits\tper10k\n正史\t1\t2\t4000.000\n");
     // The main text leaves the annotation's characters out: 甲 once in 戊甲己.
-    EXPECT_EQ(Tool("search --by volume --target main --range 5 甲").out, "巻三\t1\t1\t3333.333\n全部で 1 頁で、1 箇所でした。\n");
-    std::istringstream json(Tool("search --by part --format json 甲").out);
+    EXPECT_EQ(Tool("search --rate --by volume --target main --range 5 甲").out, "巻三\t1\t1\t3333.333\n全部で 1 頁で、1 箇所でした。\n");
+    std::istringstream json(Tool("search --rate --by part --format json 甲").out);
     std::string provenance, first;
     std::getline(json, provenance);
     std::getline(json, first);
     const nlohmann::json rate = nlohmann::json::parse(first);
     EXPECT_EQ(rate["node"], "経部");
     EXPECT_DOUBLE_EQ(rate["per10k"].get<double>(), 3000.0);  // 3 hits in 10 characters
+    // Without --rate no page is read for it: pages and hits alone.
+    EXPECT_EQ(Tool("search --by volume --range 2 甲").out, "巻一\t2\t3\n全部で 2 頁で、3 箇所でした。\n");
 }
 
 TEST_F(ToolFormats, KwicLinesSortingWidthAndLimit) {
