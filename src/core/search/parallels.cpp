@@ -1,0 +1,404 @@
+#include "core/search/parallels.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "core/common/utf.h"
+#include "core/search/alignment.h"
+#include "core/search/doc_cursor.h"
+#include "core/search/index.h"
+#include "core/search/page_text.h"
+#include "core/search/term_slot.h"
+
+namespace koten {
+
+namespace {
+
+constexpr std::int32_t kSeedLength = 5;
+constexpr std::int32_t kDiagonalJump = 16;    // a new seed group where the diagonal jumps further
+constexpr std::int32_t kDiagonalSpread = 64;  // ... or the group's diagonals spread further
+constexpr std::int32_t kPassageGap = 64;      // ... or the passage position jumps further
+constexpr std::int32_t kReach = 16;           // window beyond the seeds, and band beyond their diagonals
+constexpr std::uint32_t kGroupKeyBase = 0x200000;  // keys of variant groups, above every code point
+
+std::uint64_t HashKeys(const std::uint32_t* keys, std::int32_t n) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (std::int32_t i = 0; i < n; ++i) {
+        h ^= keys[i];
+        h *= 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+// The documents of one term slot, as a list and as bits.
+struct SlotDocs {
+    std::vector<std::uint32_t> docs;
+    std::vector<std::uint64_t> bits;
+    bool Has(std::uint32_t d) const { return (bits[d >> 6] >> (d & 63)) & 1u; }
+};
+
+void ReadSlotDocs(const CIndexFiles& files, std::int32_t slot, std::uint32_t docCount, SlotDocs& out) {
+    out.bits.assign(docCount / 64 + 1, 0);
+    if (slot < 0 || slot >= kTermSlotCount || files.FirstBlock(slot) < 0) return;
+    DocCursor c;
+    c.cursor = files.StartCursor(slot);
+    c.lastDocument = files.LastDoc(slot);
+    while (c.ReadEntryHeader(files)) {
+        if (c.document < docCount) {
+            out.docs.push_back(c.document);
+            out.bits[c.document >> 6] |= std::uint64_t{1} << (c.document & 63);
+        }
+        if (c.document == c.lastDocument || !c.SkipEntry(files)) break;
+    }
+}
+
+struct Seed {
+    std::int32_t segment, piece, diagonal, i, j;
+};
+
+// A stretch found on a page, before it is written out.
+struct Found {
+    std::int32_t segment;
+    LocalAlignment alignment;
+};
+
+// Whether x ranks before y: more shared, more similar, then earlier on the
+// page, then earlier in the passage.
+bool RanksBefore(const LocalAlignment& x, const LocalAlignment& y) {
+    if (x.shared != y.shared) return x.shared > y.shared;
+    const std::int64_t sx = std::int64_t{x.shared} * (y.shared + y.differences);
+    const std::int64_t sy = std::int64_t{y.shared} * (x.shared + x.differences);
+    if (sx != sy) return sx > sy;
+    if (x.bBegin != y.bBegin) return x.bBegin < y.bBegin;
+    return x.aBegin < y.aBegin;
+}
+
+void AppendChars(std::string& out, const std::u32string& text, std::int32_t from, std::int32_t to) {
+    for (std::int32_t p = from; p < to; ++p) AppendUtf8(out, static_cast<std::uint32_t>(text[static_cast<std::size_t>(p)]));
+}
+
+}  // namespace
+
+const char* PassageProblemText(PassageProblem problem) {
+    switch (problem) {
+        case PassageProblem::kNone: return "";
+        case PassageProblem::kClosed: return "the data set is not open";
+        case PassageProblem::kNoDocument: return "no such document";
+        case PassageProblem::kBadSpan: return "the span lies outside the page's text";
+        case PassageProblem::kEmpty: return "the passage holds no character to match";
+        case PassageProblem::kBadMinimum: return "the minimum of shared characters must be at least 1";
+    }
+    return "";
+}
+
+struct CParallelFinder::Segment {
+    bool typed = false;
+    std::uint32_t doc = 0;
+    std::int32_t start = 0, end = 0;
+    std::u32string text;
+    std::vector<std::int32_t> pos;  // matchable positions in [start, end)
+    std::int32_t first = 0;         // its first key in the passage's keys
+};
+
+CParallelFinder::CParallelFinder(CIndex& index) : m_Index(index) {
+    const auto& groups = index.Variants().Groups();
+    for (std::size_t g = 0; g < groups.size() && g < static_cast<std::size_t>(kMaxVariantGroups); ++g)
+        for (std::uint32_t cp : groups[g]) m_GroupOf.emplace(cp, static_cast<std::int32_t>(g));  // first group wins
+}
+
+std::uint32_t CParallelFinder::KeyOf(char32_t c, bool fold) const {
+    if (fold) {
+        const auto it = m_GroupOf.find(static_cast<std::uint32_t>(c));
+        if (it != m_GroupOf.end()) return kGroupKeyBase + static_cast<std::uint32_t>(it->second);
+    }
+    return static_cast<std::uint32_t>(c);
+}
+
+std::int32_t CParallelFinder::SlotOf(char32_t c, bool fold) const {
+    if (fold) {
+        const auto it = m_GroupOf.find(static_cast<std::uint32_t>(c));
+        if (it != m_GroupOf.end()) return kFirstVariantSlot + it->second;
+    }
+    return CharToTermSlot(static_cast<std::uint32_t>(c));
+}
+
+PassageProblem CParallelFinder::FindForSpans(const std::vector<PassageSpan>& spans, const ParallelOptions& options,
+                                             std::vector<Parallel>& out) {
+    out.clear();
+    if (!m_Index.IsOpen()) return PassageProblem::kClosed;
+    std::vector<Segment> segments;
+    for (const PassageSpan& s : spans) {
+        Segment seg;
+        seg.doc = s.doc;
+        if (!ReadPageText(m_Index, s.doc, seg.text)) return PassageProblem::kNoDocument;
+        const auto size = static_cast<std::int32_t>(seg.text.size());
+        seg.start = s.start;
+        seg.end = s.end < 0 ? size : s.end;
+        if (s.start < 0 || seg.end > size || seg.start > seg.end) return PassageProblem::kBadSpan;
+        segments.push_back(std::move(seg));
+    }
+    return Find(segments, options, out);
+}
+
+PassageProblem CParallelFinder::FindForText(const std::u16string& text, const ParallelOptions& options,
+                                            std::vector<Parallel>& out) {
+    out.clear();
+    if (!m_Index.IsOpen()) return PassageProblem::kClosed;
+    Segment seg;
+    seg.typed = true;
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t cp = 0;
+        i += DecodeUtf16(text, i, cp);
+        seg.text.push_back(static_cast<char32_t>(cp));
+    }
+    seg.end = static_cast<std::int32_t>(seg.text.size());
+    std::vector<Segment> segments;
+    segments.push_back(std::move(seg));
+    return Find(segments, options, out);
+}
+
+PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const ParallelOptions& options,
+                                     std::vector<Parallel>& out) {
+    m_nCandidates = 0;
+    if (options.minShared < 1) return PassageProblem::kBadMinimum;
+    const bool fold = options.foldVariants;
+    const std::int32_t k = std::min(kSeedLength, options.minShared);
+
+    // The passage's keys, span after span.
+    std::vector<std::uint32_t> keys;
+    std::vector<std::int32_t> segmentOf;
+    std::vector<std::int32_t> slots;
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+        Segment& seg = segments[s];
+        seg.pos = MatchablePositions(seg.text, seg.start, seg.end);
+        seg.first = static_cast<std::int32_t>(keys.size());
+        for (std::int32_t p : seg.pos) {
+            const char32_t c = seg.text[static_cast<std::size_t>(p)];
+            keys.push_back(KeyOf(c, fold));
+            slots.push_back(SlotOf(c, fold));
+            segmentOf.push_back(static_cast<std::int32_t>(s));
+        }
+    }
+    if (keys.empty()) return PassageProblem::kEmpty;
+
+    // Step 1: the passage's k-grams.
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> grams;
+    for (const Segment& seg : segments) {
+        const auto n = static_cast<std::int32_t>(seg.pos.size());
+        for (std::int32_t i = seg.first; i + k <= seg.first + n; ++i) grams[HashKeys(&keys[static_cast<std::size_t>(i)], k)].push_back(i);
+    }
+
+    // Step 2: candidate pages, from the documents of each key's slot.
+    const std::uint32_t docCount = m_Index.FileList().GetRecordCount();
+    std::unordered_map<std::int32_t, SlotDocs> slotDocs;
+    for (std::int32_t slot : slots)
+        if (!slotDocs.count(slot)) ReadSlotDocs(m_Index.Files(), slot, docCount, slotDocs[slot]);
+    std::vector<std::uint64_t> candidate(docCount / 64 + 1, 0);
+    for (const auto& g : grams) {
+        const std::int32_t i = g.second.front();
+        const SlotDocs* rarest = nullptr;
+        std::vector<const SlotDocs*> others;
+        for (std::int32_t t = 0; t < k; ++t) {
+            const SlotDocs* d = &slotDocs[slots[static_cast<std::size_t>(i + t)]];
+            if (!rarest || d->docs.size() < rarest->docs.size()) rarest = d;
+            others.push_back(d);
+        }
+        for (std::uint32_t d : rarest->docs) {
+            bool all = true;
+            for (const SlotDocs* o : others)
+                if (o != rarest && !o->Has(d)) {
+                    all = false;
+                    break;
+                }
+            if (all) candidate[d >> 6] |= std::uint64_t{1} << (d & 63);
+        }
+    }
+    slotDocs.clear();
+
+    // Steps 3 and 4, page by page.
+    std::unordered_map<std::uint32_t, std::vector<std::pair<std::int32_t, std::int32_t>>> ownSpans;
+    for (const Segment& seg : segments)
+        if (!seg.typed) ownSpans[seg.doc].push_back({seg.start, seg.end});
+    const std::vector<std::pair<std::int32_t, std::int32_t>> noSpans;
+    std::vector<Found> found;
+    std::u32string text;
+    std::vector<std::uint32_t> pageKeys;
+    std::vector<std::int32_t> pagePos, piece, pieceFrom, pieceTo;
+    std::vector<Seed> seeds;
+    std::vector<LocalAlignment> stretches;
+    for (std::uint32_t doc = 0; doc < docCount; ++doc) {
+        if (!((candidate[doc >> 6] >> (doc & 63)) & 1u)) continue;
+        ++m_nCandidates;
+        if (!ReadPageText(m_Index, doc, text)) continue;
+        pageKeys.clear();
+        pagePos.clear();
+        piece.clear();
+        pieceFrom.clear();
+        pieceTo.clear();
+        // The page's keys outside the passage's own spans, in pieces.
+        const auto spansHere = ownSpans.find(doc);
+        const auto& own = spansHere == ownSpans.end() ? noSpans : spansHere->second;
+        bool open = false;
+        for (std::int32_t p = 0; p < static_cast<std::int32_t>(text.size()); ++p) {
+            const char32_t c = text[static_cast<std::size_t>(p)];
+            if (!IsMatchable(c)) continue;
+            bool inOwn = false;
+            for (const auto& span : own)
+                if (p >= span.first && p < span.second) inOwn = true;
+            const auto j = static_cast<std::int32_t>(pageKeys.size());
+            pageKeys.push_back(KeyOf(c, fold));
+            pagePos.push_back(p);
+            if (inOwn) {
+                piece.push_back(-1);
+                if (open) pieceTo.push_back(j);
+                open = false;
+                continue;
+            }
+            if (!open) pieceFrom.push_back(j);
+            open = true;
+            piece.push_back(static_cast<std::int32_t>(pieceFrom.size()) - 1);
+        }
+        if (open) pieceTo.push_back(static_cast<std::int32_t>(pageKeys.size()));
+
+        seeds.clear();
+        for (std::int32_t j = 0; j + k <= static_cast<std::int32_t>(pageKeys.size()); ++j) {
+            const std::int32_t pc = piece[static_cast<std::size_t>(j)];
+            if (pc < 0 || piece[static_cast<std::size_t>(j + k - 1)] != pc) continue;
+            const auto it = grams.find(HashKeys(&pageKeys[static_cast<std::size_t>(j)], k));
+            if (it == grams.end()) continue;
+            for (std::int32_t i : it->second) {
+                if (!std::equal(&keys[static_cast<std::size_t>(i)], &keys[static_cast<std::size_t>(i)] + k,
+                                &pageKeys[static_cast<std::size_t>(j)]))
+                    continue;
+                seeds.push_back({segmentOf[static_cast<std::size_t>(i)], pc, j - i, i, j});
+            }
+        }
+        if (seeds.empty()) continue;
+        std::sort(seeds.begin(), seeds.end(), [](const Seed& x, const Seed& y) {
+            if (x.segment != y.segment) return x.segment < y.segment;
+            if (x.piece != y.piece) return x.piece < y.piece;
+            if (x.diagonal != y.diagonal) return x.diagonal < y.diagonal;
+            return x.i < y.i;
+        });
+        const std::size_t pageFirst = found.size();
+        for (std::size_t g = 0; g < seeds.size();) {
+            // One diagonal group [g, h).
+            std::size_t h = g + 1;
+            while (h < seeds.size() && seeds[h].segment == seeds[g].segment && seeds[h].piece == seeds[g].piece &&
+                   seeds[h].diagonal - seeds[h - 1].diagonal <= kDiagonalJump &&
+                   seeds[h].diagonal - seeds[g].diagonal <= kDiagonalSpread)
+                ++h;
+            std::sort(seeds.begin() + static_cast<std::ptrdiff_t>(g), seeds.begin() + static_cast<std::ptrdiff_t>(h),
+                      [](const Seed& x, const Seed& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
+            for (std::size_t a = g; a < h;) {
+                std::size_t b = a + 1;
+                while (b < h && seeds[b].i - seeds[b - 1].i <= kPassageGap) ++b;
+                const Segment& seg = segments[static_cast<std::size_t>(seeds[a].segment)];
+                const std::int32_t pc = seeds[a].piece;
+                AlignWindow w;
+                std::int32_t jMin = seeds[a].j, jMax = seeds[a].j, dMin = seeds[a].diagonal, dMax = seeds[a].diagonal;
+                for (std::size_t s = a; s < b; ++s) {
+                    jMin = std::min(jMin, seeds[s].j);
+                    jMax = std::max(jMax, seeds[s].j);
+                    dMin = std::min(dMin, seeds[s].diagonal);
+                    dMax = std::max(dMax, seeds[s].diagonal);
+                }
+                w.aFrom = std::max(seg.first, seeds[a].i - kReach);
+                w.aTo = std::min(seg.first + static_cast<std::int32_t>(seg.pos.size()), seeds[b - 1].i + k + kReach);
+                w.bFrom = std::max(pieceFrom[static_cast<std::size_t>(pc)], jMin - kReach);
+                w.bTo = std::min(pieceTo[static_cast<std::size_t>(pc)], jMax + k + kReach);
+                w.dLow = dMin - kReach;
+                w.dHigh = dMax + kReach;
+                stretches.clear();
+                AlignInWindow(keys, pageKeys, w, options.minShared, stretches);
+                for (LocalAlignment& st : stretches) found.push_back({seeds[a].segment, std::move(st)});
+                a = b;
+            }
+            g = h;
+        }
+
+        // Step 5 for this page: overlapping stretches of one passage span
+        // are one parallel.
+        std::sort(found.begin() + static_cast<std::ptrdiff_t>(pageFirst), found.end(),
+                  [](const Found& x, const Found& y) { return RanksBefore(x.alignment, y.alignment); });
+        std::vector<Found> kept;
+        for (std::size_t f = pageFirst; f < found.size(); ++f) {
+            bool overlaps = false;
+            for (const Found& o : kept)
+                if (o.segment == found[f].segment && o.alignment.bBegin < found[f].alignment.bEnd &&
+                    found[f].alignment.bBegin < o.alignment.bEnd)
+                    overlaps = true;
+            if (!overlaps) kept.push_back(std::move(found[f]));
+        }
+        found.resize(pageFirst);
+
+        for (const Found& f : kept) {
+            const Segment& seg = segments[static_cast<std::size_t>(f.segment)];
+            const LocalAlignment& al = f.alignment;
+            Parallel par;
+            par.typed = seg.typed;
+            par.passageDoc = seg.doc;
+            const auto aPos = [&](std::int32_t i) { return seg.pos[static_cast<std::size_t>(i - seg.first)]; };
+            par.passageStart = aPos(al.aBegin);
+            par.passageEnd = aPos(al.aEnd - 1) + 1;
+            par.doc = doc;
+            par.start = pagePos[static_cast<std::size_t>(al.bBegin)];
+            par.end = pagePos[static_cast<std::size_t>(al.bEnd - 1)] + 1;
+            par.shared = al.shared;
+            par.differences = al.differences;
+            par.similarity = static_cast<double>(al.shared) / static_cast<double>(al.shared + al.differences);
+            // The texts: each side's own characters up to its next aligned
+            // one, then the column.
+            std::int32_t atA = par.passageStart, atB = par.start;
+            for (const AlignColumn& col : al.columns) {
+                const char32_t ca = col.a >= 0 ? seg.text[static_cast<std::size_t>(aPos(col.a))] : 0;
+                const char32_t cb = col.b >= 0 ? text[static_cast<std::size_t>(pagePos[static_cast<std::size_t>(col.b)])] : 0;
+                if (col.a >= 0) {
+                    AppendChars(par.passageText, seg.text, atA, aPos(col.a));
+                    atA = aPos(col.a) + 1;
+                }
+                if (col.b >= 0) {
+                    AppendChars(par.parallelText, text, atB, pagePos[static_cast<std::size_t>(col.b)]);
+                    atB = pagePos[static_cast<std::size_t>(col.b)] + 1;
+                }
+                std::string mark;
+                if (col.a >= 0 && col.b >= 0 && ca == cb) {
+                    AppendUtf8(mark, static_cast<std::uint32_t>(ca));
+                } else if (col.a >= 0 && col.b >= 0) {
+                    const bool same = keys[static_cast<std::size_t>(col.a)] == pageKeys[static_cast<std::size_t>(col.b)];
+                    mark = same ? "{" : "[";
+                    AppendUtf8(mark, static_cast<std::uint32_t>(ca));
+                    mark += same ? "=" : "/";
+                    AppendUtf8(mark, static_cast<std::uint32_t>(cb));
+                    mark += same ? "}" : "]";
+                } else if (col.a >= 0) {
+                    mark = "[-";
+                    AppendUtf8(mark, static_cast<std::uint32_t>(ca));
+                    mark += "]";
+                } else {
+                    mark = "[+";
+                    AppendUtf8(mark, static_cast<std::uint32_t>(cb));
+                    mark += "]";
+                }
+                par.passageText += mark;
+                par.parallelText += mark;
+            }
+            out.push_back(std::move(par));
+        }
+    }
+
+    std::sort(out.begin(), out.end(), [](const Parallel& x, const Parallel& y) {
+        if (x.shared != y.shared) return x.shared > y.shared;
+        const std::int64_t sx = std::int64_t{x.shared} * (y.shared + y.differences);
+        const std::int64_t sy = std::int64_t{y.shared} * (x.shared + x.differences);
+        if (sx != sy) return sx > sy;
+        if (x.doc != y.doc) return x.doc < y.doc;
+        if (x.start != y.start) return x.start < y.start;
+        return x.passageStart < y.passageStart;
+    });
+    if (options.limit > 0 && out.size() > options.limit) out.resize(options.limit);
+    return PassageProblem::kNone;
+}
+
+}  // namespace koten
