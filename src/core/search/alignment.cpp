@@ -151,9 +151,7 @@ void AlignInWindow(const std::vector<std::uint32_t>& a, const std::vector<std::u
 
         // Step 3: the rest of the window, after (searched last) and before.
         AlignWindow after = w, before = w;
-        after.aFrom = kept.aEnd;
         after.bFrom = kept.bEnd;
-        before.aTo = kept.aBegin;
         before.bTo = kept.bBegin;
         pending.push_back(after);
         pending.push_back(before);

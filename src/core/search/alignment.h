@@ -13,7 +13,8 @@
 //     shared key and holds at most one difference per ten columns (9 x
 //     differences <= shared keys); the leftmost such stretch on a tie.
 //  3. The stretch is kept when it shares at least minShared keys; either way
-//     the parts of the window before it (rows and columns) and after it are
+//     the columns of the window before it and after it (with all the
+//     window's rows: another place may copy the same part of a) are
 //     searched the same way. A window whose best score is below 2/3 of
 //     minShared can hold no stretch that shares minShared keys (each
 //     difference costs 3 and there is at most one per 9 shared keys), so the
