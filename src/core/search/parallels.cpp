@@ -1,6 +1,7 @@
 #include "core/search/parallels.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "core/common/utf.h"
@@ -19,7 +20,12 @@ constexpr std::int32_t kDiagonalJump = 16;    // a new seed group where the diag
 constexpr std::int32_t kDiagonalSpread = 64;  // ... or the group's diagonals spread further
 constexpr std::int32_t kPassageGap = 64;      // ... or the passage position jumps further
 constexpr std::int32_t kReach = 16;           // window beyond the seeds, and band beyond their diagonals
-constexpr std::uint32_t kGroupKeyBase = 0x200000;  // keys of variant groups, above every code point
+constexpr std::uint32_t kGroupKeyBase = 0x200000;
+// Passages of at most this many k-grams check the positions of two keys of
+// each k-gram in the index; longer ones (where nearly every page is a
+// candidate anyway) only the documents.
+constexpr std::size_t kPairedGrams = 4096;
+constexpr std::size_t kPositionBudget = std::size_t{16} << 20;  // occurrences decoded at most  // keys of variant groups, above every code point
 
 std::uint64_t HashKeys(const std::uint32_t* keys, std::int32_t n) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
@@ -50,6 +56,64 @@ void ReadSlotDocs(const CIndexFiles& files, std::int32_t slot, std::uint32_t doc
             out.bits[c.document >> 6] |= std::uint64_t{1} << (c.document & 63);
         }
         if (c.document == c.lastDocument || !c.SkipEntry(files)) break;
+    }
+}
+
+// The occurrences of a slot in the documents docs (ascending), each as
+// document << 32 | position, ascending. Entries of other documents are
+// passed over without reading their positions.
+void ReadSlotPositions(const CIndexFiles& files, std::int32_t slot, const std::vector<std::uint32_t>& docs,
+                       std::vector<std::uint64_t>& out) {
+    if (slot < 0 || slot >= kTermSlotCount || files.FirstBlock(slot) < 0 || docs.empty()) return;
+    DocCursor c;
+    c.cursor = files.StartCursor(slot);
+    c.lastDocument = files.LastDoc(slot);
+    if (!c.ReadEntryHeader(files)) return;
+    for (std::uint32_t want : docs) {
+        if (!c.AdvanceTo(files, want)) return;
+        if (c.document != want) continue;
+        std::uint32_t v = 0;
+        if (!c.ReadPosition(files, v)) return;
+        std::uint64_t pos = v;
+        const std::uint64_t doc = std::uint64_t{c.document} << 32;
+        out.push_back(doc | pos);
+        while (c.remaining > 0 && c.ReadPosition(files, v)) {
+            pos += v;
+            if (pos >> 32) break;  // damaged: positions run past what a page holds
+            out.push_back(doc | pos);
+        }
+        if (c.document == c.lastDocument) return;
+    }
+}
+
+// Marks the documents of holders (ascending) where an occurrence y of b lies
+// lo..hi positions after an occurrence x of a.
+void MarkNearPairs(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b, std::uint64_t lo,
+                   std::uint64_t hi, const std::vector<std::uint32_t>& holders, std::vector<std::uint64_t>& candidate) {
+    std::size_t ia = 0, ib = 0, h = 0;
+    // Gallops: from at, the first element of v not below x.
+    const auto seek = [](const std::vector<std::uint64_t>& v, std::size_t at, std::uint64_t x) {
+        std::size_t step = 1, hiAt = at;
+        while (hiAt < v.size() && v[hiAt] < x) {
+            at = hiAt + 1;
+            hiAt += step;
+            step *= 2;
+        }
+        return static_cast<std::size_t>(std::lower_bound(v.begin() + static_cast<std::ptrdiff_t>(at),
+                                                         v.begin() + static_cast<std::ptrdiff_t>(std::min(hiAt, v.size())), x) -
+                                        v.begin());
+    };
+    while (h < holders.size()) {
+        const std::uint64_t doc = std::uint64_t{holders[h]} << 32;
+        ia = seek(a, ia, doc);
+        bool found = false;
+        while (!found && ia < a.size() && (a[ia] >> 32) == holders[h]) {
+            ib = seek(b, ib, a[ia] + lo);
+            if (ib < b.size() && b[ib] <= a[ia] + hi) found = true;
+            ++ia;
+        }
+        if (found) candidate[holders[h] >> 6] |= std::uint64_t{1} << (holders[h] & 63);
+        ++h;
     }
 }
 
@@ -103,23 +167,25 @@ struct CParallelFinder::Segment {
 
 CParallelFinder::CParallelFinder(CIndex& index) : m_Index(index) {
     const auto& groups = index.Variants().Groups();
+    std::uint32_t top = 0;
+    for (const auto& g : groups)
+        for (std::uint32_t cp : g)
+            if (cp <= 0x10FFFF) top = std::max(top, cp);
+    m_GroupOf.assign(groups.empty() ? 0 : top + 1, -1);
     for (std::size_t g = 0; g < groups.size() && g < static_cast<std::size_t>(kMaxVariantGroups); ++g)
-        for (std::uint32_t cp : groups[g]) m_GroupOf.emplace(cp, static_cast<std::int32_t>(g));  // first group wins
+        for (std::uint32_t cp : groups[g])
+            if (cp < m_GroupOf.size() && m_GroupOf[cp] < 0) m_GroupOf[cp] = static_cast<std::int32_t>(g);  // first group wins
 }
 
 std::uint32_t CParallelFinder::KeyOf(char32_t c, bool fold) const {
-    if (fold) {
-        const auto it = m_GroupOf.find(static_cast<std::uint32_t>(c));
-        if (it != m_GroupOf.end()) return kGroupKeyBase + static_cast<std::uint32_t>(it->second);
-    }
+    if (fold && static_cast<std::uint32_t>(c) < m_GroupOf.size() && m_GroupOf[c] >= 0)
+        return kGroupKeyBase + static_cast<std::uint32_t>(m_GroupOf[c]);
     return static_cast<std::uint32_t>(c);
 }
 
 std::int32_t CParallelFinder::SlotOf(char32_t c, bool fold) const {
-    if (fold) {
-        const auto it = m_GroupOf.find(static_cast<std::uint32_t>(c));
-        if (it != m_GroupOf.end()) return kFirstVariantSlot + it->second;
-    }
+    if (fold && static_cast<std::uint32_t>(c) < m_GroupOf.size() && m_GroupOf[c] >= 0)
+        return kFirstVariantSlot + m_GroupOf[c];
     return CharToTermSlot(static_cast<std::uint32_t>(c));
 }
 
@@ -188,33 +254,87 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
         const auto n = static_cast<std::int32_t>(seg.pos.size());
         for (std::int32_t i = seg.first; i + k <= seg.first + n; ++i) grams[HashKeys(&keys[static_cast<std::size_t>(i)], k)].push_back(i);
     }
+    // Most of a page's k-grams are not the passage's: a bit per hash
+    // answers them before the table is asked.
+    std::vector<std::uint64_t> gramBits(std::size_t{1} << 14, 0);  // 2^20 bits
+    const auto bitOf = [](std::uint64_t h) { return static_cast<std::size_t>(h >> 44); };
+    for (const auto& g : grams) gramBits[bitOf(g.first) >> 6] |= std::uint64_t{1} << (bitOf(g.first) & 63);
 
     // Step 2: candidate pages, from the documents of each key's slot.
     const std::uint32_t docCount = m_Index.FileList().GetRecordCount();
-    std::unordered_map<std::int32_t, SlotDocs> slotDocs;
-    for (std::int32_t slot : slots)
-        if (!slotDocs.count(slot)) ReadSlotDocs(m_Index.Files(), slot, docCount, slotDocs[slot]);
+    // Each distinct slot once; slotAt gives the passage key's.
+    std::unordered_map<std::int32_t, std::int32_t> slotIndex;
+    std::vector<std::int32_t> slotAt(slots.size());
+    std::vector<std::int32_t> distinct;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const auto it = slotIndex.emplace(slots[i], static_cast<std::int32_t>(distinct.size())).first;
+        if (it->second == static_cast<std::int32_t>(distinct.size())) distinct.push_back(slots[i]);
+        slotAt[i] = it->second;
+    }
+    std::vector<SlotDocs> slotDocs(distinct.size());
+    for (std::size_t d = 0; d < distinct.size(); ++d) ReadSlotDocs(m_Index.Files(), distinct[d], docCount, slotDocs[d]);
     std::vector<std::uint64_t> candidate(docCount / 64 + 1, 0);
+    const bool paired = grams.size() <= kPairedGrams;
+    // Pass 1: each k-gram's documents holding all its keys. Short passages
+    // keep them with the k-gram's two rarest keys for pass 2; long ones
+    // take them as candidates.
+    struct PairCheck {
+        std::size_t u1, u2;  // slots of the earlier and the later key
+        std::uint64_t delta;
+        std::vector<std::uint32_t> holders;
+    };
+    std::vector<PairCheck> checks;
+    std::vector<std::vector<std::uint32_t>> wanted(distinct.size());  // per slot: documents to read positions of
+    std::vector<std::uint32_t> holders;
+    std::vector<const SlotDocs*> gramDocs(static_cast<std::size_t>(k));
     for (const auto& g : grams) {
         const std::int32_t i = g.second.front();
-        const SlotDocs* rarest = nullptr;
-        std::vector<const SlotDocs*> others;
+        std::int32_t r1 = -1, r2 = -1;
         for (std::int32_t t = 0; t < k; ++t) {
-            const SlotDocs* d = &slotDocs[slots[static_cast<std::size_t>(i + t)]];
-            if (!rarest || d->docs.size() < rarest->docs.size()) rarest = d;
-            others.push_back(d);
+            gramDocs[static_cast<std::size_t>(t)] = &slotDocs[static_cast<std::size_t>(slotAt[static_cast<std::size_t>(i + t)])];
+            const std::size_t n = gramDocs[static_cast<std::size_t>(t)]->docs.size();
+            if (r1 < 0 || n < gramDocs[static_cast<std::size_t>(r1)]->docs.size()) {
+                r2 = r1;
+                r1 = t;
+            } else if (r2 < 0 || n < gramDocs[static_cast<std::size_t>(r2)]->docs.size()) {
+                r2 = t;
+            }
         }
-        for (std::uint32_t d : rarest->docs) {
+        holders.clear();
+        for (std::uint32_t d : gramDocs[static_cast<std::size_t>(r1)]->docs) {
             bool all = true;
-            for (const SlotDocs* o : others)
-                if (o != rarest && !o->Has(d)) {
-                    all = false;
-                    break;
-                }
-            if (all) candidate[d >> 6] |= std::uint64_t{1} << (d & 63);
+            for (std::int32_t t = 0; t < k && all; ++t) all = t == r1 || gramDocs[static_cast<std::size_t>(t)]->Has(d);
+            if (all) holders.push_back(d);
         }
+        if (holders.empty()) continue;
+        if (!paired || r2 < 0) {
+            for (std::uint32_t d : holders) candidate[d >> 6] |= std::uint64_t{1} << (d & 63);
+            continue;
+        }
+        const std::int32_t early = std::min(r1, r2), late = std::max(r1, r2);
+        PairCheck c{static_cast<std::size_t>(slotAt[static_cast<std::size_t>(i + early)]),
+                    static_cast<std::size_t>(slotAt[static_cast<std::size_t>(i + late)]),
+                    static_cast<std::uint64_t>(late - early), holders};
+        for (std::size_t u : {c.u1, c.u2}) wanted[u].insert(wanted[u].end(), holders.begin(), holders.end());
+        checks.push_back(std::move(c));
     }
-    slotDocs.clear();
+    // Pass 2: the positions of those slots in those documents only, then
+    // the two keys near each other as the page's text has them: the later
+    // one delta keys on, plus what punctuation and line breaks may take
+    // between them.
+    std::vector<std::vector<std::uint64_t>> slotPositions(distinct.size());
+    for (std::size_t u = 0; u < distinct.size(); ++u) {
+        if (wanted[u].empty()) continue;
+        std::sort(wanted[u].begin(), wanted[u].end());
+        wanted[u].erase(std::unique(wanted[u].begin(), wanted[u].end()), wanted[u].end());
+        ReadSlotPositions(m_Index.Files(), distinct[u], wanted[u], slotPositions[u]);
+    }
+    for (const PairCheck& c : checks)
+        MarkNearPairs(slotPositions[c.u1], slotPositions[c.u2], c.delta, 2 * c.delta + 2, c.holders, candidate);
+
+    std::vector<SlotDocs>().swap(slotDocs);
+    std::vector<std::vector<std::uint64_t>>().swap(slotPositions);
+    std::vector<PairCheck>().swap(checks);
 
     // Steps 3 and 4, page by page.
     std::unordered_map<std::uint32_t, std::vector<std::pair<std::int32_t, std::int32_t>>> ownSpans;
@@ -265,7 +385,9 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
         for (std::int32_t j = 0; j + k <= static_cast<std::int32_t>(pageKeys.size()); ++j) {
             const std::int32_t pc = piece[static_cast<std::size_t>(j)];
             if (pc < 0 || piece[static_cast<std::size_t>(j + k - 1)] != pc) continue;
-            const auto it = grams.find(HashKeys(&pageKeys[static_cast<std::size_t>(j)], k));
+            const std::uint64_t hash = HashKeys(&pageKeys[static_cast<std::size_t>(j)], k);
+            if (!((gramBits[bitOf(hash) >> 6] >> (bitOf(hash) & 63)) & 1u)) continue;
+            const auto it = grams.find(hash);
             if (it == grams.end()) continue;
             for (std::int32_t i : it->second) {
                 if (!std::equal(&keys[static_cast<std::size_t>(i)], &keys[static_cast<std::size_t>(i)] + k,

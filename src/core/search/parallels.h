@@ -124,7 +124,7 @@ private:
     std::int32_t SlotOf(char32_t c, bool fold) const;
 
     CIndex& m_Index;
-    std::unordered_map<std::uint32_t, std::int32_t> m_GroupOf;  // code point -> group number
+    std::vector<std::int32_t> m_GroupOf;  // by code point: its group number, or -1
     std::size_t m_nCandidates = 0;
 };
 
