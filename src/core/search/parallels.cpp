@@ -21,10 +21,6 @@ constexpr std::int32_t kDiagonalSpread = 64;  // ... or the group's diagonals sp
 constexpr std::int32_t kPassageGap = 64;      // ... or the passage position jumps further
 constexpr std::int32_t kReach = 16;           // window beyond the seeds, and band beyond their diagonals
 constexpr std::uint32_t kGroupKeyBase = 0x200000;
-// Passages of at most this many k-grams check the positions of two keys of
-// each k-gram in the index; longer ones (where nearly every page is a
-// candidate anyway) only the documents.
-constexpr std::size_t kPairedGrams = 4096;
 constexpr std::size_t kPositionBudget = std::size_t{16} << 20;  // occurrences decoded at most  // keys of variant groups, above every code point
 
 std::uint64_t HashKeys(const std::uint32_t* keys, std::int32_t n) {
@@ -271,10 +267,12 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
         if (it->second == static_cast<std::int32_t>(distinct.size())) distinct.push_back(slots[i]);
         slotAt[i] = it->second;
     }
-    std::vector<SlotDocs> slotDocs(distinct.size());
-    for (std::size_t d = 0; d < distinct.size(); ++d) ReadSlotDocs(m_Index.Files(), distinct[d], docCount, slotDocs[d]);
-    std::vector<std::uint64_t> candidate(docCount / 64 + 1, 0);
-    const bool paired = grams.size() <= kPairedGrams;
+    // A long passage shares some k-gram with nearly every page: every page
+    // is a candidate, and the index is not read.
+    const bool paired = grams.size() <= options.indexedGrams;
+    std::vector<SlotDocs> slotDocs(paired ? distinct.size() : 0);
+    for (std::size_t d = 0; d < slotDocs.size(); ++d) ReadSlotDocs(m_Index.Files(), distinct[d], docCount, slotDocs[d]);
+    std::vector<std::uint64_t> candidate(docCount / 64 + 1, paired ? 0 : ~std::uint64_t{0});
     // Pass 1: each k-gram's documents holding all its keys. Short passages
     // keep them with the k-gram's two rarest keys for pass 2; long ones
     // take them as candidates.
@@ -288,6 +286,7 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
     std::vector<std::uint32_t> holders;
     std::vector<const SlotDocs*> gramDocs(static_cast<std::size_t>(k));
     for (const auto& g : grams) {
+        if (!paired) break;
         const std::int32_t i = g.second.front();
         std::int32_t r1 = -1, r2 = -1;
         for (std::int32_t t = 0; t < k; ++t) {
@@ -307,7 +306,7 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
             if (all) holders.push_back(d);
         }
         if (holders.empty()) continue;
-        if (!paired || r2 < 0) {
+        if (r2 < 0) {
             for (std::uint32_t d : holders) candidate[d >> 6] |= std::uint64_t{1} << (d & 63);
             continue;
         }

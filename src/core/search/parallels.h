@@ -30,9 +30,18 @@
 //     the passage is cut into its k-grams of keys.
 //  2. Candidate pages from the index alone: for each key the documents of
 //     its term slot (the group's slot when folding) are read from the
-//     whole-text index, document entries only; a page is a candidate when
-//     it holds every key of some k-gram. Page positions are not taken from
-//     the index, whose numbering differs between data sets.
+//     whole-text index, document entries only. A page is a candidate when
+//     it holds every key of some k-gram and the k-gram's two rarest keys
+//     lie near each other in it: the later one d keys after the earlier in
+//     the k-gram, at d to 2d + 2 index positions after it (punctuation and
+//     line breaks take positions in some data sets, not in others); their
+//     positions are read only in the pages holding every key. The pages
+//     themselves are then read (step 3), so index positions serve only to
+//     choose pages. A passage of more than 4096 k-grams (indexedGrams) shares
+//     some k-gram with nearly every page: every page is a candidate. Where a data set
+//     leaves a wide gap in its positions between paragraphs or at a note, a
+//     stretch that crosses it with no k-gram on either side (fewer than
+//     about ten characters) is not seen through the index.
 //  3. On each candidate page, the page's k-grams are looked up in a table of
 //     the passage's; each hit is a seed (passage key i, page key j). Seeds
 //     are grouped by diagonal j - i (a new group where the diagonal jumps by
@@ -62,6 +71,9 @@ struct ParallelOptions {
     std::int32_t minShared = 8;  // at least 1
     bool foldVariants = true;
     std::size_t limit = 0;  // 0: every parallel
+    // Passages of more k-grams than this look at every page instead of
+    // asking the index for candidate pages (same answer, other speed).
+    std::size_t indexedGrams = 4096;
 };
 
 // A span of one page's text: characters [start, end); end -1 for the page's

@@ -260,11 +260,14 @@ std::string CellHtml(const std::u32string& text, std::size_t noteFrom, std::size
     return html + "</p>";
 }
 
-TEST(Parallels, AgreesWithTheExhaustiveAlignmentOnGeneratedBooks) {
+// Compares the finder with the reference on a generated book whose page 0
+// holds a passage of passageLength characters; returns the parallels the
+// reference found.
+std::size_t CompareOnGeneratedBook(unsigned seed, int passageLength, std::size_t indexedGrams) {
     std::size_t total = 0;
-    for (unsigned seed = 1; seed <= 12; ++seed) {
+    {
         GeneratedBook g(seed);
-        const std::u32string passage = PassageOf(g, 40);
+        const std::u32string passage = PassageOf(g, passageLength);
         test::TinyDataSet ds;
         ds.groups = g.Groups();
         std::vector<RefPage> pages;
@@ -297,22 +300,23 @@ TEST(Parallels, AgreesWithTheExhaustiveAlignmentOnGeneratedBooks) {
         }
         test::TempDir dir;
         std::string error;
-        ASSERT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
+        EXPECT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
         CIndex index;
-        ASSERT_TRUE(index.Open(dir.path(), "Index", SearchTarget::kWhole));
+        EXPECT_TRUE(index.Open(dir.path(), "Index", SearchTarget::kWhole));
         CParallelFinder finder(index);
         for (std::size_t d = 0; d < pages.size(); ++d) {
             std::u32string read;
-            ASSERT_TRUE(ReadPageText(index, static_cast<std::uint32_t>(d), read));
-            ASSERT_EQ(Utf8(read), Utf8(pages[d].text)) << "page " << d;
+            EXPECT_TRUE(ReadPageText(index, static_cast<std::uint32_t>(d), read));
+            EXPECT_EQ(Utf8(read), Utf8(pages[d].text)) << "page " << d;
         }
         for (const bool fold : {true, false}) {
             for (const int minShared : {8, 12}) {
                 ParallelOptions opt;
                 opt.minShared = minShared;
                 opt.foldVariants = fold;
+                opt.indexedGrams = indexedGrams;
                 std::vector<Parallel> found;
-                ASSERT_EQ(finder.FindForSpans({{0, passageFrom, passageTo}}, opt, found), PassageProblem::kNone);
+                EXPECT_EQ(finder.FindForSpans({{0, passageFrom, passageTo}}, opt, found), PassageProblem::kNone);
                 const auto expected =
                     Reference(pages, 0, pages[0].text, passageFrom, passageTo, g.Groups(), fold, minShared);
                 EXPECT_EQ(RowsOf(found), expected) << "seed " << seed << " fold " << fold << " min " << minShared;
@@ -320,14 +324,28 @@ TEST(Parallels, AgreesWithTheExhaustiveAlignmentOnGeneratedBooks) {
 
                 // The same passage typed: the same places, its own span
                 // now among them.
-                ASSERT_EQ(finder.FindForText(Utf8ToUtf16(Utf8(passage)), opt, found), PassageProblem::kNone);
+                EXPECT_EQ(finder.FindForText(Utf8ToUtf16(Utf8(passage)), opt, found), PassageProblem::kNone);
                 EXPECT_EQ(RowsOf(found),
                           Reference(pages, -1, passage, 0, static_cast<int>(passage.size()), g.Groups(), fold, minShared))
                     << "typed, seed " << seed;
             }
         }
     }
+    return total;
+}
+
+TEST(Parallels, AgreesWithTheExhaustiveAlignmentOnGeneratedBooks) {
+    std::size_t total = 0;
+    for (unsigned seed = 1; seed <= 12; ++seed) total += CompareOnGeneratedBook(seed, 40, ParallelOptions().indexedGrams);
     EXPECT_GT(total, 100u);  // the books held parallels to find
+}
+
+// A passage of more k-grams than indexedGrams reads every page instead of
+// asking the index; the answer is the same.
+TEST(Parallels, AgreesWhenEveryPageIsRead) {
+    std::size_t total = 0;
+    for (unsigned seed = 1; seed <= 4; ++seed) total += CompareOnGeneratedBook(seed, 40, 0);
+    EXPECT_GT(total, 30u);
 }
 
 // ---- Marks and the passage's own span on a small book.
