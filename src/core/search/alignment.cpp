@@ -104,7 +104,7 @@ void AlignInWindow(const std::vector<std::uint32_t>& a, const std::vector<std::u
                 }
             }
         }
-        if (3 * best < 2 * minShared) continue;
+        if (3 * best < 5 * minShared) continue;
 
         // The path, traced back from the best cell.
         std::vector<AlignColumn> path;

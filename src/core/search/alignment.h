@@ -5,8 +5,9 @@
 // Method, in a window of the two sequences (rows a[aFrom, aTo), columns
 // b[bFrom, bTo), and only the cells whose diagonal j - i lies in
 // [dLow, dHigh]):
-//  1. Local alignment (Smith-Waterman): a shared key scores +1, a
-//     substitution, an inserted or a dropped key -3. The best cell is the
+//  1. Local alignment (Smith-Waterman): a shared key scores +2, a
+//     substitution, an inserted or a dropped key -3 (so two shared keys
+//     carry a difference: 床前明月光 still meets 床前看月光 at 床前). The best cell is the
 //     highest score, the first in row order on a tie; the path is traced
 //     back preferring the diagonal, then a dropped key, then an inserted one.
 //  2. The path is cut to its longest stretch that begins and ends with a
@@ -15,9 +16,9 @@
 //  3. The stretch is kept when it shares at least minShared keys; either way
 //     the columns of the window before it and after it (with all the
 //     window's rows: another place may copy the same part of a) are
-//     searched the same way. A window whose best score is below 2/3 of
-//     minShared can hold no stretch that shares minShared keys (each
-//     difference costs 3 and there is at most one per 9 shared keys), so the
+//     searched the same way. A window whose best score is below 5/3 of
+//     minShared can hold no stretch that shares minShared keys (m shared
+//     keys with at most m/9 differences score at least 2m - m/3), so the
 //     search stops there.
 // The result does not depend on how the window was found: a full window
 // (every diagonal) gives the exhaustive answer the seeded search is tested
@@ -30,7 +31,7 @@
 
 namespace koten {
 
-inline constexpr int kAlignShared = 1;
+inline constexpr int kAlignShared = 2;
 inline constexpr int kAlignDifference = 3;
 
 // One column of an alignment: a and b index the two sequences (-1 where the

@@ -54,7 +54,7 @@ bool RefRanksBefore(const RefStretch& x, const RefStretch& y) {
     return x.aBegin < y.aBegin;
 }
 
-// Local alignment (+1 shared, -3 a difference) of a[a0, a1) with b[b0, b1),
+// Local alignment (+2 shared, -3 a difference) of a[a0, a1) with b[b0, b1),
 // cut to its longest stretch with 9 x differences <= shared, the columns on
 // either side of it searched again.
 void RefAlign(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int a0, int a1, int b0, int b1,
@@ -67,14 +67,14 @@ void RefAlign(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
     int best = 0, bi = 0, bj = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= m; ++j) {
-            H(i, j) = std::max({0, H(i - 1, j - 1) + (eq(i, j) ? 1 : -3), H(i - 1, j) - 3, H(i, j - 1) - 3});
+            H(i, j) = std::max({0, H(i - 1, j - 1) + (eq(i, j) ? 2 : -3), H(i - 1, j) - 3, H(i, j - 1) - 3});
             if (H(i, j) > best) best = H(i, j), bi = i, bj = j;
         }
-    if (3 * best < 2 * minShared) return;
+    if (3 * best < 5 * minShared) return;
     struct Col { int i, j; bool shared; };  // 1-based; 0 for no key of that side
     std::vector<Col> path;
     for (int i = bi, j = bj;;) {
-        if (eq(i, j) && H(i, j) == H(i - 1, j - 1) + 1) {
+        if (eq(i, j) && H(i, j) == H(i - 1, j - 1) + 2) {
             path.push_back({i, j, true});
             if (H(i - 1, j - 1) == 0) break;
             --i, --j;
@@ -388,8 +388,8 @@ TEST_F(ParallelMarks, MarkEachKindOfDifference) {
     const Case cases[] = {
         {true, 1, "天地玄{黃=黄}，宇宙洪荒。日月盈昃，辰宿列張。寒來暑往，秋收冬藏",
          "天地玄{黃=黄}宇宙洪荒日月盈昃辰宿列張寒來暑往秋收冬藏", 24, "1.00"},
-        {false, 1, "宇宙洪荒。日月盈昃，辰宿列張。寒來暑往，秋收冬藏", "宇宙洪荒日月盈昃辰宿列張寒來暑往秋收冬藏", 20,
-         "1.00"},
+        {false, 1, "天地玄[黃/黄]，宇宙洪荒。日月盈昃，辰宿列張。寒來暑往，秋收冬藏",
+         "天地玄[黃/黄]宇宙洪荒日月盈昃辰宿列張寒來暑往秋收冬藏", 23, "0.96"},
         {true, 2, "天地玄黃，宇宙洪荒。日月盈昃，辰宿列張。寒來暑往，秋收冬藏",
          "天地玄黃宇宙洪荒日月盈昃辰宿列張寒來暑往秋收冬藏", 24, "1.00"},
         {true, 3, "天地玄黃，宇宙洪荒。日月盈昃，辰[宿/星]列張。寒來暑往，秋收冬藏",
@@ -407,10 +407,6 @@ TEST_F(ParallelMarks, MarkEachKindOfDifference) {
         opt.foldVariants = fold;
         std::vector<Parallel> found;
         ASSERT_EQ(finder.FindForSpans({{0, 0, -1}}, opt, found), PassageProblem::kNone);
-        std::vector<std::uint32_t> docs;
-        for (const Parallel& p : found) docs.push_back(p.doc);
-        // Page 7's first place shares only 8 with 1 difference-free run
-        // broken by the page's own punctuation: 天地玄黃宇宙洪荒 is 8.
         for (const Case& c : cases) {
             if (c.fold != fold && c.doc == 1) continue;
             const auto it = std::find_if(found.begin(), found.end(), [&](const Parallel& p) {
