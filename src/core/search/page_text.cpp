@@ -40,8 +40,13 @@ std::u32string PageTextOfStored(const std::string& stored, int cellChoice) {
     text.reserve(cell.size() / 3);
     for (std::size_t i = 0; i < cell.size();) {
         if (cell[i] == '<') {
-            const std::size_t close = cell.find('>', i + 1);
+            std::size_t close = cell.find('>', i + 1);
             if (close == std::string::npos) break;
+            // A style sheet is markup too: its rules are not text.
+            if (cell.compare(i, 6, "<style") == 0) {
+                const std::size_t end = cell.find("</style>", close);
+                close = end == std::string::npos ? cell.size() - 1 : end + 7;
+            }
             i = close + 1;
             continue;
         }

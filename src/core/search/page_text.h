@@ -1,6 +1,6 @@
 // The text of a stored page as a reader sees it: the cell that holds the
 // page's text (the one result pages mark, CellChoiceOfPage), with every tag
-// taken out. Characters are code points; positions in this text count from
+// and the rules of a style element ("<style>…</style>") taken out. Characters are code points; positions in this text count from
 // 0 and are the positions parallels (parallels.h) report. Entities stay as
 // they are written, as the keyword-in-context lines keep them.
 //
