@@ -33,6 +33,70 @@ std::uint64_t HashKeys(const std::uint32_t* keys, std::int32_t n) {
     return h;
 }
 
+// The passage's k-grams by hash, in one flat table probed linearly behind
+// a bit filter (a large passage's table does not fit the caches; the
+// filter does, and turns most of a page's k-grams away): each hash with
+// the passage positions holding it.
+class CGramTable {
+public:
+    void Build(std::vector<std::pair<std::uint64_t, std::int32_t>>& items) {
+        std::sort(items.begin(), items.end());
+        std::size_t distinct = 0;
+        for (std::size_t n = 0; n < items.size(); ++n)
+            if (n == 0 || items[n].first != items[n - 1].first) ++distinct;
+        std::size_t cap = 16;
+        while (cap < 2 * distinct) cap *= 2;
+        m_nMask = cap - 1;
+        m_Entries.assign(cap, Entry{});
+        m_Bits.assign(std::size_t{1} << 15, 0);
+        m_Positions.resize(items.size());
+        for (std::size_t n = 0; n < items.size();) {
+            std::size_t e = n;
+            while (e < items.size() && items[e].first == items[n].first) {
+                m_Positions[e] = items[e].second;
+                ++e;
+            }
+            std::size_t slot = static_cast<std::size_t>(items[n].first) & m_nMask;
+            while (m_Entries[slot].count) slot = (slot + 1) & m_nMask;
+            m_Entries[slot] = Entry{items[n].first, static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(e - n)};
+            m_Representatives.push_back(items[n].second);
+            const std::size_t bit = static_cast<std::size_t>(items[n].first >> 43);
+            m_Bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+            n = e;
+        }
+    }
+    // The positions holding hash h (count 0: none).
+    const std::int32_t* Find(std::uint64_t h, std::size_t& count) const {
+        count = 0;
+        const std::size_t bit = static_cast<std::size_t>(h >> 43);
+        if (!((m_Bits[bit >> 6] >> (bit & 63)) & 1u)) return nullptr;
+        for (std::size_t slot = static_cast<std::size_t>(h) & m_nMask;; slot = (slot + 1) & m_nMask) {
+            const Entry& e = m_Entries[slot];
+            if (e.count == 0) break;
+            if (e.hash == h) {
+                count = e.count;
+                return m_Positions.data() + e.first;
+            }
+        }
+        count = 0;
+        return nullptr;
+    }
+    // One position of each distinct hash.
+    const std::vector<std::int32_t>& Representatives() const { return m_Representatives; }
+    std::size_t size() const { return m_Representatives.size(); }
+
+private:
+    struct Entry {
+        std::uint64_t hash = 0;
+        std::uint32_t first = 0, count = 0;
+    };
+    std::vector<Entry> m_Entries;
+    std::vector<std::int32_t> m_Positions;
+    std::vector<std::int32_t> m_Representatives;
+    std::vector<std::uint64_t> m_Bits;  // 2^21 bits, one per hash's top bits: most page k-grams stop here
+    std::size_t m_nMask = 0;
+};
+
 // The documents of one term slot, as a list and as bits.
 struct SlotDocs {
     std::vector<std::uint32_t> docs;
@@ -170,7 +234,7 @@ CParallelFinder::CParallelFinder(CIndex& index) : m_Index(index) {
     m_GroupOf.assign(groups.empty() ? 0 : top + 1, -1);
     for (std::size_t g = 0; g < groups.size() && g < static_cast<std::size_t>(kMaxVariantGroups); ++g)
         for (std::uint32_t cp : groups[g])
-            if (cp < m_GroupOf.size() && m_GroupOf[cp] < 0) m_GroupOf[cp] = static_cast<std::int32_t>(g);  // first group wins
+            if (cp < m_GroupOf.size() && m_GroupOf[cp] < 0) m_GroupOf[cp] = static_cast<std::int16_t>(g);  // first group wins
 }
 
 std::uint32_t CParallelFinder::KeyOf(char32_t c, bool fold) const {
@@ -245,16 +309,15 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
     if (keys.empty()) return PassageProblem::kEmpty;
 
     // Step 1: the passage's k-grams.
-    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> grams;
+    std::vector<std::pair<std::uint64_t, std::int32_t>> gramList;
     for (const Segment& seg : segments) {
         const auto n = static_cast<std::int32_t>(seg.pos.size());
-        for (std::int32_t i = seg.first; i + k <= seg.first + n; ++i) grams[HashKeys(&keys[static_cast<std::size_t>(i)], k)].push_back(i);
+        for (std::int32_t i = seg.first; i + k <= seg.first + n; ++i)
+            gramList.push_back({HashKeys(&keys[static_cast<std::size_t>(i)], k), i});
     }
-    // Most of a page's k-grams are not the passage's: a bit per hash
-    // answers them before the table is asked.
-    std::vector<std::uint64_t> gramBits(std::size_t{1} << 14, 0);  // 2^20 bits
-    const auto bitOf = [](std::uint64_t h) { return static_cast<std::size_t>(h >> 44); };
-    for (const auto& g : grams) gramBits[bitOf(g.first) >> 6] |= std::uint64_t{1} << (bitOf(g.first) & 63);
+    CGramTable grams;
+    grams.Build(gramList);
+    std::vector<std::pair<std::uint64_t, std::int32_t>>().swap(gramList);
 
     // Step 2: candidate pages, from the documents of each key's slot.
     const std::uint32_t docCount = m_Index.FileList().GetRecordCount();
@@ -285,9 +348,8 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
     std::vector<std::vector<std::uint32_t>> wanted(distinct.size());  // per slot: documents to read positions of
     std::vector<std::uint32_t> holders;
     std::vector<const SlotDocs*> gramDocs(static_cast<std::size_t>(k));
-    for (const auto& g : grams) {
+    for (const std::int32_t i : grams.Representatives()) {
         if (!paired) break;
-        const std::int32_t i = g.second.front();
         std::int32_t r1 = -1, r2 = -1;
         for (std::int32_t t = 0; t < k; ++t) {
             gramDocs[static_cast<std::size_t>(t)] = &slotDocs[static_cast<std::size_t>(slotAt[static_cast<std::size_t>(i + t)])];
@@ -384,11 +446,10 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
         for (std::int32_t j = 0; j + k <= static_cast<std::int32_t>(pageKeys.size()); ++j) {
             const std::int32_t pc = piece[static_cast<std::size_t>(j)];
             if (pc < 0 || piece[static_cast<std::size_t>(j + k - 1)] != pc) continue;
-            const std::uint64_t hash = HashKeys(&pageKeys[static_cast<std::size_t>(j)], k);
-            if (!((gramBits[bitOf(hash) >> 6] >> (bitOf(hash) & 63)) & 1u)) continue;
-            const auto it = grams.find(hash);
-            if (it == grams.end()) continue;
-            for (std::int32_t i : it->second) {
+            std::size_t count = 0;
+            const std::int32_t* at = grams.Find(HashKeys(&pageKeys[static_cast<std::size_t>(j)], k), count);
+            for (std::size_t c = 0; c < count; ++c) {
+                const std::int32_t i = at[c];
                 if (!std::equal(&keys[static_cast<std::size_t>(i)], &keys[static_cast<std::size_t>(i)] + k,
                                 &pageKeys[static_cast<std::size_t>(j)]))
                     continue;

@@ -136,7 +136,7 @@ private:
     std::int32_t SlotOf(char32_t c, bool fold) const;
 
     CIndex& m_Index;
-    std::vector<std::int32_t> m_GroupOf;  // by code point: its group number, or -1
+    std::vector<std::int16_t> m_GroupOf;  // by code point: its group number (< kMaxVariantGroups), or -1
     std::size_t m_nCandidates = 0;
 };
 
