@@ -146,34 +146,32 @@ void ReadSlotPositions(const CIndexFiles& files, std::int32_t slot, const std::v
     }
 }
 
-// Marks the documents of holders (ascending) where an occurrence y of b lies
-// lo..hi positions after an occurrence x of a.
-void MarkNearPairs(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b, std::uint64_t lo,
-                   std::uint64_t hi, const std::vector<std::uint32_t>& holders, std::vector<std::uint64_t>& candidate) {
-    std::size_t ia = 0, ib = 0, h = 0;
-    // Gallops: from at, the first element of v not below x.
-    const auto seek = [](const std::vector<std::uint64_t>& v, std::size_t at, std::uint64_t x) {
-        std::size_t step = 1, hiAt = at;
-        while (hiAt < v.size() && v[hiAt] < x) {
-            at = hiAt + 1;
-            hiAt += step;
-            step *= 2;
-        }
-        return static_cast<std::size_t>(std::lower_bound(v.begin() + static_cast<std::ptrdiff_t>(at),
-                                                         v.begin() + static_cast<std::ptrdiff_t>(std::min(hiAt, v.size())), x) -
-                                        v.begin());
-    };
-    while (h < holders.size()) {
-        const std::uint64_t doc = std::uint64_t{holders[h]} << 32;
-        ia = seek(a, ia, doc);
-        bool found = false;
-        while (!found && ia < a.size() && (a[ia] >> 32) == holders[h]) {
-            ib = seek(b, ib, a[ia] + lo);
-            if (ib < b.size() && b[ib] <= a[ia] + hi) found = true;
-            ++ia;
-        }
-        if (found) candidate[holders[h] >> 6] |= std::uint64_t{1} << (holders[h] & 63);
-        ++h;
+// Whether, from occurrence x of key t - 1, the keys t, t + 1, ... follow
+// as the k-gram has them: key t at gap..2 x gap + 2 positions after the one
+// before it (gap: its distance in keys in the k-gram).
+bool FollowsNear(const std::vector<const std::vector<std::uint64_t>*>& lists, const std::vector<std::uint64_t>& gaps,
+                 std::size_t t, std::uint64_t x) {
+    if (t == lists.size()) return true;
+    const std::vector<std::uint64_t>& v = *lists[t];
+    const std::uint64_t lo = x + gaps[t], hi = x + 2 * gaps[t] + 2;
+    for (auto it = std::lower_bound(v.begin(), v.end(), lo); it != v.end() && *it <= hi; ++it)
+        if (FollowsNear(lists, gaps, t + 1, *it)) return true;
+    return false;
+}
+
+// Marks the documents of holders where the keys' occurrences lie near each
+// other as FollowsNear says; lists[t] holds key t's occurrences (document
+// << 32 | position, ascending).
+void MarkNearKeys(const std::vector<const std::vector<std::uint64_t>*>& lists, const std::vector<std::uint64_t>& gaps,
+                  const std::vector<std::uint32_t>& holders, std::vector<std::uint64_t>& candidate) {
+    const std::vector<std::uint64_t>& first = *lists[0];
+    for (std::uint32_t doc : holders) {
+        const std::uint64_t base = std::uint64_t{doc} << 32;
+        for (auto it = std::lower_bound(first.begin(), first.end(), base); it != first.end() && (*it >> 32) == doc; ++it)
+            if (FollowsNear(lists, gaps, 1, *it)) {
+                candidate[doc >> 6] |= std::uint64_t{1} << (doc & 63);
+                break;
+            }
     }
 }
 
@@ -337,51 +335,53 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
     for (std::size_t d = 0; d < slotDocs.size(); ++d) ReadSlotDocs(m_Index.Files(), distinct[d], docCount, slotDocs[d]);
     std::vector<std::uint64_t> candidate(docCount / 64 + 1, paired ? 0 : ~std::uint64_t{0});
     // Pass 1: each k-gram's documents holding all its keys. Short passages
-    // keep them with the k-gram's two rarest keys for pass 2; long ones
+    // keep them with the k-gram's three rarest keys for pass 2; long ones
     // take them as candidates.
-    struct PairCheck {
-        std::size_t u1, u2;  // slots of the earlier and the later key
-        std::uint64_t delta;
+    struct NearCheck {
+        std::vector<std::size_t> slots;     // the keys' slots, in k-gram order
+        std::vector<std::uint64_t> gaps;    // gaps[t]: keys from key t - 1 to key t
         std::vector<std::uint32_t> holders;
     };
-    std::vector<PairCheck> checks;
+    std::vector<NearCheck> checks;
     std::vector<std::vector<std::uint32_t>> wanted(distinct.size());  // per slot: documents to read positions of
     std::vector<std::uint32_t> holders;
     std::vector<const SlotDocs*> gramDocs(static_cast<std::size_t>(k));
+    std::vector<std::int32_t> order(static_cast<std::size_t>(k));
     for (const std::int32_t i : grams.Representatives()) {
         if (!paired) break;
-        std::int32_t r1 = -1, r2 = -1;
         for (std::int32_t t = 0; t < k; ++t) {
             gramDocs[static_cast<std::size_t>(t)] = &slotDocs[static_cast<std::size_t>(slotAt[static_cast<std::size_t>(i + t)])];
-            const std::size_t n = gramDocs[static_cast<std::size_t>(t)]->docs.size();
-            if (r1 < 0 || n < gramDocs[static_cast<std::size_t>(r1)]->docs.size()) {
-                r2 = r1;
-                r1 = t;
-            } else if (r2 < 0 || n < gramDocs[static_cast<std::size_t>(r2)]->docs.size()) {
-                r2 = t;
-            }
+            order[static_cast<std::size_t>(t)] = t;
         }
+        std::stable_sort(order.begin(), order.end(), [&](std::int32_t x, std::int32_t y) {
+            return gramDocs[static_cast<std::size_t>(x)]->docs.size() < gramDocs[static_cast<std::size_t>(y)]->docs.size();
+        });
         holders.clear();
-        for (std::uint32_t d : gramDocs[static_cast<std::size_t>(r1)]->docs) {
+        for (std::uint32_t d : gramDocs[static_cast<std::size_t>(order[0])]->docs) {
             bool all = true;
-            for (std::int32_t t = 0; t < k && all; ++t) all = t == r1 || gramDocs[static_cast<std::size_t>(t)]->Has(d);
+            for (std::int32_t t = 0; t < k && all; ++t)
+                all = t == order[0] || gramDocs[static_cast<std::size_t>(t)]->Has(d);
             if (all) holders.push_back(d);
         }
         if (holders.empty()) continue;
-        if (r2 < 0) {
+        if (k < 2) {
             for (std::uint32_t d : holders) candidate[d >> 6] |= std::uint64_t{1} << (d & 63);
             continue;
         }
-        const std::int32_t early = std::min(r1, r2), late = std::max(r1, r2);
-        PairCheck c{static_cast<std::size_t>(slotAt[static_cast<std::size_t>(i + early)]),
-                    static_cast<std::size_t>(slotAt[static_cast<std::size_t>(i + late)]),
-                    static_cast<std::uint64_t>(late - early), holders};
-        for (std::size_t u : {c.u1, c.u2}) wanted[u].insert(wanted[u].end(), holders.begin(), holders.end());
+        std::vector<std::int32_t> near(order.begin(), order.begin() + std::min<std::int32_t>(3, k));
+        std::sort(near.begin(), near.end());
+        NearCheck c;
+        for (std::size_t n = 0; n < near.size(); ++n) {
+            c.slots.push_back(static_cast<std::size_t>(slotAt[static_cast<std::size_t>(i + near[n])]));
+            c.gaps.push_back(n == 0 ? 0 : static_cast<std::uint64_t>(near[n] - near[n - 1]));
+        }
+        c.holders = holders;
+        for (std::size_t u : c.slots) wanted[u].insert(wanted[u].end(), holders.begin(), holders.end());
         checks.push_back(std::move(c));
     }
     // Pass 2: the positions of those slots in those documents only, then
-    // the two keys near each other as the page's text has them: the later
-    // one delta keys on, plus what punctuation and line breaks may take
+    // the keys near each other as the page's text has them: each gap keys
+    // after the one before, plus what punctuation and line breaks may take
     // between them.
     std::vector<std::vector<std::uint64_t>> slotPositions(distinct.size());
     for (std::size_t u = 0; u < distinct.size(); ++u) {
@@ -390,12 +390,16 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
         wanted[u].erase(std::unique(wanted[u].begin(), wanted[u].end()), wanted[u].end());
         ReadSlotPositions(m_Index.Files(), distinct[u], wanted[u], slotPositions[u]);
     }
-    for (const PairCheck& c : checks)
-        MarkNearPairs(slotPositions[c.u1], slotPositions[c.u2], c.delta, 2 * c.delta + 2, c.holders, candidate);
+    std::vector<const std::vector<std::uint64_t>*> lists;
+    for (const NearCheck& c : checks) {
+        lists.clear();
+        for (std::size_t u : c.slots) lists.push_back(&slotPositions[u]);
+        MarkNearKeys(lists, c.gaps, c.holders, candidate);
+    }
 
     std::vector<SlotDocs>().swap(slotDocs);
     std::vector<std::vector<std::uint64_t>>().swap(slotPositions);
-    std::vector<PairCheck>().swap(checks);
+    std::vector<NearCheck>().swap(checks);
 
     // Steps 3 and 4, page by page.
     std::unordered_map<std::uint32_t, std::vector<std::pair<std::int32_t, std::int32_t>>> ownSpans;

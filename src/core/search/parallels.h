@@ -31,9 +31,9 @@
 //  2. Candidate pages from the index alone: for each key the documents of
 //     its term slot (the group's slot when folding) are read from the
 //     whole-text index, document entries only. A page is a candidate when
-//     it holds every key of some k-gram and the k-gram's two rarest keys
-//     lie near each other in it: the later one d keys after the earlier in
-//     the k-gram, at d to 2d + 2 index positions after it (punctuation and
+//     it holds every key of some k-gram and the k-gram's three rarest keys
+//     lie near each other in it: each one d keys after the one before in
+//     the k-gram at d to 2d + 2 index positions after it (punctuation and
 //     line breaks take positions in some data sets, not in others); their
 //     positions are read only in the pages holding every key. The pages
 //     themselves are then read (step 3), so index positions serve only to
