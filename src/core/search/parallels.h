@@ -2,10 +2,10 @@
 // of text with it, allowing variant forms and a few differences.
 //
 // Definitions:
-//  - Text: a page's text is page_text.h's (the text cell without tags), and
-//    positions count its characters from 0. Matching looks only at the
-//    matchable characters (those with a term slot); the others are kept for
-//    display. A character's key is the character itself, or, with folding
+//  - Text: a page's text is page_text.h's (the text cell without tags and
+//    style rules), and positions count its characters from 0. Matching
+//    looks only at the matchable characters (page_text.h: those with a term
+//    slot, fullwidth punctuation aside); the others are kept for display. A character's key is the character itself, or, with folding
 //    on, its variant group (the first group of yitizi.txt holding it), so
 //    that variant forms are equal.
 //  - Passage: spans of pages (one span of a page, or whole pages such as a
@@ -37,11 +37,12 @@
 //     line breaks take positions in some data sets, not in others); their
 //     positions are read only in the pages holding every key. The pages
 //     themselves are then read (step 3), so index positions serve only to
-//     choose pages. A passage of more than 4096 k-grams (indexedGrams) shares
-//     some k-gram with nearly every page: every page is a candidate. Where a data set
-//     leaves a wide gap in its positions between paragraphs or at a note, a
-//     stretch that crosses it with no k-gram on either side (fewer than
-//     about ten characters) is not seen through the index.
+//     choose pages. A passage of more than 4096 k-grams (indexedGrams)
+//     shares some k-gram with nearly every page: every page is a
+//     candidate. Where a data set leaves a wide gap in its positions
+//     between paragraphs or at a note, a stretch that crosses it with no
+//     k-gram on either side (fewer than about ten characters) is not seen
+//     through the index.
 //  3. On each candidate page, the page's k-grams are looked up in a table of
 //     the passage's; each hit is a seed (passage key i, page key j). Seeds
 //     are grouped by diagonal j - i (a new group where the diagonal jumps by
@@ -51,16 +52,15 @@
 //  4. Each group is aligned (alignment.h) in a window reaching 16 keys
 //     beyond its first and last seeds, on the diagonals of its seeds
 //     widened by 16 (each insertion or deletion moves the path by one
-//     diagonal; at one difference in ten, 16 covers a drift between seeds
-//     of 160 keys), clipped to the passage span and to the part of the
-//     page outside the passage's own spans.
+//     diagonal; between seeds the path stays near theirs, and beyond the
+//     outer seeds it runs at most a few keys), clipped to the passage span
+//     and to the part of the page outside the passage's own spans.
 //  5. Stretches are merged per page and ordered as defined above; limit
 //     keeps the first ones.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace koten {
