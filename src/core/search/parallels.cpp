@@ -21,6 +21,10 @@ constexpr std::int32_t kDiagonalSpread = 64;  // ... or the group's diagonals sp
 constexpr std::int32_t kPassageGap = 64;      // ... or the passage position jumps further
 constexpr std::int32_t kReach = 16;           // window beyond the seeds, and band beyond their diagonals
 constexpr std::uint32_t kGroupKeyBase = 0x200000;
+// A k-gram that the passage repeats more often than this seeds nothing: a
+// run like 哈哈哈… would otherwise seed every pair of places, and its
+// other k-grams seed the stretches that matter.
+constexpr std::size_t kMaxGramRepeats = 64;
 constexpr std::size_t kPositionBudget = std::size_t{16} << 20;  // occurrences decoded at most  // keys of variant groups, above every code point
 
 std::uint64_t HashKeys(const std::uint32_t* keys, std::int32_t n) {
@@ -452,6 +456,7 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
             if (pc < 0 || piece[static_cast<std::size_t>(j + k - 1)] != pc) continue;
             std::size_t count = 0;
             const std::int32_t* at = grams.Find(HashKeys(&pageKeys[static_cast<std::size_t>(j)], k), count);
+            if (count > kMaxGramRepeats) continue;  // see kMaxGramRepeats
             for (std::size_t c = 0; c < count; ++c) {
                 const std::int32_t i = at[c];
                 if (!std::equal(&keys[static_cast<std::size_t>(i)], &keys[static_cast<std::size_t>(i)] + k,

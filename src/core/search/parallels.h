@@ -44,7 +44,9 @@
 //     k-gram on either side (fewer than about ten characters) is not seen
 //     through the index.
 //  3. On each candidate page, the page's k-grams are looked up in a table of
-//     the passage's; each hit is a seed (passage key i, page key j). Seeds
+//     the passage's; each hit is a seed (passage key i, page key j). A
+//     k-gram the passage holds more than 64 times (a run of one character)
+//     seeds nothing, so that such runs cost no more than other text. Seeds
 //     are grouped by diagonal j - i (a new group where the diagonal jumps by
 //     more than 16 or the group's diagonals spread over more than 64) and,
 //     within a group, by passage position (a new group after a gap of more
