@@ -29,6 +29,7 @@ namespace {
 using namespace koten;
 
 struct Fixture {
+    std::string dir;
     CIndex index;
     CContents contents;
     std::vector<PassageSpan> hundred;  // the 100-character passage
@@ -52,6 +53,7 @@ Fixture& Book() {
     made = true;
     const char* env = std::getenv("KOTEN_DATA");
     const std::string dir = env ? env : ExecutableDir();
+    f.dir = dir;
     if (!f.index.Open(dir, "Index", SearchTarget::kWhole)) {
         std::fprintf(stderr, "parallels_bench: no book in %s (set KOTEN_DATA)\n", dir.c_str());
         return f;
@@ -94,6 +96,7 @@ void Run(benchmark::State& state, const std::vector<PassageSpan>& spans) {
         return;
     }
     CParallelFinder finder(f.index);
+    finder.MapPages(f.dir);
     ParallelOptions opt;
     std::vector<Parallel> found;
     for (auto _ : state) {

@@ -75,6 +75,7 @@ int RunParallels(const ParallelsOptions& opt) {
     options.foldVariants = !opt.noVariants;
     options.limit = opt.limit;
     CParallelFinder finder(index);
+    finder.MapPages(dir);
     std::vector<Parallel> found;
     PassageProblem problem = PassageProblem::kNone;
     std::string passage;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/common/utf.h"
+#include "core/corpus/compose.h"
 #include "core/search/alignment.h"
 #include "core/search/doc_cursor.h"
 #include "core/search/index.h"
@@ -239,6 +240,21 @@ CParallelFinder::CParallelFinder(CIndex& index) : m_Index(index) {
             if (cp < m_GroupOf.size() && m_GroupOf[cp] < 0) m_GroupOf[cp] = static_cast<std::int16_t>(g);  // first group wins
 }
 
+bool CParallelFinder::MapPages(const std::string& dir, const std::string& base) {
+    if (m_Pages.Open(dir, base) && m_Index.IsOpen() && m_Pages.Count() == m_Index.FileList().GetRecordCount())
+        return true;
+    m_Pages.Close();
+    return false;
+}
+
+bool CParallelFinder::ReadPage(std::uint32_t doc, std::u32string& text) {
+    if (!m_Pages.IsOpen()) return ReadPageText(m_Index, doc, text);
+    std::int32_t page = 0;
+    if (!m_Pages.Read(doc, m_strStored, page)) return false;
+    text = PageTextOfStored(m_strStored, CellChoiceOfPage(page));
+    return true;
+}
+
 std::uint32_t CParallelFinder::KeyOf(char32_t c, bool fold) const {
     if (fold && static_cast<std::uint32_t>(c) < m_GroupOf.size() && m_GroupOf[c] >= 0)
         return kGroupKeyBase + static_cast<std::uint32_t>(m_GroupOf[c]);
@@ -259,7 +275,7 @@ PassageProblem CParallelFinder::FindForSpans(const std::vector<PassageSpan>& spa
     for (const PassageSpan& s : spans) {
         Segment seg;
         seg.doc = s.doc;
-        if (!ReadPageText(m_Index, s.doc, seg.text)) return PassageProblem::kNoDocument;
+        if (!ReadPage(s.doc, seg.text)) return PassageProblem::kNoDocument;
         const auto size = static_cast<std::int32_t>(seg.text.size());
         seg.start = s.start;
         seg.end = s.end < 0 ? size : s.end;
@@ -419,7 +435,7 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
     for (std::uint32_t doc = 0; doc < docCount; ++doc) {
         if (!((candidate[doc >> 6] >> (doc & 63)) & 1u)) continue;
         ++m_nCandidates;
-        if (!ReadPageText(m_Index, doc, text)) continue;
+        if (!ReadPage(doc, text)) continue;
         pageKeys.clear();
         pagePos.clear();
         piece.clear();

@@ -65,6 +65,8 @@
 #include <string>
 #include <vector>
 
+#include "core/search/page_source.h"
+
 namespace koten {
 
 class CIndex;
@@ -123,6 +125,11 @@ struct Parallel {
 class CParallelFinder {
 public:
     explicit CParallelFinder(CIndex& index);
+    // Reads pages through a mapping of the corpus store in dir (the index's
+    // data set) rather than the index's file calls: the same pages, faster
+    // when many are read. False (and pages read as before) when the files
+    // cannot be mapped or hold another number of pages.
+    bool MapPages(const std::string& dir, const std::string& base = "Index");
 
     PassageProblem FindForSpans(const std::vector<PassageSpan>& spans, const ParallelOptions& options,
                                 std::vector<Parallel>& out);
@@ -136,8 +143,11 @@ private:
     PassageProblem Find(std::vector<Segment>& segments, const ParallelOptions& options, std::vector<Parallel>& out);
     std::uint32_t KeyOf(char32_t c, bool fold) const;
     std::int32_t SlotOf(char32_t c, bool fold) const;
+    bool ReadPage(std::uint32_t doc, std::u32string& text);
 
     CIndex& m_Index;
+    CMappedPages m_Pages;
+    std::string m_strStored;  // scratch for ReadPage
     std::vector<std::int16_t> m_GroupOf;  // by code point: its group number (< kMaxVariantGroups), or -1
     std::size_t m_nCandidates = 0;
 };

@@ -12,6 +12,8 @@
 
 #include "core/common/utf.h"
 #include "core/search/index.h"
+#include "core/corpus/filelist.h"
+#include "core/search/page_source.h"
 #include "core/search/page_text.h"
 #include "core/search/parallels.h"
 #include "support/dataset_builder.h"
@@ -303,13 +305,17 @@ std::size_t CompareOnGeneratedBook(unsigned seed, int passageLength, std::size_t
         EXPECT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
         CIndex index;
         EXPECT_TRUE(index.Open(dir.path(), "Index", SearchTarget::kWhole));
-        CParallelFinder finder(index);
+        // Pages read through the index's store, and through a mapping.
+        CParallelFinder stored(index), mapped(index);
+        EXPECT_TRUE(mapped.MapPages(dir.path()));
         for (std::size_t d = 0; d < pages.size(); ++d) {
             std::u32string read;
             EXPECT_TRUE(ReadPageText(index, static_cast<std::uint32_t>(d), read));
             EXPECT_EQ(Utf8(read), Utf8(pages[d].text)) << "page " << d;
         }
-        for (const bool fold : {true, false}) {
+        for (const bool fold : {true, false})
+        for (CParallelFinder* f : {&stored, &mapped}) {
+            CParallelFinder& finder = *f;
             for (const int minShared : {8, 12}) {
                 ParallelOptions opt;
                 opt.minShared = minShared;
@@ -331,7 +337,7 @@ std::size_t CompareOnGeneratedBook(unsigned seed, int passageLength, std::size_t
             }
         }
     }
-    return total;
+    return total / 2;  // each answer was counted for both finders
 }
 
 TEST(Parallels, AgreesWithTheExhaustiveAlignmentOnGeneratedBooks) {
@@ -450,6 +456,34 @@ TEST_F(ParallelMarks, LeavesOutOnlyThePassagesOwnSpan) {
     ASSERT_EQ(limited.size(), 2u);
     EXPECT_EQ(limited[0].doc, found[0].doc);
     EXPECT_EQ(limited[1].doc, found[1].doc);
+}
+
+TEST_F(ParallelMarks, MappedPagesAreTheStoresPages) {
+    CMappedPages pages;
+    ASSERT_TRUE(pages.Open(dir.path(), "Index"));
+    ASSERT_EQ(pages.Count(), index.FileList().GetRecordCount());
+    for (std::uint32_t d = 0; d < pages.Count(); ++d) {
+        std::string mapped, stored, name;
+        std::int32_t page = 0;
+        ASSERT_TRUE(pages.Read(d, mapped, page));
+        ASSERT_TRUE(index.ReadText(d, stored));
+        ASSERT_TRUE(index.FileList().GetName(d, name));
+        EXPECT_EQ(mapped, stored) << d;
+        EXPECT_EQ(page, CFileList::PageNumberOfName(name.data(), name.size())) << d;
+    }
+    std::string out = "untouched";
+    std::int32_t page = -7;
+    EXPECT_FALSE(pages.Read(pages.Count(), out, page));
+    EXPECT_EQ(out, "untouched");
+    EXPECT_EQ(page, -7);
+
+    // Elsewhere nothing is mapped, and the finder reads as before.
+    test::TempDir empty;
+    CParallelFinder finder(index);
+    EXPECT_FALSE(finder.MapPages(empty.path()));
+    std::vector<Parallel> found;
+    ASSERT_EQ(finder.FindForSpans({{0, 0, -1}}, ParallelOptions(), found), PassageProblem::kNone);
+    EXPECT_FALSE(found.empty());
 }
 
 TEST_F(ParallelMarks, RefusesBadPassages) {
