@@ -313,27 +313,28 @@ std::size_t CompareOnGeneratedBook(unsigned seed, int passageLength, std::size_t
             EXPECT_TRUE(ReadPageText(index, static_cast<std::uint32_t>(d), read));
             EXPECT_EQ(Utf8(read), Utf8(pages[d].text)) << "page " << d;
         }
-        for (const bool fold : {true, false})
-        for (CParallelFinder* f : {&stored, &mapped}) {
-            CParallelFinder& finder = *f;
-            for (const int minShared : {8, 12}) {
-                ParallelOptions opt;
-                opt.minShared = minShared;
-                opt.foldVariants = fold;
-                opt.indexedGrams = indexedGrams;
-                std::vector<Parallel> found;
-                EXPECT_EQ(finder.FindForSpans({{0, passageFrom, passageTo}}, opt, found), PassageProblem::kNone);
-                const auto expected =
-                    Reference(pages, 0, pages[0].text, passageFrom, passageTo, g.Groups(), fold, minShared);
-                EXPECT_EQ(RowsOf(found), expected) << "seed " << seed << " fold " << fold << " min " << minShared;
-                total += expected.size();
+        for (const bool fold : {true, false}) {
+            for (CParallelFinder* f : {&stored, &mapped}) {
+                CParallelFinder& finder = *f;
+                for (const int minShared : {8, 12}) {
+                    ParallelOptions opt;
+                    opt.minShared = minShared;
+                    opt.foldVariants = fold;
+                    opt.indexedGrams = indexedGrams;
+                    std::vector<Parallel> found;
+                    EXPECT_EQ(finder.FindForSpans({{0, passageFrom, passageTo}}, opt, found), PassageProblem::kNone);
+                    const auto expected =
+                        Reference(pages, 0, pages[0].text, passageFrom, passageTo, g.Groups(), fold, minShared);
+                    EXPECT_EQ(RowsOf(found), expected) << "seed " << seed << " fold " << fold << " min " << minShared;
+                    total += expected.size();
 
-                // The same passage typed: the same places, its own span
-                // now among them.
-                EXPECT_EQ(finder.FindForText(Utf8ToUtf16(Utf8(passage)), opt, found), PassageProblem::kNone);
-                EXPECT_EQ(RowsOf(found),
-                          Reference(pages, -1, passage, 0, static_cast<int>(passage.size()), g.Groups(), fold, minShared))
-                    << "typed, seed " << seed;
+                    // The same passage typed: the same places, its own span
+                    // now among them.
+                    EXPECT_EQ(finder.FindForText(Utf8ToUtf16(Utf8(passage)), opt, found), PassageProblem::kNone);
+                    EXPECT_EQ(RowsOf(found),
+                              Reference(pages, -1, passage, 0, static_cast<int>(passage.size()), g.Groups(), fold, minShared))
+                        << "typed, seed " << seed;
+                }
             }
         }
     }
