@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -24,7 +27,12 @@ std::string FindUnihanTable(const std::string& exeDir, const std::string& envVal
     if (!envValue.empty()) return envValue;
     for (const std::string& dir : {exeDir, JoinPath(exeDir, "../share/koten")}) {
         const std::string path = JoinPath(dir, kUnihanTableFile);
-        if (IsFile(path)) return path;
+        if (!IsFile(path)) continue;
+        // "/usr/share/koten/…" rather than "/usr/bin/../share/koten/…".
+        char* real = ::realpath(path.c_str(), nullptr);
+        const std::string found = real ? real : path;
+        std::free(real);
+        return found;
     }
     return std::string();
 }
