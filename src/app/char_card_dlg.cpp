@@ -152,7 +152,7 @@ void CCharCardDlg::Fill() {
     for (const CharRadical& r : c.radicals) {
         QString radical = tr("部首 %1").arg(Utf8(r.number));
         if (r.radical) radical += QLatin1Char(' ') + CharText(r.radical);
-        if (r.unified && r.unified != r.radical) radical += QStringLiteral("（%1）").arg(CharText(r.unified));
+        if (r.unified && r.unified != r.radical) radical += tr("（%1）", "the ideograph of the radical alone").arg(CharText(r.unified));
         if (!r.residualStrokes.empty()) radical += tr(" ＋ %1 画").arg(Utf8(r.residualStrokes));
         about << radical;
     }
@@ -225,8 +225,8 @@ void CCharCardDlg::Fill() {
     if (c.bookOpen && c.indexed) {
         fields->addRow(tr("本全体"), ValueLabel(Count(c.book)));
         if (c.rangeRecord)
-            fields->addRow(tr("検索範囲"), ValueLabel(QString::fromStdU16String(c.rangeName) + QStringLiteral("：") +
-                                                     Count(c.range)));
+            fields->addRow(tr("検索範囲"), ValueLabel(tr("%1：%2", "range name: its counts")
+                                                         .arg(QString::fromStdU16String(c.rangeName), Count(c.range))));
     }
     layout->addLayout(fields);
 
