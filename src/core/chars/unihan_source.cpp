@@ -108,8 +108,12 @@ UnihanTableMade MakeUnihanTable(const UnihanSources& sources) {
     ForEachLine(sources.unihan, [&](std::string_view line) {
         if (line.empty()) return;
         if (line[0] == '#') {
-            if (made.version.empty() && line.substr(0, versionMark.size()) == versionMark)
+            if (made.version.empty() && line.substr(0, versionMark.size()) == versionMark) {
                 made.version = std::string(Trim(line.substr(versionMark.size())));
+                // A version with control characters would break its line.
+                for (char c : made.version)
+                    if (static_cast<unsigned char>(c) < 0x20) made.version.clear();
+            }
             return;
         }
         const std::size_t t1 = line.find('\t');

@@ -70,7 +70,7 @@ std::vector<std::uint32_t> CodePointList(const std::string& field) {
 
 void CUnihanTable::Close() {
     m_File.Close();
-    m_strBytes.clear();
+    m_arrBytes.clear();
     m_bFromBytes = false;
     m_bOpen = false;
     m_strVersion.clear();
@@ -92,13 +92,13 @@ bool CUnihanTable::Open(const std::string& path) {
 bool CUnihanTable::OpenBytes(const std::string& bytes) {
     Close();
     m_strPath.clear();
-    m_strBytes = bytes;
+    m_arrBytes.assign(bytes.begin(), bytes.end());
     m_bFromBytes = true;
     return Parse();
 }
 
 std::string_view CUnihanTable::Bytes() const {
-    if (m_bFromBytes) return m_strBytes;
+    if (m_bFromBytes) return std::string_view(m_arrBytes.data(), m_arrBytes.size());
     return std::string_view(reinterpret_cast<const char*>(m_File.data()), m_File.size());
 }
 

@@ -102,7 +102,9 @@ private:
     std::string_view LineAt(std::size_t i) const;
 
     CMappedFile m_File;
-    std::string m_strBytes;  // OpenBytes
+    // OpenBytes: a copy of exactly the bytes given (no terminating NUL, so
+    // that a read past them is a sanitizer's finding).
+    std::vector<char> m_arrBytes;
     bool m_bFromBytes = false;
     bool m_bOpen = false;
     std::string m_strProblem;
