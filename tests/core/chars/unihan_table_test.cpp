@@ -114,6 +114,32 @@ TEST(UnihanSource, SkipsWhatDoesNotParse) {
     EXPECT_EQ(e.Get(UnihanField::kMandarin), "qī");
 }
 
+// A version line the table could not hold on its one line is passed over,
+// so the table says what it was made with, or nothing, never a piece.
+TEST(UnihanSource, VersionWithControlCharacters) {
+    const std::string bad = "# Unicode version: 15.0\t.0\n";
+    std::string noVersion;
+    for (std::size_t at = 0, end; at < test::UnihanFixtureSources().unihan.size(); at = end + 1) {
+        const std::string& all = test::UnihanFixtureSources().unihan;
+        end = all.find('\n', at);
+        const std::string line = all.substr(at, end - at + 1);
+        if (line.rfind("# Unicode version:", 0) != 0) noVersion += line;
+    }
+    struct {
+        std::string unihan;
+        const char* version;
+    } const cases[] = {{bad + noVersion, ""}, {bad + test::UnihanFixtureSources().unihan, "15.0.0"}};
+    for (const auto& c : cases) {
+        UnihanSources s = test::UnihanFixtureSources();
+        s.unihan = c.unihan;
+        const UnihanTableMade made = MakeUnihanTable(s);
+        EXPECT_EQ(made.version, c.version);
+        CUnihanTable table;
+        ASSERT_TRUE(table.OpenBytes(made.bytes));
+        EXPECT_EQ(table.UnicodeVersion(), c.version);
+    }
+}
+
 TEST(UnihanTable, CodePointLists) {
     EXPECT_EQ(CodePointList("5B78 6588"), (std::vector<std::uint32_t>{0x5B78, 0x6588}));
     EXPECT_EQ(CodePointList(""), std::vector<std::uint32_t>{});
