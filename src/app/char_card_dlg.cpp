@@ -151,8 +151,9 @@ void CCharCardDlg::Fill() {
     if (!c.block.empty()) about << Utf8(c.block);
     for (const CharRadical& r : c.radicals) {
         QString radical = tr("部首 %1").arg(Utf8(r.number));
-        if (r.radical) radical += QLatin1Char(' ') + CharText(r.radical);
-        if (r.unified && r.unified != r.radical) radical += tr("（%1）", "the ideograph of the radical alone").arg(CharText(r.unified));
+        // The ideograph of the radical alone, as readers know it; the
+        // Kangxi radical character looks the same.
+        if (const std::uint32_t shown = r.unified ? r.unified : r.radical) radical += QLatin1Char(' ') + CharText(shown);
         if (!r.residualStrokes.empty()) radical += tr(" ＋ %1 画").arg(Utf8(r.residualStrokes));
         about << radical;
     }
