@@ -25,6 +25,7 @@
 #include "app/resource_ids.h"
 #include "app/splash.h"
 #include "app/translations.h"
+#include "core/chars/unihan_place.h"
 #include "core/common/data_lookup.h"
 #include "core/common/paths.h"
 #include "panel/leftform.h"
@@ -90,7 +91,8 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
         return false;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        std::printf("%s %s\n", qPrintable(applicationName()), qPrintable(applicationVersion()));
+        std::printf("%s %s\n%s\n", qPrintable(applicationName()), qPrintable(applicationVersion()),
+                    UnihanVersionLine().c_str());
         exitCode = 0;
         return false;
     }

@@ -429,7 +429,13 @@ bool CBookView::ShowContextMenu(const QPoint& globalPos) {
         OnUpdateCmdUI(ui);
         a->setEnabled(ui.m_bEnabled);
     }
-    connect(menu, &QMenu::triggered, this, [this](QAction* a) { OnCmdMsg(a->data().toInt()); });
+    menu->addSeparator();
+    QAction* info = menu->addAction(tr("文字情報(&I)"));
+    info->setData(ID_CHAR_INFO);
+    info->setEnabled(!SelectionText().trimmed().isEmpty());
+    connect(menu, &QMenu::triggered, this, [this](QAction* a) {
+        if (!OnCmdMsg(a->data().toInt())) emit CommandRequested(a->data().toInt());
+    });
     m_pContextMenu = menu;
     menu->popup(globalPos);
     return true;

@@ -2,7 +2,8 @@
 // rest of the program points it to. Blank ("about:blank") until the first
 // page; copy, select all and the print commands are enabled exactly when
 // the location is not "about:blank". A right-button press never reaches the
-// page: it opens the viewer's own two-item menu when a page is shown and
+// page: it opens the viewer's own menu (copy, select all, 文字情報 for the
+// selection's first character) when a page is shown and
 // does nothing on a blank viewer. Scripts are off: pages are static.
 //
 // Reading: a page loaded without an anchor opens at its top (each such load
@@ -127,6 +128,9 @@ signals:
     void ReadingStyleChanged();
     // A link of the start page was followed ("continue" …).
     void StartPageLink(const QString& name);
+    // A context-menu command the viewer does not handle itself (文字情報),
+    // for the window to route.
+    void CommandRequested(int id);
 
 protected:
     bool event(QEvent* e) override;

@@ -162,7 +162,7 @@ void CMainFrame::CreateMenus() {
                             ID_RESULT_NEXT});
     addMenu(tr("ヘルプ(&H)"), {ID_APP_ABOUT, ID_OPEN_HELP});
     // Reading commands in the edit menu, after its own items.
-    AddToMenu(ID_SELECT_ALL, {0, ID_COPY_CITATION, 0, ID_FIND_IN_PAGE});
+    AddToMenu(ID_SELECT_ALL, {0, ID_COPY_CITATION, 0, ID_FIND_IN_PAGE, ID_CHAR_INFO});
 }
 
 void CMainFrame::CreateToolBar() {

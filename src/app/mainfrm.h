@@ -46,6 +46,7 @@ class QMenu;
 namespace koten {
 
 class CBookView;
+class CCharCardDlg;
 class CGoToPageDlg;
 class CWorks;
 class CWorksDlg;
@@ -101,6 +102,10 @@ public:
     // goes to its page.
     void OnWorksList();
     CWorksDlg* WorksDialog() const;
+    // "文字情報": the card of a character (CharCardDialog), counted also in
+    // the search range; its search buttons search from the panel.
+    void ShowCharCard(std::uint32_t cp);
+    CCharCardDlg* CharCardDialog() const;
     // The book's works list, read on first use (null: the book has none or
     // it cannot be read, which the status bar says once).
     const CWorks* Works();
@@ -199,6 +204,7 @@ private:
     QLabel* m_pStatusHit = nullptr;
     QPointer<CGoToPageDlg> m_pGoToDlg;
     QPointer<CWorksDlg> m_pWorksDlg;
+    QPointer<CCharCardDlg> m_pCharDlg;
     QPointer<CHelpWnd> m_pHelpWnd;
     std::unique_ptr<CWorks> m_pWorks;
     QString m_strWorksDir;  // the data folder m_pWorks was read from

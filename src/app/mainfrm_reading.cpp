@@ -3,6 +3,7 @@
 // text size, vertical writing, the status bar and the remembered settings.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -15,8 +16,10 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
 
 #include "app/bookview.h"
+#include "app/char_card_dlg.h"
 #include "app/command_ids.h"
 #include "app/gotopage_dlg.h"
 #include "app/helpwnd.h"
@@ -29,6 +32,7 @@
 #include "app/st_splitterwnd.h"
 #include "core/contents/result_table.h"
 #include "core/contents/works.h"
+#include "panel/keyword_edit.h"
 #include "panel/leftform.h"
 #include "panel/panel_ids.h"
 
@@ -48,6 +52,7 @@ void CMainFrame::CreateReadingActions() {
     AddAction(ID_COPY_CITATION, tr("出典付きでコピー(&T)"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     AddAction(ID_FIND_IN_PAGE, tr("頁内検索(&F)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    AddAction(ID_CHAR_INFO, tr("文字情報(&I)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     AddAction(ID_TEXT_LARGER, tr("大きく(&L)"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
@@ -101,6 +106,8 @@ void CMainFrame::CreateReadingParts() {
     connect(m_pBookView, &CBookView::PageTurnRequested, this,
             [this](int step) { RouteCommand(step > 0 ? ID_PAGE_NEXT : ID_PAGE_PREV); });
     connect(m_pBookView, &CBookView::ReadingStyleChanged, this, &CMainFrame::UpdateCmdUI);
+    connect(m_pBookView, &QWebEngineView::selectionChanged, this, &CMainFrame::UpdateCmdUI);
+    connect(m_pBookView, &CBookView::CommandRequested, this, [this](int id) { RouteCommand(id); });
     connect(m_pBookView, &CBookView::StartPageLink, this, [this](const QString& name) {
         if (name == QLatin1String(kStartContinue)) OnContinueReading();
     });
@@ -182,6 +189,9 @@ bool CMainFrame::OnUpdateReadingCmdUI(CCmdUI& ui) {
     case ID_FIND_IN_PAGE:
         ui.Enable(page);
         return true;
+    case ID_CHAR_INFO:
+        ui.Enable(page && CCharCardDlg::FirstCharacter(m_pBookView->SelectionText()) != 0);
+        return true;
     case ID_TEXT_LARGER:
         ui.Enable(m_pBookView && m_pBookView->TextSize() < CBookView::kMaxTextSize - 0.001);
         return true;
@@ -217,6 +227,7 @@ bool CMainFrame::OnReadingCmdMsg(int id) {
     case ID_WORKS_LIST: OnWorksList(); return true;
     case ID_COPY_CITATION: OnCopyWithCitation(); return true;
     case ID_FIND_IN_PAGE: OnFindInPage(); return true;
+    case ID_CHAR_INFO: ShowCharCard(CCharCardDlg::FirstCharacter(m_pBookView->SelectionText())); return true;
     case ID_TEXT_LARGER: m_pBookView->StepTextSize(1); return true;
     case ID_TEXT_SMALLER: m_pBookView->StepTextSize(-1); return true;
     case ID_TEXT_NORMAL: m_pBookView->SetTextSize(1.0); return true;
@@ -308,6 +319,30 @@ void CMainFrame::OnWorksList() {
 }
 
 void CMainFrame::OnFindInPage() { m_pBookView->ShowFindBar(); }
+
+CCharCardDlg* CMainFrame::CharCardDialog() const { return m_pCharDlg.data(); }
+
+void CMainFrame::ShowCharCard(std::uint32_t cp) {
+    if (cp == 0 || !m_pLeftForm) return;
+    if (!m_pCharDlg) {
+        auto* dlg = new CCharCardDlg(m_pLeftForm->DataDir(), m_pLeftForm->Contents(), this);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        // The search panel searches: the character in the keyword field,
+        // the folding option as the button says.
+        connect(dlg, &CCharCardDlg::SearchRequested, this, [this](const QString& text, bool fold) {
+            CLeftForm* f = m_pLeftForm;
+            if (m_pSplitter->GetHiddenColumn() == 0) m_pSplitter->TogglePane(0);
+            f->Tabs()->setCurrentWidget(f->SearchPage());
+            f->KeywordEdit()->setText(text);
+            if (auto* box = qobject_cast<QCheckBox*>(f->GetDlgItem(IDC_VARIANT))) box->setChecked(fold);
+            f->OnSearch();
+        });
+        m_pCharDlg = dlg;
+    }
+    m_pCharDlg->ShowCharacter(cp, m_pLeftForm->m_nRange);
+    m_pCharDlg->show();
+    m_pCharDlg->raise();
+}
 
 bool CMainFrame::UseSettings(std::unique_ptr<QSettings> settings) {
     m_pSettings = std::move(settings);

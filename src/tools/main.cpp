@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "core/chars/unihan_place.h"
 #include "tools/command_registry.h"
 #include "tools/tool_common.h"
 
@@ -16,7 +17,10 @@ std::vector<CommandRegistration>& Commands() {
 
 int main(int argc, char** argv) {
     CLI::App app{"koten-tool: build, search and read a Koten data set"};
-    app.set_version_flag("--version", std::string("koten-tool ") + KOTEN_VERSION);
+    // The character table is looked up only when --version is asked for.
+    app.set_version_flag("--version", [] {
+        return std::string("koten-tool ") + KOTEN_VERSION + "\n" + koten::UnihanVersionLine();
+    });
     app.require_subcommand(1);
     auto& commands = koten::tool::Commands();
     std::sort(commands.begin(), commands.end(),

@@ -415,9 +415,12 @@ void MainFrameTest::contextMenuOnlyWhenPageShown() {
     QVERIFY(menu != nullptr);
     QTRY_VERIFY(menu->isVisible());
     const QList<QAction*> items = menu->actions();
-    QCOMPARE(items.size(), 2);
+    QCOMPARE(items.size(), 4);
     QCOMPARE(items[0]->text(), QStringLiteral("コピー(&C)"));
     QCOMPARE(items[1]->text(), QStringLiteral("すべて選択。"));
+    QVERIFY(items[2]->isSeparator());
+    QCOMPARE(items[3]->text(), QStringLiteral("文字情報(&I)"));
+    QVERIFY(!items[3]->isEnabled());  // nothing selected yet
     QVERIFY(items[0]->isEnabled() && items[1]->isEnabled());
     // Select all, then copy: the page's text reaches the clipboard.
     QApplication::clipboard()->clear();

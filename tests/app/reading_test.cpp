@@ -318,6 +318,7 @@ void ReadingTest::readingKeysAreInTheMenus() {
         {ID_GOTO_PAGE, QKeySequence(Qt::CTRL | Qt::Key_G)},
         {ID_COPY_CITATION, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
         {ID_FIND_IN_PAGE, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {ID_CHAR_INFO, QKeySequence(Qt::CTRL | Qt::Key_I)},
         {ID_TEXT_LARGER, QKeySequence(Qt::CTRL | Qt::Key_Plus)},
         {ID_TEXT_SMALLER, QKeySequence(Qt::CTRL | Qt::Key_Minus)},
         {ID_TEXT_NORMAL, QKeySequence(Qt::CTRL | Qt::Key_0)},

@@ -223,10 +223,14 @@ TEST_F(InstallTree, ManualPagesNameEveryOptionOfHelp) {
 TEST_F(InstallTree, InstalledProgramsRunAndFindABookInTheSystemDataFolder) {
     const ShellRun version = Run(Quote(At("bin/koten-tool")) + " --version");
     EXPECT_EQ(version.status, 0) << version.err;
-    EXPECT_EQ(version.out, "koten-tool " KOTEN_VERSION "\n");
+    // Both name the installed character table and its Unicode version.
+    const std::string table = " (" + At("share/koten/koten-unihan.tsv") + ")\n";
+    EXPECT_EQ(version.out.rfind("koten-tool " KOTEN_VERSION "\nUnihan: Unicode ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find(table), std::string::npos) << version.out;
     const ShellRun gui = Run("QT_QPA_PLATFORM=offscreen " + Quote(At("bin/koten")) + " --version");
     EXPECT_EQ(gui.status, 0) << gui.err;
-    EXPECT_EQ(gui.out, "Koten " KOTEN_VERSION "\n");
+    EXPECT_EQ(gui.out.rfind("Koten " KOTEN_VERSION "\nUnihan: Unicode ", 0), 0u) << gui.out;
+    EXPECT_NE(gui.out.find(table), std::string::npos) << gui.out;
 
     // A book installed for every user under PREFIX/share/koten/book.
     test::TempDir home;

@@ -98,7 +98,8 @@ TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsr) {
 TEST_F(DebianPackage, InstalledProgramsRun) {
     const ShellRun version = Run(Quote(s_pRoot->File("usr/bin/koten-tool")) + " --version");
     EXPECT_EQ(version.status, 0) << version.err;
-    EXPECT_EQ(version.out, "koten-tool " KOTEN_VERSION "\n");
+    EXPECT_EQ(version.out.rfind("koten-tool " KOTEN_VERSION "\nUnihan: Unicode ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find("/usr/share/koten/koten-unihan.tsv)\n"), std::string::npos) << version.out;
     const ShellRun help = Run("QT_QPA_PLATFORM=offscreen " + Quote(s_pRoot->File("usr/bin/koten")) + " --help");
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_NE(help.out.find("--data <DIR>"), std::string::npos) << help.out;

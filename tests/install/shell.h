@@ -43,6 +43,7 @@ inline std::set<std::string> ExpectedInstalledFiles() {
         "bin/koten",
         "bin/koten-tool",
         "share/koten/help/index.html",
+        "share/koten/koten-unihan.tsv",  // the character table, made from unicode-data
         "share/applications/org.koten.Koten.desktop",
         "share/metainfo/org.koten.Koten.metainfo.xml",
         "share/icons/hicolor/scalable/apps/koten.svg",
