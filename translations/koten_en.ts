@@ -146,6 +146,178 @@
         <source>すべて選択。</source>
         <translation>Select All</translation>
     </message>
+    <message>
+        <source>文字情報(&amp;I)</source>
+        <translation>Character &amp;Info</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CCharCardDlg</name>
+    <message>
+        <source>%L1 頁・%L2 箇所</source>
+        <translation>%L1 pages, %L2 occurrences</translation>
+    </message>
+    <message>
+        <source>文字情報</source>
+        <translation>Character Info</translation>
+    </message>
+    <message>
+        <source>この字で検索</source>
+        <translation>Search for This Character</translation>
+    </message>
+    <message>
+        <source>異体字もまとめて検索します</source>
+        <translation>Searches with its variant forms</translation>
+    </message>
+    <message>
+        <source>この字だけで検索</source>
+        <translation>Search for This Form Only</translation>
+    </message>
+    <message>
+        <source>異体字をまとめずに、この字だけを検索します</source>
+        <translation>Searches for this form only, without its variant forms</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1 の文字情報</source>
+        <translation>Character info of %1</translation>
+    </message>
+    <message>
+        <source>文字情報 — %1</source>
+        <translation>Character Info — %1</translation>
+    </message>
+    <message>
+        <source>部首 %1</source>
+        <translation>Radical %1</translation>
+    </message>
+    <message>
+        <source> ＋ %1 画</source>
+        <translation> + %1 strokes</translation>
+    </message>
+    <message>
+        <source>総画数 %1</source>
+        <translation>Total strokes %1</translation>
+    </message>
+    <message>
+        <source>文字表（%1）が見つからないため、読みと意味は出せません。</source>
+        <translation>The character table (%1) was not found, so readings and meanings cannot be shown.</translation>
+    </message>
+    <message>
+        <source>この字の Unihan データはありません。</source>
+        <translation>Unihan has no data for this character.</translation>
+    </message>
+    <message>
+        <source>Unihan にはこの字の読みと意味がありません。</source>
+        <translation>Unihan gives no readings or meaning for this character.</translation>
+    </message>
+    <message>
+        <source>中国語（拼音）</source>
+        <translation>Mandarin (pinyin)</translation>
+    </message>
+    <message>
+        <source>広東語</source>
+        <translation>Cantonese</translation>
+    </message>
+    <message>
+        <source>音読み</source>
+        <translation>Japanese on</translation>
+    </message>
+    <message>
+        <source>訓読み</source>
+        <translation>Japanese kun</translation>
+    </message>
+    <message>
+        <source>朝鮮語</source>
+        <translation>Korean</translation>
+    </message>
+    <message>
+        <source>朝鮮語（ローマ字）</source>
+        <translation>Korean (romanised)</translation>
+    </message>
+    <message>
+        <source>ベトナム語</source>
+        <translation>Vietnamese</translation>
+    </message>
+    <message>
+        <source>意味（英語）</source>
+        <translation>Definition (English)</translation>
+    </message>
+    <message>
+        <source>繁体字</source>
+        <translation>Traditional</translation>
+    </message>
+    <message>
+        <source>簡体字</source>
+        <translation>Simplified</translation>
+    </message>
+    <message>
+        <source>意味上の異体字</source>
+        <translation>Semantic variant</translation>
+    </message>
+    <message>
+        <source>特定の意味での異体字</source>
+        <translation>Specialised semantic variant</translation>
+    </message>
+    <message>
+        <source>字形の異体字</source>
+        <translation>Z-variant</translation>
+    </message>
+    <message>
+        <source>%1  %L2 箇所</source>
+        <translation>%1  %L2 occurrences</translation>
+    </message>
+    <message>
+        <source>この本の異体字</source>
+        <translation>Variants in this book</translation>
+    </message>
+    <message>
+        <source>本全体</source>
+        <translation>Whole book</translation>
+    </message>
+    <message>
+        <source>検索範囲</source>
+        <translation>Search range</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <comment>range name: its counts</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>本の索引が開けないため、出現数は出せません。</source>
+        <translation>The book&apos;s index cannot be opened, so no counts can be shown.</translation>
+    </message>
+    <message>
+        <source>索引の対象外の字です（検索では読み飛ばされます）。</source>
+        <translation>This character is not indexed (searches pass over it).</translation>
+    </message>
+    <message>
+        <source>この本には出てこない字です。</source>
+        <translation>This character does not occur in the book.</translation>
+    </message>
+    <message>
+        <source>この本の異体字表にはない字です。</source>
+        <translation>This character is not in the book&apos;s variant table.</translation>
+    </message>
+    <message>
+        <source>索引が壊れているため、出現数が足りないことがあります。</source>
+        <translation>The index is damaged, so counts may be short.</translation>
+    </message>
+    <message>
+        <source>部ごとの出現</source>
+        <translation>Occurrences by part</translation>
+    </message>
 </context>
 <context>
     <name>koten::CDefaultBookRunner</name>
@@ -596,6 +768,10 @@
         <source>作品一覧を読めませんでした：%1</source>
         <translation>Could not read the list of works: %1</translation>
     </message>
+    <message>
+        <source>文字情報(&amp;I)...</source>
+        <translation>Character &amp;Info...</translation>
+    </message>
 </context>
 <context>
     <name>koten::CNoBookPage</name>
@@ -646,6 +822,13 @@
         <translation>The default book could not be made.
 
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CPartChart</name>
+    <message>
+        <source>%L1 頁・%L2 箇所</source>
+        <translation>%L1 pages, %L2 occurrences</translation>
     </message>
 </context>
 <context>

@@ -146,6 +146,178 @@
         <source>すべて選択。</source>
         <translation>全选</translation>
     </message>
+    <message>
+        <source>文字情報(&amp;I)</source>
+        <translation>字符信息(&amp;I)</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CCharCardDlg</name>
+    <message>
+        <source>%L1 頁・%L2 箇所</source>
+        <translation>%L1 页・%L2 处</translation>
+    </message>
+    <message>
+        <source>文字情報</source>
+        <translation>字符信息</translation>
+    </message>
+    <message>
+        <source>この字で検索</source>
+        <translation>搜索此字</translation>
+    </message>
+    <message>
+        <source>異体字もまとめて検索します</source>
+        <translation>连同异体字一起搜索</translation>
+    </message>
+    <message>
+        <source>この字だけで検索</source>
+        <translation>仅搜索此字形</translation>
+    </message>
+    <message>
+        <source>異体字をまとめずに、この字だけを検索します</source>
+        <translation>不合并异体字，仅搜索此字</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>%1 の文字情報</source>
+        <translation>%1 的字符信息</translation>
+    </message>
+    <message>
+        <source>文字情報 — %1</source>
+        <translation>字符信息 — %1</translation>
+    </message>
+    <message>
+        <source>部首 %1</source>
+        <translation>部首 %1</translation>
+    </message>
+    <message>
+        <source> ＋ %1 画</source>
+        <translation> ＋ %1 画</translation>
+    </message>
+    <message>
+        <source>総画数 %1</source>
+        <translation>总笔画 %1</translation>
+    </message>
+    <message>
+        <source>文字表（%1）が見つからないため、読みと意味は出せません。</source>
+        <translation>找不到字符表（%1），无法显示读音与释义。</translation>
+    </message>
+    <message>
+        <source>この字の Unihan データはありません。</source>
+        <translation>此字没有 Unihan 数据。</translation>
+    </message>
+    <message>
+        <source>Unihan にはこの字の読みと意味がありません。</source>
+        <translation>Unihan 中没有此字的读音与释义。</translation>
+    </message>
+    <message>
+        <source>中国語（拼音）</source>
+        <translation>普通话（拼音）</translation>
+    </message>
+    <message>
+        <source>広東語</source>
+        <translation>粤语</translation>
+    </message>
+    <message>
+        <source>音読み</source>
+        <translation>日语音读</translation>
+    </message>
+    <message>
+        <source>訓読み</source>
+        <translation>日语训读</translation>
+    </message>
+    <message>
+        <source>朝鮮語</source>
+        <translation>朝鲜语</translation>
+    </message>
+    <message>
+        <source>朝鮮語（ローマ字）</source>
+        <translation>朝鲜语（罗马字）</translation>
+    </message>
+    <message>
+        <source>ベトナム語</source>
+        <translation>越南语</translation>
+    </message>
+    <message>
+        <source>意味（英語）</source>
+        <translation>释义（英语）</translation>
+    </message>
+    <message>
+        <source>繁体字</source>
+        <translation>繁体字</translation>
+    </message>
+    <message>
+        <source>簡体字</source>
+        <translation>简体字</translation>
+    </message>
+    <message>
+        <source>意味上の異体字</source>
+        <translation>语义异体字</translation>
+    </message>
+    <message>
+        <source>特定の意味での異体字</source>
+        <translation>特定义项异体字</translation>
+    </message>
+    <message>
+        <source>字形の異体字</source>
+        <translation>字形异体字</translation>
+    </message>
+    <message>
+        <source>%1  %L2 箇所</source>
+        <translation>%1  %L2 处</translation>
+    </message>
+    <message>
+        <source>この本の異体字</source>
+        <translation>本书的异体字</translation>
+    </message>
+    <message>
+        <source>本全体</source>
+        <translation>全书</translation>
+    </message>
+    <message>
+        <source>検索範囲</source>
+        <translation>搜索范围</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <comment>range name: its counts</comment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>本の索引が開けないため、出現数は出せません。</source>
+        <translation>无法打开本书的索引，无法显示出现次数。</translation>
+    </message>
+    <message>
+        <source>索引の対象外の字です（検索では読み飛ばされます）。</source>
+        <translation>此字不在索引范围内（搜索时会被略过）。</translation>
+    </message>
+    <message>
+        <source>この本には出てこない字です。</source>
+        <translation>本书中没有此字。</translation>
+    </message>
+    <message>
+        <source>この本の異体字表にはない字です。</source>
+        <translation>本书的异体字表中没有此字。</translation>
+    </message>
+    <message>
+        <source>索引が壊れているため、出現数が足りないことがあります。</source>
+        <translation>索引已损坏，出现次数可能不全。</translation>
+    </message>
+    <message>
+        <source>部ごとの出現</source>
+        <translation>各部的出现次数</translation>
+    </message>
 </context>
 <context>
     <name>koten::CDefaultBookRunner</name>
@@ -595,6 +767,10 @@
         <source>作品一覧を読めませんでした：%1</source>
         <translation>无法读取作品一览：%1</translation>
     </message>
+    <message>
+        <source>文字情報(&amp;I)...</source>
+        <translation>字符信息(&amp;I)...</translation>
+    </message>
 </context>
 <context>
     <name>koten::CNoBookPage</name>
@@ -645,6 +821,13 @@
         <translation>无法生成默认书籍。
 
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CPartChart</name>
+    <message>
+        <source>%L1 頁・%L2 箇所</source>
+        <translation>%L1 页・%L2 处</translation>
     </message>
 </context>
 <context>

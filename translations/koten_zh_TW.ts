@@ -146,6 +146,178 @@
         <source>すべて選択。</source>
         <translation>全選</translation>
     </message>
+    <message>
+        <source>文字情報(&amp;I)</source>
+        <translation>字元資訊(&amp;I)</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CCharCardDlg</name>
+    <message>
+        <source>%L1 頁・%L2 箇所</source>
+        <translation>%L1 頁・%L2 處</translation>
+    </message>
+    <message>
+        <source>文字情報</source>
+        <translation>字元資訊</translation>
+    </message>
+    <message>
+        <source>この字で検索</source>
+        <translation>搜尋此字</translation>
+    </message>
+    <message>
+        <source>異体字もまとめて検索します</source>
+        <translation>連同異體字一起搜尋</translation>
+    </message>
+    <message>
+        <source>この字だけで検索</source>
+        <translation>僅搜尋此字形</translation>
+    </message>
+    <message>
+        <source>異体字をまとめずに、この字だけを検索します</source>
+        <translation>不合併異體字，僅搜尋此字</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>%1 の文字情報</source>
+        <translation>%1 的字元資訊</translation>
+    </message>
+    <message>
+        <source>文字情報 — %1</source>
+        <translation>字元資訊 — %1</translation>
+    </message>
+    <message>
+        <source>部首 %1</source>
+        <translation>部首 %1</translation>
+    </message>
+    <message>
+        <source> ＋ %1 画</source>
+        <translation> ＋ %1 畫</translation>
+    </message>
+    <message>
+        <source>総画数 %1</source>
+        <translation>總筆畫 %1</translation>
+    </message>
+    <message>
+        <source>文字表（%1）が見つからないため、読みと意味は出せません。</source>
+        <translation>找不到字元表（%1），無法顯示讀音與釋義。</translation>
+    </message>
+    <message>
+        <source>この字の Unihan データはありません。</source>
+        <translation>此字沒有 Unihan 資料。</translation>
+    </message>
+    <message>
+        <source>Unihan にはこの字の読みと意味がありません。</source>
+        <translation>Unihan 中沒有此字的讀音與釋義。</translation>
+    </message>
+    <message>
+        <source>中国語（拼音）</source>
+        <translation>國語（拼音）</translation>
+    </message>
+    <message>
+        <source>広東語</source>
+        <translation>粵語</translation>
+    </message>
+    <message>
+        <source>音読み</source>
+        <translation>日語音讀</translation>
+    </message>
+    <message>
+        <source>訓読み</source>
+        <translation>日語訓讀</translation>
+    </message>
+    <message>
+        <source>朝鮮語</source>
+        <translation>韓語</translation>
+    </message>
+    <message>
+        <source>朝鮮語（ローマ字）</source>
+        <translation>韓語（羅馬字）</translation>
+    </message>
+    <message>
+        <source>ベトナム語</source>
+        <translation>越南語</translation>
+    </message>
+    <message>
+        <source>意味（英語）</source>
+        <translation>釋義（英語）</translation>
+    </message>
+    <message>
+        <source>繁体字</source>
+        <translation>繁體字</translation>
+    </message>
+    <message>
+        <source>簡体字</source>
+        <translation>簡體字</translation>
+    </message>
+    <message>
+        <source>意味上の異体字</source>
+        <translation>語義異體字</translation>
+    </message>
+    <message>
+        <source>特定の意味での異体字</source>
+        <translation>特定義項異體字</translation>
+    </message>
+    <message>
+        <source>字形の異体字</source>
+        <translation>字形異體字</translation>
+    </message>
+    <message>
+        <source>%1  %L2 箇所</source>
+        <translation>%1  %L2 處</translation>
+    </message>
+    <message>
+        <source>この本の異体字</source>
+        <translation>本書的異體字</translation>
+    </message>
+    <message>
+        <source>本全体</source>
+        <translation>全書</translation>
+    </message>
+    <message>
+        <source>検索範囲</source>
+        <translation>搜尋範圍</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <comment>range name: its counts</comment>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>本の索引が開けないため、出現数は出せません。</source>
+        <translation>無法開啟本書的索引，無法顯示出現次數。</translation>
+    </message>
+    <message>
+        <source>索引の対象外の字です（検索では読み飛ばされます）。</source>
+        <translation>此字不在索引範圍內（搜尋時會被略過）。</translation>
+    </message>
+    <message>
+        <source>この本には出てこない字です。</source>
+        <translation>本書中沒有此字。</translation>
+    </message>
+    <message>
+        <source>この本の異体字表にはない字です。</source>
+        <translation>本書的異體字表中沒有此字。</translation>
+    </message>
+    <message>
+        <source>索引が壊れているため、出現数が足りないことがあります。</source>
+        <translation>索引已損壞，出現次數可能不全。</translation>
+    </message>
+    <message>
+        <source>部ごとの出現</source>
+        <translation>各部的出現次數</translation>
+    </message>
 </context>
 <context>
     <name>koten::CDefaultBookRunner</name>
@@ -595,6 +767,10 @@
         <source>作品一覧を読めませんでした：%1</source>
         <translation>無法讀取作品一覽：%1</translation>
     </message>
+    <message>
+        <source>文字情報(&amp;I)...</source>
+        <translation>字元資訊(&amp;I)...</translation>
+    </message>
 </context>
 <context>
     <name>koten::CNoBookPage</name>
@@ -645,6 +821,13 @@
         <translation>無法產生預設書籍。
 
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CPartChart</name>
+    <message>
+        <source>%L1 頁・%L2 箇所</source>
+        <translation>%L1 頁・%L2 處</translation>
     </message>
 </context>
 <context>
