@@ -2,7 +2,8 @@
 // card laid out and painted: CCharCardDlg::ShowCharacter (build and fill)
 // and the paint that follows. The first card also opens the character
 // table and the card's index. Prints the median of repeated opens of each
-// character; the goal is 30 ms.
+// character; the goal is 30 ms. The card is prepared first, as the window
+// prepares it when idle after start-up (KOTEN_COLD_CARD=1: not).
 //
 //   char_card_dialog_bench [N]   KOTEN_DATA=DIR names the book
 #include <QApplication>
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
     koten::CContents contents;
     contents.Load(koten::JoinPath(data.toStdString(), "vesk.dir"), nullptr);
     koten::CCharCardDlg dlg(data, contents);
+    if (!std::getenv("KOTEN_COLD_CARD")) {  // set: the first card cold
+        // As the window does when idle after start-up.
+        QElapsedTimer warm;
+        warm.start();
+        dlg.Prepare();
+        std::printf("prepared when idle after start-up: %.3g ms\n", static_cast<double>(warm.nsecsElapsed()) / 1e6);
+    }
     dlg.show();
     const auto open = [&](std::uint32_t cp) {
         QElapsedTimer t;
@@ -54,7 +62,9 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         return static_cast<double>(t.nsecsElapsed()) / 1e6;
     };
-    std::printf("first card (opens the table and the index): %.3g ms\n", open(0x5B78));
+    const bool cold = std::getenv("KOTEN_COLD_CARD") != nullptr;
+    std::printf("first card (%s): %.3g ms\n", cold ? "cold: it opens the table and the index" : "prepared beforehand",
+                open(0x5B78));
     for (const std::uint32_t cp : {0x5B78u, 0x5B66u, 0x4E4Bu, 0x222D9u}) {
         std::vector<double> ms;
         g_dFill = 0;

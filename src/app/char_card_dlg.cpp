@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -78,6 +79,14 @@ CCharCardDlg::~CCharCardDlg() = default;
 
 QString CCharCardDlg::CharText(std::uint32_t cp) { return QString::fromUcs4(reinterpret_cast<const char32_t*>(&cp), 1); }
 
+void CCharCardDlg::WarmUpFonts() {
+    QFont big;
+    big.setFamilies(PageFontFamilies());
+    big.setPixelSize(kBigCharacterPixels);
+    for (const QFont& f : {big, QFont()})
+        QFontMetrics(f).horizontalAdvance(QStringLiteral("之學学") + CharText(0x222D9) + CharText(0x2F00));
+}
+
 std::uint32_t CCharCardDlg::FirstCharacter(const QString& text) {
     for (const char32_t c : text.toUcs4())
         if (!QChar::isSpace(c)) return c;
@@ -95,6 +104,17 @@ void CCharCardDlg::OpenSources() {
     // it to helpers.
     m_pIndex->SetHelperThreads(false);
     if (!m_pIndex->Open(m_strDataDir.toStdString(), "Index", SearchTarget::kWhole)) m_pIndex.reset();
+}
+
+void CCharCardDlg::Prepare() {
+    WarmUpFonts();
+    OpenSources();
+    if (m_Card.cp != 0) return;
+    m_Card = BuildCharCard(0x4E4B, m_pTable.get(), m_pIndex.get(), &m_Contents, 0);  // 之
+    Fill();
+    ensurePolished();
+    adjustSize();
+    m_Card = CharCard{};
 }
 
 void CCharCardDlg::ShowCharacter(std::uint32_t cp, std::int32_t rangeRecord) {

@@ -63,6 +63,14 @@ public:
     static QString CharText(std::uint32_t cp);
     // The first character of text that is not white space, or 0.
     static std::uint32_t FirstCharacter(const QString& text);
+    // Loads the card's large serif face and its fallbacks (an Extension B
+    // character's face among them) ahead of the first card: the first
+    // layout of those faces costs far more than a card.
+    static void WarmUpFonts();
+    // Opens the table and the index and lays out one card unseen, so that
+    // the first card asked for opens as quickly as the others. Shows
+    // nothing and leaves no card to go back to.
+    void Prepare();
 
 signals:
     void SearchRequested(const QString& text, bool fold);

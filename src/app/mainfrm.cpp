@@ -9,10 +9,12 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/app_messages.h"
 #include "app/bookview.h"
+#include "app/char_card_dlg.h"
 #include "app/command_ids.h"
 #include "app/desktop_open.h"
 #include "app/helpwnd.h"
@@ -53,7 +55,15 @@ CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
     connect(m_pBookView, &CBookView::Activated, this, [this] { m_pSplitter->SetActivePane(m_pBookView); });
     connect(m_pSplitter, &ST_SplitterWnd::activePaneChanged, this, &CMainFrame::UpdateCmdUI);
     m_pLeftForm->OnInitialUpdate();
-    if (m_pLeftForm->NodeCount() > 1) ShowStartPage();
+    if (m_pLeftForm->NodeCount() > 1) {
+        ShowStartPage();
+        // When the window is idle, so that the first character card opens
+        // as quickly as the others.
+        QTimer::singleShot(1000, this, [this] {
+            CreateCharCard();
+            if (!m_pCharDlg->isVisible()) m_pCharDlg->Prepare();
+        });
+    }
     UpdateCmdUI();
 }
 

@@ -105,6 +105,9 @@ public:
     // "文字情報": the card of a character (CharCardDialog), counted also in
     // the search range; its search buttons search from the panel.
     void ShowCharCard(std::uint32_t cp);
+    // The card window, made once (hidden); the window prepares it when idle
+    // after start-up.
+    void CreateCharCard();
     CCharCardDlg* CharCardDialog() const;
     // The book's works list, read on first use (null: the book has none or
     // it cannot be read, which the status bar says once).

@@ -324,6 +324,13 @@ CCharCardDlg* CMainFrame::CharCardDialog() const { return m_pCharDlg.data(); }
 
 void CMainFrame::ShowCharCard(std::uint32_t cp) {
     if (cp == 0 || !m_pLeftForm) return;
+    CreateCharCard();
+    m_pCharDlg->ShowCharacter(cp, m_pLeftForm->m_nRange);
+    m_pCharDlg->show();
+    m_pCharDlg->raise();
+}
+
+void CMainFrame::CreateCharCard() {
     if (!m_pCharDlg) {
         auto* dlg = new CCharCardDlg(m_pLeftForm->DataDir(), m_pLeftForm->Contents(), this);
         dlg->setAttribute(Qt::WA_DeleteOnClose);
@@ -339,9 +346,6 @@ void CMainFrame::ShowCharCard(std::uint32_t cp) {
         });
         m_pCharDlg = dlg;
     }
-    m_pCharDlg->ShowCharacter(cp, m_pLeftForm->m_nRange);
-    m_pCharDlg->show();
-    m_pCharDlg->raise();
 }
 
 bool CMainFrame::UseSettings(std::unique_ptr<QSettings> settings) {

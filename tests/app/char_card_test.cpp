@@ -50,6 +50,7 @@ private slots:
     void contextMenuOpensTheCardOfTheFirstSelectedCharacter();
     void formButtonsBackAndSearch();
     void whatTheCardSaysWithoutData();
+    void thePreparedCardShowsNothingAndKeepsNoHistory();
 
 private:
     CLeftForm* Form() const { return m_pFrame->GetLeftForm(); }
@@ -207,4 +208,18 @@ void CharCardTest::whatTheCardSaysWithoutData() {
 }
 
 QTEST_MAIN(CharCardTest)
+// The window prepares the card when idle after start-up; the prepared
+// card stays hidden, and the first card asked for has nothing to go back to.
+void CharCardTest::thePreparedCardShowsNothingAndKeepsNoHistory() {
+    QTRY_VERIFY_WITH_TIMEOUT(m_pFrame->CharCardDialog() != nullptr, kLoadTimeout);
+    CCharCardDlg* card = m_pFrame->CharCardDialog();
+    QVERIFY(!card->isVisible());
+    QCOMPARE(card->Card().cp, std::uint32_t{0});
+    m_pFrame->ShowCharCard(0x5B78);
+    QCOMPARE(m_pFrame->CharCardDialog(), card);
+    QVERIFY(card->isVisible());
+    QCOMPARE(card->BigCharacter()->text(), QStringLiteral("學"));
+    QVERIFY(!card->BackButton()->isEnabled());
+}
+
 #include "char_card_test.moc"
