@@ -84,7 +84,8 @@ void CCharCardDlg::WarmUpFonts() {
     big.setFamilies(PageFontFamilies());
     big.setPixelSize(kBigCharacterPixels);
     for (const QFont& f : {big, QFont()})
-        QFontMetrics(f).horizontalAdvance(QStringLiteral("之學学") + CharText(0x222D9) + CharText(0x2F00));
+        QFontMetrics(f).horizontalAdvance(CharText(0x4E4B) + CharText(0x5B78) + CharText(0x5B66) + CharText(0x222D9) +
+                                          CharText(0x2F00));
 }
 
 std::uint32_t CCharCardDlg::FirstCharacter(const QString& text) {

@@ -113,7 +113,10 @@ TEST_F(ToolLookup, HelpAndVersion) {
         EXPECT_NE(help.out.find(place), std::string::npos) << place << " in\n" << help.out;
     const ToolResult version = Tool("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("koten-tool ") + KOTEN_VERSION + "\n");
+    // The version, then the character table's Unicode version (or that
+    // there is none where this copy of the tool runs).
+    EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), std::string("koten-tool ") + KOTEN_VERSION + "\n");
+    EXPECT_EQ(version.out.find("Unihan: ", version.out.find('\n')), version.out.find('\n') + 1) << version.out;
 }
 
 }  // namespace
