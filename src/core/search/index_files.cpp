@@ -53,6 +53,8 @@ bool CIndexFiles::Adopt(const IndexBytes& bytes) {
     m_nBlockChainCount = static_cast<std::uint32_t>((bytes.headerSize - fmt::kChainOffset) / 4);
     m_pPostingData = bytes.postings;
     m_nPostingSize = bytes.postingSize;
+    m_pHeaderData = bytes.header;
+    m_nHeaderSize = bytes.headerSize;
     m_nPostingBlocks = static_cast<std::uint64_t>((bytes.postingSize + fmt::kBlock - 1) / fmt::kBlock);
     // Every list of a valid data set starts inside the posting file. A run
     // of slots with no list (first block -1: all bytes 0xFF) is passed in
@@ -90,6 +92,8 @@ void CIndexFiles::Close() {
     m_Postings.Close();
     m_pPostingData = nullptr;
     m_nPostingSize = 0;
+    m_pHeaderData = nullptr;
+    m_nHeaderSize = 0;
     m_strPostingPath.clear();
     m_bOpen = false;
 }
