@@ -1,6 +1,8 @@
 // koten-tool build: makes a data set from the chinese-poetry package or from
 // a tree of text files, in a staging folder beside --out that is moved into
-// place when everything has been written.
+// place when everything has been written. The search accelerator (one
+// "<stem>-accel.bin" beside each index) is written into the staging folder
+// too, unless --no-accelerator.
 #include <CLI/CLI.hpp>
 #include <sys/resource.h>
 
@@ -20,6 +22,9 @@
 #include "bookbuild/variant_groups.h"
 #include "core/common/data_lookup.h"
 #include "core/common/paths.h"
+#include "core/dataset/accelerator_writer.h"
+#include "core/search/accelerator.h"
+#include "core/search/term_slot.h"
 #include "tools/command_registry.h"
 
 namespace koten::tool {
@@ -39,6 +44,7 @@ struct BuildOptions {
     std::string out;
     std::size_t memoryMiB = 192;
     bool defaultBook = false;
+    bool noAccelerator = false;
 };
 
 int Fail(const std::string& why) {
@@ -116,6 +122,19 @@ int Build(const BuildOptions& o) {
         bar.Update(importer->TotalBytes(), "writing the indexes");
         if (!builder.Finish(&error)) return Fail(error);
     }
+    std::uint64_t accelBytes = 0;
+    if (!o.noAccelerator) {
+        build::CProgressBar bar(1000);
+        AcceleratorWriteOptions options;
+        options.progress = [&](std::uint64_t done, std::uint64_t all) {
+            bar.Update(all ? done * 1000 / all : 0, "writing the search accelerator");
+        };
+        if (!WriteDataSetAccelerators(staging.Path(), "Index", options, &error)) return Fail(error);
+        for (int k = 0; k < 3; ++k) {
+            std::error_code ec;
+            accelBytes += std::filesystem::file_size(CAccelerator::PathFor(IndexStem(staging.Path(), "Index", k)), ec);
+        }
+    }
     std::uint64_t sizes[std::size(kDataSetFiles)] = {};
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < std::size(kDataSetFiles); ++i) {
@@ -139,6 +158,7 @@ int Build(const BuildOptions& o) {
               << "  sizes       " << Thousands(total) << " bytes in all\n";
     for (std::size_t i = 0; i < std::size(kDataSetFiles); ++i)
         std::cout << "              " << kDataSetFiles[i] << " " << Thousands(sizes[i]) << "\n";
+    if (accelBytes) std::cout << "  accelerator " << Thousands(accelBytes) << " bytes beside the indexes\n";
     const std::vector<std::string> converted = importer->ConvertedBooks();
     if (!converted.empty()) {
         std::cout << "  converted   from simplified to traditional characters (OpenCC s2t):\n";
@@ -200,6 +220,8 @@ const RegisterCommand registration(50, [](CLI::App& app) -> std::function<int()>
     sub->add_flag("--default", o->defaultBook,
                   "Build the default book: fetch the chinese-poetry package with npm and OpenCC's tables "
                   "from its installed data into ~/.cache/koten, then build");
+    sub->add_flag("--no-accelerator", o->noAccelerator,
+                  "Do not write the search accelerator (koten-tool accelerate can add it later)");
     sub->add_option("--memory", o->memoryMiB, "Memory for index buffers in MiB before they spill to disk")
         ->capture_default_str()
         ->check(CLI::Range(std::size_t{8}, std::size_t{65536}));

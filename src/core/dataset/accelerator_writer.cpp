@@ -168,8 +168,10 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     std::vector<Place> places;
     std::vector<std::uint32_t> pos;
     std::uint64_t read = 0, bigrams = 0;
+    std::vector<Place> singles;
     for (const auto& [first, end] : runs) {
         occ.clear();
+        singles.clear();
         for (std::size_t i = 0; i < used.size(); ++i) {
             DocCursor& c = cursors[i];
             while (live[i] && c.document < end) {
@@ -178,6 +180,9 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
                     break;
                 }
                 for (std::uint32_t p : pos) occ.push_back({c.document, p, static_cast<std::uint32_t>(used[i])});
+                // The slot alone: its document and occurrence count.
+                singles.push_back({fmt::BigramKey(static_cast<std::uint32_t>(used[i]), fmt::kSingle),
+                                   (static_cast<std::uint64_t>(c.document) << 32) | pos.size()});
                 live[i] = c.document != c.lastDocument && c.SkipEntry(files) && c.ReadEntryHeader(files);
             }
         }
@@ -205,6 +210,7 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
             i = j;
         }
         bigrams += places.size();
+        places.insert(places.end(), singles.begin(), singles.end());
         std::sort(places.begin(), places.end(), [](const Place& x, const Place& y) {
             return x.key != y.key ? x.key < y.key : x.docPos < y.docPos;
         });
@@ -217,6 +223,15 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
             PutVarint(lists, key >> fmt::kSlotBits);
             PutVarint(lists, key & ((1u << fmt::kSlotBits) - 1));
             std::uint64_t prevDoc = first;
+            if ((key & fmt::kSingle) == fmt::kSingle) {
+                for (; i < places.size() && places[i].key == key; ++i) {
+                    const std::uint64_t doc = places[i].docPos >> 32;
+                    PutVarint(lists, doc - prevDoc);
+                    PutVarint(lists, places[i].docPos & 0xFFFFFFFFull);
+                    prevDoc = doc;
+                }
+                continue;
+            }
             while (i < places.size() && places[i].key == key) {
                 const std::uint64_t doc = places[i].docPos >> 32;
                 positions.clear();

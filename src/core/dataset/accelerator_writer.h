@@ -5,7 +5,7 @@
 //
 // Memory is bounded: the documents are cut into runs holding at most
 // occurrenceBudget positions (a single larger document is a run of its
-// own); each run becomes one segment, built in memory (about 40 bytes per
+// own); each run becomes one segment, built in memory (about 50 bytes per
 // position) and written before the next is read.
 //
 // Contract: the index files are open and read whole without damage (a

@@ -63,19 +63,23 @@ struct ListCursor {
 
 enum class Step { kEntry, kEnd, kDamage };
 
-Step NextEntry(ListCursor& c) {
+// positional: a bigram's entry (with position data), else a single slot's.
+Step NextEntry(ListCursor& c, bool positional = true) {
     if (c.p == c.end) return Step::kEnd;
     std::uint64_t delta = 0, count = 0, bytes = 0;
-    if (!ReadVarint(c.p, c.end, delta) || !ReadVarint(c.p, c.end, count) || !ReadVarint(c.p, c.end, bytes))
+    if (!ReadVarint(c.p, c.end, delta) || !ReadVarint(c.p, c.end, count) ||
+        (positional && !ReadVarint(c.p, c.end, bytes)))
         return Step::kDamage;
+    if (!positional) bytes = 0;  // no position data
     if (c.started && delta == 0) return Step::kDamage;
     const std::uint64_t doc = (c.started ? c.doc : c.firstDoc) + delta;
-    if (delta >= c.endDoc || doc >= c.endDoc || count == 0 || count > bytes ||
+    if (delta >= c.endDoc || doc >= c.endDoc || count == 0 || (positional && count > bytes) ||
         bytes > static_cast<std::uint64_t>(c.end - c.p))
         return Step::kDamage;
     c.doc = doc;
     c.count = count;
     c.started = true;
+    if (!positional) return Step::kEntry;
     c.pos = c.p;
     c.posEnd = c.p + bytes;
     c.p = c.posEnd;
@@ -234,8 +238,38 @@ bool CAccelerator::FindList(const Segment& s, std::uint64_t key, const std::uint
     return true;
 }
 
+bool CAccelerator::MatchSingle(std::int32_t slot, bool countHits, KeywordMatch& out) const {
+    const auto a = static_cast<std::uint32_t>(slot);
+    for (const Segment& s : m_arrSegments) {
+        ListCursor c;
+        c.firstDoc = s.firstDoc;
+        c.endDoc = s.endDoc;
+        if (!FindList(s, fmt::BigramKey(a, fmt::kSingle), c.p, c.end)) {
+            if (Damaged()) return false;
+            continue;
+        }
+        std::uint64_t ka = 0, kb = 0;
+        if (!ReadVarint(c.p, c.end, ka) || !ReadVarint(c.p, c.end, kb) || ka != a || kb != fmt::kSingle) {
+            NoteDamage("一覧の見出しが索引の項と合いません");
+            return false;
+        }
+        for (;;) {
+            const Step st = NextEntry(c, false);
+            if (st == Step::kEnd) break;
+            if (st == Step::kDamage) {
+                NoteDamage("一覧の文書の記録が壊れています");
+                return false;
+            }
+            out.docs.push_back(static_cast<std::uint32_t>(c.doc));
+            if (countHits) out.hits.push_back(static_cast<std::uint32_t>(std::min<std::uint64_t>(c.count, 0xFFFFFFFFu)));
+        }
+    }
+    return true;
+}
+
 bool CAccelerator::MatchPhrase(const std::vector<std::int32_t>& slots, bool countHits, KeywordMatch& out) const {
-    if (!m_bOpen || Damaged() || slots.size() < 2) return false;
+    if (!m_bOpen || Damaged() || slots.empty()) return false;
+    if (slots.size() == 1) return MatchSingle(slots[0], countHits, out);
     const std::vector<std::size_t> offsets = CoverOffsets(slots.size());
     std::vector<ListCursor> lists(offsets.size());
     std::vector<std::vector<std::uint64_t>> positions(offsets.size());

@@ -1,7 +1,7 @@
 // CAccelerator: the accelerator file of one index (layout:
-// accelerator_format.h), mapped read-only, answering phrases of two or
-// more consecutive term slots with the documents and hit counts the index
-// walk gives for them.
+// accelerator_format.h), mapped read-only, answering phrases of
+// consecutive term slots (one slot included) with the documents and hit
+// counts the index walk gives for them.
 //
 // Contract:
 //  - Open judges the header and the segment table only (cheap at any
@@ -57,8 +57,8 @@ public:
 
     // The documents (ascending) where slots[0..n) occur at consecutive
     // positions, with the number of such places per document when
-    // countHits (else hits stays empty). False on damage: out is then to be
-    // discarded. slots.size() must be at least 2.
+    // countHits (else hits stays empty); for one slot, its documents and
+    // occurrences. False on damage: out is then to be discarded.
     bool MatchPhrase(const std::vector<std::int32_t>& slots, bool countHits, KeywordMatch& out) const;
 
     bool Damaged() const { return m_bDamaged.load(std::memory_order_relaxed); }
@@ -73,6 +73,7 @@ private:
     OpenResult Judge(const std::uint8_t* data, std::size_t size, const CIndexFiles& files, std::uint64_t stamp);
     OpenResult Refuse(OpenResult why, std::string problem);
     void NoteDamage(const std::string& what) const;
+    bool MatchSingle(std::int32_t slot, bool countHits, KeywordMatch& out) const;
     // The bytes [begin, end) of a bigram's list in a segment; false when
     // the segment has no such list.
     bool FindList(const Segment& s, std::uint64_t key, const std::uint8_t*& begin, const std::uint8_t*& end) const;

@@ -2,7 +2,8 @@
 // (reader) and WriteAccelerator (writer). The accelerator is derived from
 // the index files alone and answers a phrase of two or more consecutive
 // term slots from a few short lists instead of walking the positions of
-// every character of the phrase.
+// every character of the phrase, and a single slot from its documents and
+// counts without reading its positions.
 //
 // "<stem>-accel.bin" beside "<stem>-idx.h" / "<stem>-idx.m" (stem:
 // <dir>/<base>[_desc|_content]). Numbers are little-endian; offsets are
@@ -25,7 +26,8 @@
 //          u64 directory offset, u64 directory entries K
 //          u64 list area offset, u64 list area size, u64 reserved (0)
 //   directory of a segment: K x 16 bytes, keys strictly ascending:
-//          u64 key = a << 17 | b, the term slots a, b of a bigram
+//          u64 key = a << 17 | b, the term slots a, b of a bigram, or
+//              a << 17 | kSingle for the list of slot a alone
 //          u64 list offset inside the list area (the first 0,
 //              non-decreasing); the list runs to the next entry's offset
 //              or to the end of the area
@@ -37,6 +39,10 @@
 //            varint count of positions (>= 1)
 //            varint bytes of position data that follow
 //            count varints: position deltas (the first is the position)
+//   list of slot a alone in a segment (its documents and hit counts, so
+//   that a keyword of one character reads no positions):
+//          varint a, varint kSingle
+//          per document: varint document delta (as above), varint count
 //
 // varint: unsigned LEB128, at most 10 bytes.
 //
@@ -59,6 +65,7 @@ inline constexpr std::size_t kEntrySize = 16;
 inline constexpr std::uint32_t kMaxSegments = 1u << 20;
 inline constexpr const char* kSuffix = "-accel.bin";
 inline constexpr unsigned kSlotBits = 17;
+inline constexpr std::uint32_t kSingle = (1u << kSlotBits) - 1;  // no slot is this high
 
 inline std::uint64_t BigramKey(std::uint32_t a, std::uint32_t b) {
     return (static_cast<std::uint64_t>(a) << kSlotBits) | b;

@@ -44,11 +44,13 @@ bool CIndex::OpenParts(const std::string& dir, const std::string& base, SearchTa
 void CIndex::OpenAccelerator(const std::string& stem) {
     m_Accelerator.Close();
     m_bAcceleratorTrouble = false;
+    m_bAcceleratorDamaged = false;
     const char* off = std::getenv("KOTEN_NO_ACCELERATOR");
     if (!m_bAcceleratorAllowed || (off && *off && std::string(off) != "0")) return;
     const CAccelerator::OpenResult r = m_Accelerator.Open(CAccelerator::PathFor(stem), m_Files);
     if (r == CAccelerator::OpenResult::kStale || r == CAccelerator::OpenResult::kDamaged) {
         m_bAcceleratorTrouble = true;
+        m_bAcceleratorDamaged = r == CAccelerator::OpenResult::kDamaged;
         WarnOnce(m_Accelerator.Problem() + "索引だけで検索します（結果は変わりません）。");
     }
 }
@@ -56,6 +58,7 @@ void CIndex::OpenAccelerator(const std::string& stem) {
 void CIndex::ReportAcceleratorDamage() {
     if (!m_Accelerator.IsOpen() || !m_Accelerator.Damaged()) return;
     m_bAcceleratorTrouble = true;
+    m_bAcceleratorDamaged = true;
     WarnOnce(m_Accelerator.Problem() + "索引だけで検索します（結果は変わりません）。");
 }
 

@@ -77,8 +77,10 @@ public:
     // environment holds KOTEN_NO_ACCELERATOR (not empty, not "0").
     void SetAcceleratorAllowed(bool allowed) { m_bAcceleratorAllowed = allowed; }
     bool AcceleratorInUse() const { return m_Accelerator.IsOpen() && !m_Accelerator.Damaged(); }
-    // The accelerator was refused at Open or met damage since.
+    // The accelerator was refused at Open (stale or damaged) or met damage
+    // since; AcceleratorDamaged: damaged, not merely stale.
     bool AcceleratorTrouble() const { return m_bAcceleratorTrouble; }
+    bool AcceleratorDamaged() const { return m_bAcceleratorDamaged; }
 
     // Damage met by the last search (see CIndexFiles::MetDamage); the file
     // to name in the report.
@@ -146,6 +148,7 @@ private:
     CAccelerator m_Accelerator;
     bool m_bAcceleratorAllowed = true;
     bool m_bAcceleratorTrouble = false;
+    bool m_bAcceleratorDamaged = false;
     CResultSet m_Results;
     // Keyword outcomes of the last search, kept for their capacity.
     std::vector<KeywordMatch> m_arrMatches;

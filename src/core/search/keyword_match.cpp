@@ -223,7 +223,7 @@ void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const
     }
     if (terms.empty()) return;
     out.status = KeywordMatch::kMatched;
-    if (accel && phrases.size() == 1 && consecutive && slots.size() >= 2) {
+    if (accel && phrases.size() == 1 && consecutive) {
         if (accel->MatchPhrase(slots, countHits, out)) return;
         out.docs.clear();  // damage: the index answers alone
         out.hits.clear();

@@ -144,8 +144,8 @@ TEST(Accelerator, RandomQueriesGiveTheIndexResults) {
     EXPECT_GT(found, 2000);
 }
 
-// The phrase answer of the accelerator itself, against the index walk, for
-// every two- and three-character phrase over the alphabet: the search
+// The answer of the accelerator itself, against the index walk, for every
+// character, two- and three-character phrase over the alphabet: the search
 // above could hide a wrong list behind a keyword the index answers.
 TEST(Accelerator, EveryShortPhraseMatchesTheIndexWalk) {
     std::mt19937 rng(77);
@@ -165,23 +165,26 @@ TEST(Accelerator, EveryShortPhraseMatchesTheIndexWalk) {
     variants.LoadFromBytes("5929,5172\n4EBA,4EBB,201A2\n4EBA,5927\n3001,4E00\n");
     int nonEmpty = 0;
     for (std::uint32_t a : kChars)
-        for (std::uint32_t b : kChars)
+        for (std::uint32_t b : std::vector<std::uint32_t>{0, 0x4E00, 0x4EBA, 0x5927, 0x5929, 0x4EBB, 0x5172, 0x20000,
+                                                          0x201A2, 0x30A2, 0xF900})
             for (std::uint32_t c : {0u, 0x4E00u, 0x20000u})
-                for (bool fold : {false, true}) {
-                    std::u16string kw;
-                    AppendUtf16(kw, a);
-                    AppendUtf16(kw, b);
-                    if (c) AppendUtf16(kw, c);
-                    KeywordMatch want, got;
-                    MatchKeyword(files, variants, kw, true, fold, want);
-                    MatchKeyword(files, variants, kw, true, fold, got, &accel);
-                    ASSERT_EQ(got.status, want.status) << Utf16ToUtf8(kw);
-                    ASSERT_EQ(got.docs, want.docs) << Utf16ToUtf8(kw);
-                    ASSERT_EQ(got.hits, want.hits) << Utf16ToUtf8(kw);
-                    nonEmpty += !want.docs.empty();
-                }
+                for (bool fold : {false, true})
+                    for (bool count : {false, true}) {
+                        if (!b && c) continue;
+                        std::u16string kw;
+                        AppendUtf16(kw, a);
+                        if (b) AppendUtf16(kw, b);
+                        if (c) AppendUtf16(kw, c);
+                        KeywordMatch want, got;
+                        MatchKeyword(files, variants, kw, count, fold, want);
+                        MatchKeyword(files, variants, kw, count, fold, got, &accel);
+                        ASSERT_EQ(got.status, want.status) << Utf16ToUtf8(kw);
+                        ASSERT_EQ(got.docs, want.docs) << Utf16ToUtf8(kw);
+                        ASSERT_EQ(got.hits, want.hits) << Utf16ToUtf8(kw);
+                        nonEmpty += !want.docs.empty();
+                    }
     EXPECT_FALSE(accel.Damaged());
-    EXPECT_GT(nonEmpty, 100);
+    EXPECT_GT(nonEmpty, 300);
 }
 
 // --- stale and damaged files ------------------------------------------------
@@ -279,6 +282,17 @@ const std::vector<Damage>& Damages() {
              f[at] = 0x7F;
          },
          false},
+        {"single character's count zero",
+         [](std::string& f) {
+             // The second list: 一 alone (its key sorts after 一天).
+             const std::size_t seg = accel_format::kHeaderSize;
+             const std::size_t dir = static_cast<std::size_t>(Le64At(f, seg + 8));
+             std::size_t at = static_cast<std::size_t>(Le64At(f, seg + 24) + Le64At(f, dir + 16 + 8));
+             EXPECT_EQ(Le64At(f, dir + 16), accel_format::BigramKey(0x1A00, accel_format::kSingle));
+             for (int i = 0; i < 3; ++i) at += VarintLength(f, at);
+             f[at] = 0;
+         },
+         false},
         {"position count above the data",
          [](std::string& f) {
              std::size_t at = FirstList(f);
@@ -291,7 +305,7 @@ const std::vector<Damage>& Damages() {
 }
 
 TEST(Accelerator, DamagedFilesAreNamedAndTheIndexAnswersAlone) {
-    const std::vector<std::u16string> queries = {u"一天", u"一天地", u"天地玄黃", u"一天 宇宙", u"地玄黃宇宙洪荒"};
+    const std::vector<std::u16string> queries = {u"一天", u"一天地", u"天地玄黃", u"一天 宇宙", u"地玄黃宇宙洪荒", u"一"};
     for (const Damage& damage : Damages()) {
         SCOPED_TRACE(damage.name);
         test::TempDir dir;
