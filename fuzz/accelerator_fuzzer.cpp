@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes[9] = bytes[10] = bytes[11] = 0;
         PutLe64(bytes.get() + 16, s.files.HeaderSize());
         PutLe64(bytes.get() + 24, s.files.PostingSize());
-        PutLe64(bytes.get() + 32, fmt::IndexHeaderHash(s.files.HeaderData(), s.files.HeaderSize()));
+        PutLe64(bytes.get() + 32, fmt::IndexTablesHash(s.files.HeaderData(), s.files.HeaderSize()));
         PutLe64(bytes.get() + 40, file.size());
         PutLe64(bytes.get() + 48, s.stamp);
     }

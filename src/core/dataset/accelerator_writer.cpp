@@ -272,7 +272,7 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     PutLE32(header, static_cast<std::uint32_t>(runs.size()));
     PutLE64(header, files.HeaderSize());
     PutLE64(header, files.PostingSize());
-    PutLE64(header, fmt::IndexHeaderHash(files.HeaderData(), files.HeaderSize()));
+    PutLE64(header, fmt::IndexTablesHash(files.HeaderData(), files.HeaderSize()));
     PutLE64(header, out.At());
     PutLE64(header, CAccelerator::PostingStamp(files.PostingPath()));
     header.resize(fmt::kHeaderSize, '\0');

@@ -179,7 +179,7 @@ CAccelerator::OpenResult CAccelerator::Judge(const std::uint8_t* data, std::size
         return damaged("途中で切れています（" + std::to_string(size) + " バイト、記録は " +
                        std::to_string(Le64(data + 40)) + " バイト）");
     if (!files.IsOpen() || Le64(data + 16) != files.HeaderSize() || Le64(data + 24) != files.PostingSize() ||
-        Le64(data + 48) != stamp || Le64(data + 32) != fmt::IndexHeaderHash(files.HeaderData(), files.HeaderSize()))
+        Le64(data + 48) != stamp || Le64(data + 32) != fmt::IndexTablesHash(files.HeaderData(), files.HeaderSize()))
         return Refuse(OpenResult::kStale, name +
                                               " は今の索引から作られたものではありません（索引が作り直されています）。"
                                               "koten-tool accelerate で作り直せます。");

@@ -14,7 +14,7 @@
 //   12   u32 segment count S (at most kMaxSegments)
 //   16   u64 size of the index header file it was made from
 //   24   u64 size of the index posting file
-//   32   u64 IndexHeaderHash of the index header file
+//   32   u64 IndexTablesHash of the index header file
 //   40   u64 size of this file
 //   48   u64 modification time of the index posting file, nanoseconds
 //            since 1970 (the header alone may come out the same after a
@@ -54,6 +54,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace koten::accel_format {
 
@@ -72,18 +73,42 @@ inline std::uint64_t BigramKey(std::uint32_t a, std::uint32_t b) {
 }
 
 // Identity of the index header the accelerator belongs to: a 64-bit mix
-// of its bytes, eight at a time (fast enough to run at every open).
+// of its bytes, 32 at a time in four independent lanes (fast enough to
+// run at every open).
+inline std::uint64_t Le64Word(const std::uint8_t* p) {
+    std::uint64_t w = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(&w, p, 8);  // one load
+#else
+    for (int k = 0; k < 8; ++k) w |= static_cast<std::uint64_t>(p[k]) << (8 * k);
+#endif
+    return w;
+}
+
 inline std::uint64_t IndexHeaderHash(const std::uint8_t* p, std::size_t n) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    constexpr std::uint64_t kPrime = 0x100000001B3ull;
+    std::uint64_t h[4] = {0x9E3779B97F4A7C15ull ^ n, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                          0x27D4EB2F165667C5ull};
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w = 0;
-        for (int k = 0; k < 8; ++k) w |= static_cast<std::uint64_t>(p[i + k]) << (8 * k);
-        h = (h ^ w) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
-    return h ^ (h >> 32);
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            h[k] = (h[k] ^ Le64Word(p + i + 8 * static_cast<std::size_t>(k))) * kPrime;
+            h[k] ^= h[k] >> 29;
+        }
+    std::uint64_t r = h[0] ^ (h[1] * 3) ^ (h[2] * 5) ^ (h[3] * 7);
+    for (; i < n; ++i) r = (r ^ p[i]) * kPrime;
+    return r ^ (r >> 32);
+}
+
+// The hash recorded at 32: the header's first-block and last-document
+// tables (the pages an open reads anyway, and what a rebuild changes),
+// with the header's size; the chain is left out so that an open need not
+// read it (the sizes and the posting file's time stand for it).
+inline std::uint64_t IndexTablesHash(const std::uint8_t* header, std::size_t size) {
+    constexpr std::size_t kTable = 400000, kLastDoc = 1000000;
+    if (header == nullptr || size < kLastDoc + kTable) return IndexHeaderHash(header, header ? size : 0);
+    return IndexHeaderHash(header, kTable) ^ (IndexHeaderHash(header + kLastDoc, kTable) * 0x9E3779B97F4A7C15ull) ^
+           size;
 }
 
 }  // namespace koten::accel_format
