@@ -215,7 +215,7 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
             return x.key != y.key ? x.key < y.key : x.docPos < y.docPos;
         });
         // Lists, then the directory.
-        std::string lists, directory, positions;
+        std::string lists, directory, positions, entries, skips;
         for (std::size_t i = 0; i < places.size();) {
             const std::uint64_t key = places[i].key;
             PutLE64(directory, key);
@@ -232,8 +232,17 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
                 }
                 continue;
             }
+            entries.clear();
+            skips.clear();
+            std::uint64_t n = 0, skipDoc = first, skipOff = 0;
             while (i < places.size() && places[i].key == key) {
                 const std::uint64_t doc = places[i].docPos >> 32;
+                if (n > 0 && n % fmt::kSkipEvery == 0) {
+                    PutVarint(skips, prevDoc - skipDoc);
+                    PutVarint(skips, entries.size() - skipOff);
+                    skipDoc = prevDoc;
+                    skipOff = entries.size();
+                }
                 positions.clear();
                 std::uint64_t count = 0, prevPos = 0;
                 for (; i < places.size() && places[i].key == key && places[i].docPos >> 32 == doc; ++i) {
@@ -242,12 +251,16 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
                     prevPos = p;
                     ++count;
                 }
-                PutVarint(lists, doc - prevDoc);
-                PutVarint(lists, count);
-                PutVarint(lists, positions.size());
-                lists += positions;
+                PutVarint(entries, doc - prevDoc);
+                PutVarint(entries, count);
+                PutVarint(entries, positions.size());
+                entries += positions;
                 prevDoc = doc;
+                ++n;
             }
+            PutVarint(lists, skips.size());
+            lists += skips;
+            lists += entries;
         }
         const std::uint64_t listAt = out.At();
         if (!out.Write(lists)) break;

@@ -59,6 +59,13 @@ struct ListCursor {
     const std::uint8_t* pos = nullptr;  // the entry's position bytes
     const std::uint8_t* posEnd = nullptr;
     bool started = false;
+    // Skips (bigram lists): the area not yet read, the first entry, and
+    // the next skip when loaded.
+    const std::uint8_t* skipP = nullptr;
+    const std::uint8_t* skipEnd = nullptr;
+    const std::uint8_t* entries = nullptr;
+    std::uint64_t skipDoc = 0, skipOff = 0;
+    bool skipLoaded = false, skipStarted = false;
 };
 
 enum class Step { kEntry, kEnd, kDamage };
@@ -83,6 +90,48 @@ Step NextEntry(ListCursor& c, bool positional = true) {
     c.pos = c.p;
     c.posEnd = c.p + bytes;
     c.p = c.posEnd;
+    return Step::kEntry;
+}
+
+// Reads the skip area's length and leaves the cursor at the first entry.
+bool OpenSkips(ListCursor& c) {
+    std::uint64_t bytes = 0;
+    if (!ReadVarint(c.p, c.end, bytes) || bytes > static_cast<std::uint64_t>(c.end - c.p)) return false;
+    c.skipP = c.p;
+    c.skipEnd = c.p + bytes;
+    c.p = c.entries = c.skipEnd;
+    return true;
+}
+
+// Moves to the first entry whose document is at least d: over whole runs
+// of entries by the skips, then entry by entry.
+Step AdvanceTo(ListCursor& c, std::uint64_t d) {
+    while (c.doc < d) {
+        if (!c.skipLoaded && c.skipP != c.skipEnd) {
+            std::uint64_t dd = 0, od = 0;
+            if (!ReadVarint(c.skipP, c.skipEnd, dd) || !ReadVarint(c.skipP, c.skipEnd, od) ||
+                (c.skipStarted && (dd == 0 || od == 0)))
+                return Step::kDamage;
+            c.skipDoc = (c.skipStarted ? c.skipDoc : c.firstDoc) + dd;
+            c.skipOff += od;
+            if (dd >= c.endDoc || c.skipDoc >= c.endDoc || od > static_cast<std::uint64_t>(c.end - c.entries) ||
+                c.skipOff > static_cast<std::uint64_t>(c.end - c.entries))
+                return Step::kDamage;
+            c.skipLoaded = c.skipStarted = true;
+        }
+        if (c.skipLoaded && c.skipDoc < d) {
+            const std::uint8_t* to = c.entries + c.skipOff;
+            if (to > c.p) {
+                c.p = to;
+                c.doc = c.skipDoc;
+                c.started = true;
+            }
+            c.skipLoaded = false;
+            continue;
+        }
+        const Step st = NextEntry(c);
+        if (st != Step::kEntry) return st;
+    }
     return Step::kEntry;
 }
 
@@ -270,16 +319,36 @@ bool CAccelerator::MatchSingle(std::int32_t slot, bool countHits, KeywordMatch& 
 bool CAccelerator::MatchPhrase(const std::vector<std::int32_t>& slots, bool countHits, KeywordMatch& out) const {
     if (!m_bOpen || Damaged() || slots.empty()) return false;
     if (slots.size() == 1) return MatchSingle(slots[0], countHits, out);
-    const std::vector<std::size_t> offsets = CoverOffsets(slots.size());
-    std::vector<ListCursor> lists(offsets.size());
-    std::vector<std::vector<std::uint64_t>> positions(offsets.size());
+    const std::vector<std::size_t> cover = CoverOffsets(slots.size());
+    std::vector<std::size_t> offsets;
+    std::vector<ListCursor> lists;
+    std::vector<std::vector<std::uint64_t>> positions(cover.size() + 1);
     for (const Segment& s : m_arrSegments) {
+        offsets = cover;
+        if (slots.size() >= 4) {
+            // The shortest bigram of the phrase joins the cover when it is
+            // not in it: its few documents lead the walk, and the long
+            // lists pass the rest by their skips.
+            std::size_t rarest = 0;
+            std::uint64_t least = ~0ull;
+            bool all = true;
+            for (std::size_t k = 0; k + 1 < slots.size() && all; ++k) {
+                const std::uint8_t *b = nullptr, *e = nullptr;
+                all = FindList(s, fmt::BigramKey(static_cast<std::uint32_t>(slots[k]),
+                                                 static_cast<std::uint32_t>(slots[k + 1])),
+                               b, e);
+                if (all && static_cast<std::uint64_t>(e - b) < least) least = static_cast<std::uint64_t>(e - b), rarest = k;
+            }
+            if (Damaged()) return false;
+            if (!all) continue;  // a bigram absent from the segment: no match in it
+            if (std::find(offsets.begin(), offsets.end(), rarest) == offsets.end()) offsets.push_back(rarest);
+        }
+        lists.assign(offsets.size(), ListCursor{});
         bool present = true;
         for (std::size_t j = 0; j < offsets.size() && present; ++j) {
             const auto a = static_cast<std::uint32_t>(slots[offsets[j]]);
             const auto b = static_cast<std::uint32_t>(slots[offsets[j] + 1]);
             ListCursor& c = lists[j];
-            c = ListCursor{};
             c.firstDoc = s.firstDoc;
             c.endDoc = s.endDoc;
             present = FindList(s, fmt::BigramKey(a, b), c.p, c.end);
@@ -288,6 +357,10 @@ bool CAccelerator::MatchPhrase(const std::vector<std::int32_t>& slots, bool coun
             std::uint64_t ka = 0, kb = 0;
             if (!ReadVarint(c.p, c.end, ka) || !ReadVarint(c.p, c.end, kb) || ka != a || kb != b) {
                 NoteDamage("一覧の見出しが索引の項と合いません");
+                return false;
+            }
+            if (!OpenSkips(c)) {
+                NoteDamage("一覧の飛び先の記録が壊れています");
                 return false;
             }
         }
@@ -307,8 +380,8 @@ bool CAccelerator::MatchPhrase(const std::vector<std::int32_t>& slots, bool coun
             for (const ListCursor& c : lists) d = std::max(d, c.doc);
             bool together = true;
             for (ListCursor& c : lists) {
-                while (c.doc < d) {
-                    const Step st = NextEntry(c);
+                if (c.doc < d) {
+                    const Step st = AdvanceTo(c, d);
                     if (st == Step::kDamage) {
                         NoteDamage("一覧の文書の記録が壊れています");
                         return false;

@@ -34,6 +34,13 @@
 //   list of bigram (a, b) in a segment: the documents of the segment where
 //   slot a has a position p and slot b the position p + 1, with those p:
 //          varint a, varint b (must repeat the key)
+//          varint bytes of the skip area that follows, then the skip area:
+//            one skip per kSkipEvery documents past the first kSkipEvery:
+//            skip k stands before the document entry (k + 1) * kSkipEvery:
+//            varint the previous entry's document - the last skip's (the
+//            first: - first document), varint that entry's byte offset from
+//            the first entry - the last skip's (the first: - 0), so that a
+//            walk can pass a run of entries without decoding them
 //          per document, documents ascending:
 //            varint document - previous document (first: - first document)
 //            varint count of positions (>= 1)
@@ -66,6 +73,7 @@ inline constexpr std::size_t kEntrySize = 16;
 inline constexpr std::uint32_t kMaxSegments = 1u << 20;
 inline constexpr const char* kSuffix = "-accel.bin";
 inline constexpr unsigned kSlotBits = 17;
+inline constexpr std::uint64_t kSkipEvery = 64;
 inline constexpr std::uint32_t kSingle = (1u << kSlotBits) - 1;  // no slot is this high
 
 inline std::uint64_t BigramKey(std::uint32_t a, std::uint32_t b) {

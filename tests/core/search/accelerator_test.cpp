@@ -54,7 +54,8 @@ test::TinyDataSet RandomDataSet(std::mt19937& rng) {
     ds.shuffleSeed = rng() % 2 ? 1 + rng() % 100 : 0;
     // 人 in two groups: folding takes the first.
     ds.groups = {{0x5929, 0x5172}, {0x4EBA, 0x4EBB, 0x201A2}, {0x4EBA, 0x5927}, {0x3001, 0x4E00}};
-    const int docs = 5 + static_cast<int>(rng() % 25);
+    // Now and then enough pages for lists longer than a skip run.
+    const int docs = rng() % 4 == 0 ? 150 + static_cast<int>(rng() % 250) : 5 + static_cast<int>(rng() % 25);
     for (int d = 0; d < docs; ++d) {
         const std::string main = RandomText(rng, rng() % 60);
         const std::string notes = RandomText(rng, rng() % 25);
@@ -237,6 +238,14 @@ std::size_t FirstList(const std::string& f) {
     return static_cast<std::size_t>(lists + Le64At(f, static_cast<std::size_t>(dir) + 8));
 }
 
+// Field n of the first list's first entry (0 document delta, 1 count, 2
+// bytes of position data), past the key and the (empty) skip area.
+std::size_t EntryField(const std::string& f, int n) {
+    std::size_t at = FirstList(f);
+    for (int i = 0; i < 3 + n; ++i) at += VarintLength(f, at);
+    return at;
+}
+
 const std::vector<Damage>& Damages() {
     static const std::vector<Damage> table = {
         {"cut short by one byte", [](std::string& f) { f.pop_back(); }, true},
@@ -258,7 +267,7 @@ const std::vector<Damage>& Damages() {
          false},
         {"list key that does not repeat the directory's",
          [](std::string& f) { f[FirstList(f)] = 0x01; }, false},
-        {"document beyond its segment",
+        {"skip area longer than the list",
          [](std::string& f) {
              std::size_t at = FirstList(f);
              at += VarintLength(f, at);
@@ -266,22 +275,9 @@ const std::vector<Damage>& Damages() {
              f[at] = 0x7F;
          },
          false},
-        {"position count zero",
-         [](std::string& f) {
-             std::size_t at = FirstList(f);
-             at += VarintLength(f, at);
-             at += VarintLength(f, at);
-             at += VarintLength(f, at);
-             f[at] = 0;
-         },
-         false},
-        {"position data longer than the list",
-         [](std::string& f) {
-             std::size_t at = FirstList(f);
-             for (int i = 0; i < 4; ++i) at += VarintLength(f, at);
-             f[at] = 0x7F;
-         },
-         false},
+        {"document beyond its segment", [](std::string& f) { f[EntryField(f, 0)] = 0x7F; }, false},
+        {"position count zero", [](std::string& f) { f[EntryField(f, 1)] = 0; }, false},
+        {"position data longer than the list", [](std::string& f) { f[EntryField(f, 2)] = 0x7F; }, false},
         {"single character's count zero",
          [](std::string& f) {
              // The second list: 一 alone (its key sorts after 一天).
@@ -293,13 +289,7 @@ const std::vector<Damage>& Damages() {
              f[at] = 0;
          },
          false},
-        {"position count above the data",
-         [](std::string& f) {
-             std::size_t at = FirstList(f);
-             for (int i = 0; i < 3; ++i) at += VarintLength(f, at);
-             f[at] = 0x7F;
-         },
-         false},
+        {"position count above the data", [](std::string& f) { f[EntryField(f, 1)] = 0x7F; }, false},
     };
     return table;
 }
