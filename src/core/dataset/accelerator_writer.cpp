@@ -61,6 +61,35 @@ bool ReadEntryPositions(const CIndexFiles& files, DocCursor& c, std::vector<std:
     return true;
 }
 
+// Occurrences of the documents [first, end) by document (a counting
+// sort), then by position and slot inside each document.
+void SortByDocument(std::vector<Occurrence>& occ, std::uint32_t first, std::uint32_t end,
+                    std::vector<Occurrence>& scratch) {
+    std::vector<std::size_t> start(static_cast<std::size_t>(end - first) + 1, 0);
+    for (const Occurrence& o : occ) ++start[o.doc - first + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    scratch.resize(occ.size());
+    std::vector<std::size_t> at(start.begin(), start.end() - 1);
+    for (const Occurrence& o : occ) scratch[at[o.doc - first]++] = o;
+    occ.swap(scratch);
+    for (std::size_t d = 0; d + 1 < start.size(); ++d)
+        std::sort(occ.begin() + static_cast<std::ptrdiff_t>(start[d]), occ.begin() + static_cast<std::ptrdiff_t>(start[d + 1]),
+                  [](const Occurrence& x, const Occurrence& y) { return x.pos != y.pos ? x.pos < y.pos : x.slot < y.slot; });
+}
+
+// A stable least-significant-digit radix sort of the places by their key
+// (2 x 17 bits), 12 bits a pass.
+void SortByKey(std::vector<Place>& places, std::vector<Place>& scratch) {
+    scratch.resize(places.size());
+    for (unsigned shift = 0; shift < 2 * fmt::kSlotBits; shift += 12) {
+        std::vector<std::size_t> count((1u << 12) + 1, 0);
+        for (const Place& p : places) ++count[((p.key >> shift) & 0xFFF) + 1];
+        for (std::size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
+        for (const Place& p : places) scratch[count[(p.key >> shift) & 0xFFF]++] = p;
+        places.swap(scratch);
+    }
+}
+
 class CFileOut {
 public:
     ~CFileOut() {
@@ -168,7 +197,8 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     std::vector<Place> places;
     std::vector<std::uint32_t> pos;
     std::uint64_t read = 0, bigrams = 0;
-    std::vector<Place> singles;
+    std::vector<Place> singles, placeScratch;
+    std::vector<Occurrence> occScratch;
     for (const auto& [first, end] : runs) {
         occ.clear();
         singles.clear();
@@ -192,9 +222,7 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
             return fail("the index " + files.PostingPath() + " is damaged");
         }
         read += occ.size();
-        std::sort(occ.begin(), occ.end(), [](const Occurrence& x, const Occurrence& y) {
-            return x.doc != y.doc ? x.doc < y.doc : x.pos != y.pos ? x.pos < y.pos : x.slot < y.slot;
-        });
+        SortByDocument(occ, first, end, occScratch);
         // Bigrams: every slot at p with every slot at p + 1 of one document.
         places.clear();
         for (std::size_t i = 0; i < occ.size();) {
@@ -211,9 +239,9 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
         }
         bigrams += places.size();
         places.insert(places.end(), singles.begin(), singles.end());
-        std::sort(places.begin(), places.end(), [](const Place& x, const Place& y) {
-            return x.key != y.key ? x.key < y.key : x.docPos < y.docPos;
-        });
+        // Each key's places were made in document and position order: a
+        // stable sort by key alone orders them by key, document, position.
+        SortByKey(places, placeScratch);
         // Lists, then the directory.
         std::string lists, directory, positions, entries, skips;
         for (std::size_t i = 0; i < places.size();) {
