@@ -56,7 +56,7 @@ public:
     bool Open(const std::string& dir, const std::string& base, SearchTarget target);
     // Open with the index's two files read from memory the caller keeps
     // until Close (CIndexFiles::OpenBytes); the corpus store and the
-    // variant table still come from dir.
+    // variant table still come from dir; no accelerator is opened.
     bool OpenWithIndexBytes(const std::string& dir, const std::string& base, const IndexBytes& bytes);
     void Close();
     bool IsOpen() const { return m_bOpen; }

@@ -156,9 +156,14 @@ TEST(Accelerator, EveryShortPhraseMatchesTheIndexWalk) {
     ASSERT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
     AcceleratorWriteOptions options;
     options.occurrenceBudget = 40;
-    ASSERT_TRUE(WriteDataSetAccelerators(dir.path(), "Index", options, &error)) << error;
     CIndexFiles files;
     ASSERT_TRUE(files.Open(IndexStem(dir.path(), "Index", 0)));
+    AcceleratorWriteStats stats;
+    ASSERT_TRUE(WriteAccelerator(files, CAccelerator::PathFor(IndexStem(dir.path(), "Index", 0)), options, &error,
+                                 &stats))
+        << error;
+    EXPECT_GT(stats.segments, 3u);  // the lists of one key lie in several segments
+    EXPECT_GT(stats.bigrams, 0u);
     CAccelerator accel;
     ASSERT_EQ(accel.Open(CAccelerator::PathFor(IndexStem(dir.path(), "Index", 0)), files),
               CAccelerator::OpenResult::kOpen);
