@@ -112,7 +112,8 @@ int Build(const BuildOptions& o) {
                     " bytes long; document names hold at most 249: shorten them");
     settings.memoryBudget = o.memoryMiB << 20;
 
-    build::CBookBuilder builder(staging.Path(), groups);
+    auto owned = std::make_unique<build::CBookBuilder>(staging.Path(), groups);
+    build::CBookBuilder& builder = *owned;
     if (!builder.Open(settings, &error)) return Fail(error);
     {
         build::CProgressBar bar(importer->TotalBytes());
@@ -122,6 +123,9 @@ int Build(const BuildOptions& o) {
         bar.Update(importer->TotalBytes(), "writing the indexes");
         if (!builder.Finish(&error)) return Fail(error);
     }
+    // The builder's buffers go before the accelerator is made.
+    const build::BuildStats s = builder.Stats();
+    owned.reset();
     std::uint64_t accelBytes = 0;
     if (!o.noAccelerator) {
         build::CProgressBar bar(1000);
@@ -145,7 +149,6 @@ int Build(const BuildOptions& o) {
     if (!staging.Commit(&error)) return Fail(error);
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const build::BuildStats& s = builder.Stats();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::cout << "Built " << o.out << " from " << importer->Description() << "\n"

@@ -162,12 +162,15 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
         }
         if (!ok || files.MetDamage()) return fail("the index " + files.PostingPath() + " is damaged");
         if (i % 256 == 0) progress(i * 300 / used.size(), work);
+        if (i % 4096 == 4095) files.ReleasePostingPages();  // bounded resident memory
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // [first, end) documents
+    std::uint64_t largest = 0;                                   // positions of the largest run
     for (std::uint64_t d = 0, sum = 0, first = 0; d < docCount; ++d) {
         sum += perDoc[d];
         if (sum >= budget || d + 1 == docCount) {
             runs.emplace_back(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(d + 1));
+            largest = std::max(largest, sum);
             first = d + 1;
             sum = 0;
         }
@@ -199,6 +202,7 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     std::uint64_t read = 0, bigrams = 0;
     std::vector<Place> singles, placeScratch;
     std::vector<Occurrence> occScratch;
+    occ.reserve(static_cast<std::size_t>(largest));
     for (const auto& [first, end] : runs) {
         occ.clear();
         singles.clear();
@@ -222,20 +226,31 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
             return fail("the index " + files.PostingPath() + " is damaged");
         }
         read += occ.size();
+        files.ReleasePostingPages();
         SortByDocument(occ, first, end, occScratch);
         // Bigrams: every slot at p with every slot at p + 1 of one document.
+        // Counted first, then made: the buffers are sized exactly, never
+        // doubled past what the run needs.
         places.clear();
-        for (std::size_t i = 0; i < occ.size();) {
-            std::size_t j = i;
-            while (j < occ.size() && occ[j].doc == occ[i].doc && occ[j].pos == occ[i].pos) ++j;
-            std::size_t k = j;
-            if (j < occ.size() && occ[j].doc == occ[i].doc && occ[j].pos == occ[i].pos + 1ull)
-                while (k < occ.size() && occ[k].doc == occ[j].doc && occ[k].pos == occ[j].pos) ++k;
-            for (std::size_t a = i; a < j; ++a)
-                for (std::size_t b = j; b < k; ++b)
-                    places.push_back({fmt::BigramKey(occ[a].slot, occ[b].slot),
-                                      (static_cast<std::uint64_t>(occ[a].doc) << 32) | occ[a].pos});
-            i = j;
+        for (int make = 0; make < 2; ++make) {
+            std::size_t count = 0;
+            for (std::size_t i = 0; i < occ.size();) {
+                std::size_t j = i;
+                while (j < occ.size() && occ[j].doc == occ[i].doc && occ[j].pos == occ[i].pos) ++j;
+                std::size_t k = j;
+                if (j < occ.size() && occ[j].doc == occ[i].doc && occ[j].pos == occ[i].pos + 1ull)
+                    while (k < occ.size() && occ[k].doc == occ[j].doc && occ[k].pos == occ[j].pos) ++k;
+                count += (j - i) * (k - j);
+                for (std::size_t a = i; make && a < j; ++a)
+                    for (std::size_t b = j; b < k; ++b)
+                        places.push_back({fmt::BigramKey(occ[a].slot, occ[b].slot),
+                                          (static_cast<std::uint64_t>(occ[a].doc) << 32) | occ[a].pos});
+                i = j;
+            }
+            if (!make && places.capacity() < count + singles.size()) {
+                places = std::vector<Place>();
+                places.reserve(count + singles.size());
+            }
         }
         bigrams += places.size();
         places.insert(places.end(), singles.begin(), singles.end());

@@ -23,7 +23,7 @@ namespace koten {
 class CIndexFiles;
 
 struct AcceleratorWriteOptions {
-    std::uint64_t occurrenceBudget = 6u << 20;
+    std::uint64_t occurrenceBudget = 5u << 20;
     // Called now and then with work done and work in all (positions read
     // twice over), for a progress bar; may be empty.
     std::function<void(std::uint64_t done, std::uint64_t total)> progress;

@@ -1,5 +1,7 @@
 #include "core/search/index_files.h"
 
+#include <sys/mman.h>
+
 #include <array>
 #include <cstring>
 #include <utility>
@@ -106,6 +108,13 @@ std::int32_t CIndexFiles::FirstBlock(std::int32_t slot) const {
 std::uint32_t CIndexFiles::LastDoc(std::int32_t slot) const {
     if (!m_pLastDoc || slot < 0 || slot >= kTermSlotCount) return 0;
     return GetLE32(m_pLastDoc + 4 * static_cast<std::size_t>(slot));
+}
+
+void CIndexFiles::ReleasePostingPages() const {
+    if (!m_Postings.IsOpen() || m_Postings.size() == 0) return;
+    // The mapping starts on a page boundary; its pages are file-backed and
+    // read-only, so dropping them loses nothing.
+    ::madvise(const_cast<std::uint8_t*>(m_Postings.data()), m_Postings.size(), MADV_DONTNEED);
 }
 
 PostingCursor CIndexFiles::StartCursor(std::int32_t slot) const {

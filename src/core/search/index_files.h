@@ -134,6 +134,12 @@ public:
         return nullptr;
     }
 
+    // Drops the pages of the posting file this process has read from its
+    // mapping (they stay in the page cache and come back when read again):
+    // a reader of the whole index, the accelerator writer, would otherwise
+    // keep all of it resident. Nothing for bytes given to OpenBytes.
+    void ReleasePostingPages() const;
+
     // Plain decoding (tests only): every byte through the checked cursor and
     // every keyword on the calling thread, as the format is written down.
     // Results are the same either way; tests compare the two.
