@@ -283,4 +283,17 @@ void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const
     }
 }
 
+bool AcceleratorAnswers(const std::u16string& keyword) {
+    KeywordPattern pattern;
+    if (!BuildKeywordPattern(keyword, pattern)) return false;
+    std::uint32_t terms = 0, first = 0, phrase = 0;
+    for (const PatternChar& pc : pattern.chars) {
+        if (pc.wildcard) continue;
+        if (terms == 0) first = pc.position, phrase = pc.phrase;
+        if (pc.phrase != phrase || pc.position != first + terms) return false;
+        ++terms;
+    }
+    return terms > 0;
+}
+
 }  // namespace koten

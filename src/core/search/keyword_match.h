@@ -28,4 +28,8 @@ struct KeywordMatch {
 void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
                   bool countHits, bool foldVariants, KeywordMatch& out, const CAccelerator* accel = nullptr);
 
+// Whether an accelerator answers the keyword (its terms form one phrase of
+// consecutive characters), judged from the keyword alone.
+bool AcceleratorAnswers(const std::u16string& keyword);
+
 }  // namespace koten

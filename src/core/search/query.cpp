@@ -53,8 +53,13 @@ void MatchKeywords(const CIndexFiles& files, const CVariantTable& variants, cons
             MatchKeyword(files, variants, keywords[i], countHits, foldVariants, matches[i], accel);
     };
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // Keywords the accelerator answers take a fraction of a millisecond:
+    // less than starting a thread for them; only the others count.
+    std::size_t heavy = keywords.size();
+    if (accel)
+        for (const std::u16string& k : keywords) heavy -= AcceleratorAnswers(k);
     const std::size_t helpers =
-        files.PlainDecoding() || !helperThreads || keywords.empty() ? 0 : std::min(cores, keywords.size()) - 1;
+        files.PlainDecoding() || !helperThreads || heavy == 0 ? 0 : std::min(cores, heavy) - 1;
     std::vector<std::thread> threads;
     for (std::size_t h = 0; h < helpers; ++h) threads.emplace_back(work);
     work();

@@ -193,6 +193,21 @@ TEST(Accelerator, EveryShortPhraseMatchesTheIndexWalk) {
     EXPECT_GT(nonEmpty, 300);
 }
 
+// Which keywords the accelerator answers (the search keeps no helper
+// thread for them): one phrase of consecutive characters, and only that.
+TEST(Accelerator, AnswersKeywordsOfOnePhraseOfConsecutiveCharacters) {
+    struct Case {
+        const char16_t* keyword;
+        bool answered;
+    };
+    const Case cases[] = {
+        {u"不可", true},   {u"不", true},      {u"?不可", true},  {u"不可*", true},  {u"*不可?", true},
+        {u"不、可", true}, {u"𠀀乙", true},    {u"不?可", false}, {u"不＿可", true}, {u"不*可", false},
+        {u"*", false},     {u"?", false},      {u"、", false},    {u"不？可", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AcceleratorAnswers(c.keyword), c.answered) << Utf16ToUtf8(c.keyword);
+}
+
 // --- stale and damaged files ------------------------------------------------
 
 std::string ReadAll(const std::string& path) {
