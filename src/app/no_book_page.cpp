@@ -71,6 +71,7 @@ QString CNoBookPage::StageText(const CDefaultBookRunner::ProgressLine& line) {
     if (line.stage == QLatin1String("read"))
         return line.what.isEmpty() ? tr("本を組んでいます…") : tr("本を組んでいます：%1").arg(line.what);
     if (line.stage == QLatin1String("index")) return tr("索引を書いています…");
+    if (line.stage == QLatin1String("accelerate")) return tr("検索の補助ファイルを書いています…");
     return line.what.isEmpty() ? line.stage : line.what;
 }
 

@@ -1,7 +1,9 @@
 // koten-tool build: makes a data set from the chinese-poetry package or from
 // a tree of text files, in a staging folder beside --out that is moved into
 // place when everything has been written (and removed when the build is
-// stopped: build_stop.h).
+// stopped: build_stop.h). The search accelerator (one "<stem>-accel.bin"
+// beside each index) is written into the staging folder too, unless
+// --no-accelerator.
 #include <CLI/CLI.hpp>
 #include <sys/resource.h>
 
@@ -23,6 +25,9 @@
 #include "bookbuild/variant_groups.h"
 #include "core/common/data_lookup.h"
 #include "core/common/paths.h"
+#include "core/dataset/accelerator_writer.h"
+#include "core/search/accelerator.h"
+#include "core/search/term_slot.h"
 #include "tools/build_stop.h"
 #include "tools/command_registry.h"
 
@@ -44,6 +49,7 @@ struct BuildOptions {
     std::size_t memoryMiB = 192;
     bool defaultBook = false;
     bool progressLines = false;
+    bool noAccelerator = false;
 };
 
 int Fail(const std::string& why) {
@@ -116,7 +122,8 @@ int Build(const BuildOptions& o, build::CProgressLines* lines) {
                     " bytes long; document names hold at most 249: shorten them");
     settings.memoryBudget = o.memoryMiB << 20;
 
-    build::CBookBuilder builder(staging.Path(), groups);
+    auto owned = std::make_unique<build::CBookBuilder>(staging.Path(), groups);
+    build::CBookBuilder& builder = *owned;
     if (!builder.Open(settings, &error)) return Fail(error);
     {
         // The lines replace the bar (never drawn then): both would write
@@ -140,6 +147,25 @@ int Build(const BuildOptions& o, build::CProgressLines* lines) {
         }
         if (!builder.Finish(&error)) return Fail(error);
     }
+    // The builder's buffers go before the accelerator is made.
+    const build::BuildStats s = builder.Stats();
+    owned.reset();
+    std::uint64_t accelBytes = 0;
+    if (!o.noAccelerator) {
+        build::CProgressBar bar(1000);
+        AcceleratorWriteOptions options;
+        options.progress = [&](std::uint64_t done, std::uint64_t all) {
+            if (lines)
+                lines->Update("accelerate", done, all, "writing the search accelerator");
+            else
+                bar.Update(all ? done * 1000 / all : 0, "writing the search accelerator");
+        };
+        if (!WriteDataSetAccelerators(staging.Path(), "Index", options, &error)) return Fail(error);
+        for (int k = 0; k < 3; ++k) {
+            std::error_code ec;
+            accelBytes += std::filesystem::file_size(CAccelerator::PathFor(IndexStem(staging.Path(), "Index", k)), ec);
+        }
+    }
     std::uint64_t sizes[std::size(kDataSetFiles)] = {};
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < std::size(kDataSetFiles); ++i) {
@@ -154,7 +180,6 @@ int Build(const BuildOptions& o, build::CProgressLines* lines) {
     }
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const build::BuildStats& s = builder.Stats();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::cout << "Built " << o.out << " from " << importer->Description() << "\n"
@@ -167,6 +192,7 @@ int Build(const BuildOptions& o, build::CProgressLines* lines) {
               << "  sizes       " << Thousands(total) << " bytes in all\n";
     for (std::size_t i = 0; i < std::size(kDataSetFiles); ++i)
         std::cout << "              " << kDataSetFiles[i] << " " << Thousands(sizes[i]) << "\n";
+    if (accelBytes) std::cout << "  accelerator " << Thousands(accelBytes) << " bytes beside the indexes\n";
     const std::vector<std::string> converted = importer->ConvertedBooks();
     if (!converted.empty()) {
         std::cout << "  converted   from simplified to traditional characters (OpenCC s2t):\n";
@@ -235,8 +261,10 @@ const RegisterCommand registration(50, [](CLI::App& app) -> std::function<int()>
                   "Report progress on stderr as lines for another program to read, instead of the "
                   "terminal's bar: `progress DONE TOTAL STAGE WHAT`, STAGE one of fetch (fetching the "
                   "default book's sources), read (DONE of TOTAL input bytes; WHAT the volume), index "
-                  "(writing the indexes); TOTAL 0 when the stage has no measure; at most four lines a "
+                  "(writing the indexes), accelerate (writing the search accelerator); TOTAL 0 when the stage has no measure; at most four lines a "
                   "second");
+    sub->add_flag("--no-accelerator", o->noAccelerator,
+                  "Do not write the search accelerator (koten-tool accelerate can add it later)");
     sub->add_option("--memory", o->memoryMiB, "Memory for index buffers in MiB before they spill to disk")
         ->capture_default_str()
         ->check(CLI::Range(std::size_t{8}, std::size_t{65536}));

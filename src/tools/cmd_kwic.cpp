@@ -1,7 +1,7 @@
 // koten-tool kwic: every hit of every page a search finds, in its context
 // (a concordance).
 //
-//   koten-tool kwic [--data DIR] [--or] [--no-variants] [--target …]
+//   koten-tool kwic [--data DIR] [--or] [--no-variants] [--no-accelerator] [--target …]
 //                   [--range R] [--width N] [--sort page|left|right]
 //                   [--limit N] [--format text|tsv|json] QUERY...
 //

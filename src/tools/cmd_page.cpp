@@ -2,7 +2,7 @@
 // file, for one document.
 //
 //   koten-tool page [--data DIR] --doc N [--target whole|main|notes]
-//                   [--no-variants] [--count] QUERY...
+//                   [--no-variants] [--no-accelerator] [--count] QUERY...
 //
 // stdout: exactly the page bytes (or, with --count, the number of anchors
 // on it and a line break). Exit status: 0 done, 1 data set not readable or
@@ -30,6 +30,7 @@ struct PageOptions {
     long long doc = 0;
     std::string target = "whole";
     bool noVariants = false;
+    bool noAccelerator = false;
     bool count = false;
     std::vector<std::string> query;
 };
@@ -39,6 +40,7 @@ int RunPage(const PageOptions& opt) {
     CStderrSink sink;
     CIndex index;
     index.SetMessageSink(&sink);
+    index.SetAcceleratorAllowed(!opt.noAccelerator);
     const SearchTarget target = SearchTargetOfName(opt.target);
     if (!index.Open(dir, "Index", target)) return 1;
     WarnIfNoVariantTable(index, dir, !opt.noVariants);
@@ -85,6 +87,7 @@ const RegisterCommand kRegisterPage{40, [](CLI::App& app) -> std::function<int()
         ->check(CLI::IsMember({"whole", "main", "notes"}))
         ->capture_default_str();
     sub->add_flag("--no-variants", opt->noVariants, "Mark only the keywords as typed, not their variant forms");
+    sub->add_flag("--no-accelerator", opt->noAccelerator, "Use the index alone, without the search accelerator");
     sub->add_flag("--count", opt->count, "Print only the number of anchors (hits to step through) on the page");
     sub->add_option("QUERY", opt->query, "Keywords; \"*\" reaches to the next paragraph, \"?\" one character")
         ->required();

@@ -1,6 +1,6 @@
 // koten-tool search: the search panel's search command on the command line.
 //
-//   koten-tool search [--data DIR] [--or] [--no-variants]
+//   koten-tool search [--data DIR] [--or] [--no-variants] [--no-accelerator]
 //                     [--target whole|main|notes] [--range R]
 //                     [--format text|tsv|json] [--by part|book|volume]
 //                     [--raw] QUERY...
@@ -54,6 +54,7 @@ int RunRaw(const SearchOptions& opt) {
     CStderrSink sink;
     CIndex index;
     index.SetMessageSink(&sink);
+    index.SetAcceleratorAllowed(!opt.noAccelerator);
     const std::string dir = ResolveDataDir(opt.data);
     if (!index.Open(dir, "Index", SearchTargetOfName(opt.target))) return 1;
     WarnIfNoVariantTable(index, dir, !opt.noVariants);

@@ -19,6 +19,9 @@ void AddSearchOptions(CLI::App* sub, SearchOptions& opt) {
     sub->add_option("--data", opt.data, "Data directory (default: see koten-tool --help)");
     sub->add_flag("--or", opt.useOr, "Pages holding any keyword (default: all keywords)");
     sub->add_flag("--no-variants", opt.noVariants, "Do not treat variant characters as one");
+    sub->add_flag("--no-accelerator", opt.noAccelerator,
+                  "Search the index alone, without the search accelerator (the results are the same; "
+                  "KOTEN_NO_ACCELERATOR=1 does the same)");
     sub->add_option("--target", opt.target, "Search target: whole text, main text or notes")
         ->check(CLI::IsMember({"whole", "main", "notes"}))
         ->capture_default_str();
@@ -46,6 +49,7 @@ int SearchSession::Run(const SearchOptions& opt) {
     }
     m_Target = SearchTargetOfName(opt.target);
     index.SetMessageSink(&sink);
+    index.SetAcceleratorAllowed(!opt.noAccelerator);
     if (!index.Open(dir, "Index", m_Target)) return 1;
     WarnIfNoVariantTable(index, dir, !opt.noVariants);
     const ContentsLoadResult loaded = contents.Load(JoinPath(dir, "vesk.dir"), nullptr);

@@ -24,6 +24,7 @@ struct SearchOptions {
     std::string data;
     bool useOr = false;
     bool noVariants = false;
+    bool noAccelerator = false;  // the index alone, for comparison
     std::string target = "whole";
     std::optional<int> range;  // none: the whole book
     std::vector<std::string> query;

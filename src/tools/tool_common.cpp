@@ -35,7 +35,8 @@ void WarnIfNoVariantTable(const CIndex& index, const std::string& dir, bool fold
 }
 
 bool ReportDamage(const CIndex& index) {
-    if (!index.MetDamage()) return false;
+    // A damaged accelerator was named through the sink; the index answered.
+    if (!index.MetDamage()) return index.AcceleratorDamaged();
     std::cerr << DamagedIndexMessage(index.PostingPath()) << '\n'
               << "koten-tool: the index file " << index.PostingPath()
               << " is damaged; the search went on without the damaged lists, so the result is incomplete\n";

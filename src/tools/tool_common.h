@@ -41,6 +41,7 @@ void WarnIfNoVariantTable(const CIndex& index, const std::string& dir, bool fold
 
 // After a search that met a damaged posting list: the window's message and
 // an English line on stderr; true then (the caller exits kExitDamaged).
+// True as well after a damaged accelerator (already named on stderr).
 bool ReportDamage(const CIndex& index);
 
 // When a keyword of a checked query holds characters the search passes over

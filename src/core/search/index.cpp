@@ -1,5 +1,9 @@
 #include "core/search/index.h"
 
+#include <cstdlib>
+#include <mutex>
+#include <set>
+
 #include "core/common/messages.h"
 #include "core/common/open_problem.h"
 
@@ -33,10 +37,44 @@ bool CIndex::OpenParts(const std::string& dir, const std::string& base, SearchTa
         return false;
     }
     m_bOpen = true;
+    if (!bytes) OpenAccelerator(IndexStem(dir, base, target));
     return true;
 }
 
+void CIndex::OpenAccelerator(const std::string& stem) {
+    m_Accelerator.Close();
+    m_bAcceleratorTrouble = false;
+    m_bAcceleratorDamaged = false;
+    const char* off = std::getenv("KOTEN_NO_ACCELERATOR");
+    if (!m_bAcceleratorAllowed || (off && *off && std::string(off) != "0")) return;
+    const CAccelerator::OpenResult r = m_Accelerator.Open(CAccelerator::PathFor(stem), m_Files);
+    if (r == CAccelerator::OpenResult::kStale || r == CAccelerator::OpenResult::kDamaged) {
+        m_bAcceleratorTrouble = true;
+        m_bAcceleratorDamaged = r == CAccelerator::OpenResult::kDamaged;
+        WarnOnce(m_Accelerator.Problem() + "索引だけで検索します（結果は変わりません）。");
+    }
+}
+
+void CIndex::ReportAcceleratorDamage() {
+    if (!m_Accelerator.IsOpen() || !m_Accelerator.Damaged()) return;
+    m_bAcceleratorTrouble = true;
+    m_bAcceleratorDamaged = true;
+    WarnOnce(m_Accelerator.Problem() + "索引だけで検索します（結果は変わりません）。");
+}
+
+// A file is named once per process, however often the index is opened.
+void CIndex::WarnOnce(const std::string& message) {
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!said.insert(message).second) return;
+    }
+    Report(message.c_str());
+}
+
 void CIndex::Close() {
+    m_Accelerator.Close();
     m_Files.Close();
     m_FileList.Close();
     m_bOpen = false;

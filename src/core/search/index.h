@@ -32,6 +32,7 @@
 
 #include "core/corpus/composed_pass.h"
 #include "core/corpus/filelist.h"
+#include "core/search/accelerator.h"
 #include "core/search/index_files.h"
 #include "core/search/keyword_match.h"
 #include "core/search/result_set.h"
@@ -55,7 +56,7 @@ public:
     bool Open(const std::string& dir, const std::string& base, SearchTarget target);
     // Open with the index's two files read from memory the caller keeps
     // until Close (CIndexFiles::OpenBytes); the corpus store and the
-    // variant table still come from dir.
+    // variant table still come from dir; no accelerator is opened.
     bool OpenWithIndexBytes(const std::string& dir, const std::string& base, const IndexBytes& bytes);
     void Close();
     bool IsOpen() const { return m_bOpen; }
@@ -67,6 +68,19 @@ public:
 
     // The index files: posting lists and their cursor.
     const CIndexFiles& Files() const { return m_Files; }
+
+    // The accelerator beside the index files (accelerator.h): Open opens it
+    // when it is present and allowed; one that is stale, damaged, or met
+    // damage in a search is named once per process on the message sink and
+    // the index answers alone, with the same results. Off when
+    // SetAcceleratorAllowed(false) was called before Open, or the
+    // environment holds KOTEN_NO_ACCELERATOR (not empty, not "0").
+    void SetAcceleratorAllowed(bool allowed) { m_bAcceleratorAllowed = allowed; }
+    bool AcceleratorInUse() const { return m_Accelerator.IsOpen() && !m_Accelerator.Damaged(); }
+    // The accelerator was refused at Open (stale or damaged) or met damage
+    // since; AcceleratorDamaged: damaged, not merely stale.
+    bool AcceleratorTrouble() const { return m_bAcceleratorTrouble; }
+    bool AcceleratorDamaged() const { return m_bAcceleratorDamaged; }
 
     // Damage met by the last search (see CIndexFiles::MetDamage); the file
     // to name in the report.
@@ -117,6 +131,11 @@ public:
 
 private:
     void Report(const char* utf8);
+    const CAccelerator* Accelerator() const { return AcceleratorInUse() ? &m_Accelerator : nullptr; }
+    void OpenAccelerator(const std::string& stem);
+    // After a search: damage the accelerator met is named (once).
+    void ReportAcceleratorDamage();
+    void WarnOnce(const std::string& message);
     // Both opens: the index from bytes when given, else from its files.
     bool OpenParts(const std::string& dir, const std::string& base, SearchTarget target, const IndexBytes* bytes);
     int SearchKeywords(const std::u16string& query, bool countHits, bool foldVariants, bool useOr);
@@ -126,6 +145,10 @@ private:
 
     CFileList m_FileList;
     CIndexFiles m_Files;
+    CAccelerator m_Accelerator;
+    bool m_bAcceleratorAllowed = true;
+    bool m_bAcceleratorTrouble = false;
+    bool m_bAcceleratorDamaged = false;
     CResultSet m_Results;
     // Keyword outcomes of the last search, kept for their capacity.
     std::vector<KeywordMatch> m_arrMatches;

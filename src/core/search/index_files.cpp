@@ -1,5 +1,7 @@
 #include "core/search/index_files.h"
 
+#include <sys/mman.h>
+
 #include <array>
 #include <cstring>
 #include <utility>
@@ -53,6 +55,8 @@ bool CIndexFiles::Adopt(const IndexBytes& bytes) {
     m_nBlockChainCount = static_cast<std::uint32_t>((bytes.headerSize - fmt::kChainOffset) / 4);
     m_pPostingData = bytes.postings;
     m_nPostingSize = bytes.postingSize;
+    m_pHeaderData = bytes.header;
+    m_nHeaderSize = bytes.headerSize;
     m_nPostingBlocks = static_cast<std::uint64_t>((bytes.postingSize + fmt::kBlock - 1) / fmt::kBlock);
     // Every list of a valid data set starts inside the posting file. A run
     // of slots with no list (first block -1: all bytes 0xFF) is passed in
@@ -90,6 +94,8 @@ void CIndexFiles::Close() {
     m_Postings.Close();
     m_pPostingData = nullptr;
     m_nPostingSize = 0;
+    m_pHeaderData = nullptr;
+    m_nHeaderSize = 0;
     m_strPostingPath.clear();
     m_bOpen = false;
 }
@@ -102,6 +108,13 @@ std::int32_t CIndexFiles::FirstBlock(std::int32_t slot) const {
 std::uint32_t CIndexFiles::LastDoc(std::int32_t slot) const {
     if (!m_pLastDoc || slot < 0 || slot >= kTermSlotCount) return 0;
     return GetLE32(m_pLastDoc + 4 * static_cast<std::size_t>(slot));
+}
+
+void CIndexFiles::ReleasePostingPages() const {
+    if (!m_Postings.IsOpen() || m_Postings.size() == 0) return;
+    // The mapping starts on a page boundary; its pages are file-backed and
+    // read-only, so dropping them loses nothing.
+    ::madvise(const_cast<std::uint8_t*>(m_Postings.data()), m_Postings.size(), MADV_DONTNEED);
 }
 
 PostingCursor CIndexFiles::StartCursor(std::int32_t slot) const {

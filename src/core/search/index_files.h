@@ -78,6 +78,11 @@ public:
     std::uint32_t LastDoc(std::int32_t slot) const;
     PostingCursor StartCursor(std::int32_t slot) const;
     std::uint32_t GetBlockChainCount() const { return m_nBlockChainCount; }
+    // The header's bytes and the posting file's size as opened (the
+    // accelerator checks that it was made from these files).
+    const std::uint8_t* HeaderData() const { return m_pHeaderData; }
+    std::size_t HeaderSize() const { return m_nHeaderSize; }
+    std::size_t PostingSize() const { return m_nPostingSize; }
 
     // Inline fast path: a byte inside the current block and the mapping.
     bool ReadByte(PostingCursor& c, std::uint8_t& b) const {
@@ -129,6 +134,12 @@ public:
         return nullptr;
     }
 
+    // Drops the pages of the posting file this process has read from its
+    // mapping (they stay in the page cache and come back when read again):
+    // a reader of the whole index, the accelerator writer, would otherwise
+    // keep all of it resident. Nothing for bytes given to OpenBytes.
+    void ReleasePostingPages() const;
+
     // Plain decoding (tests only): every byte through the checked cursor and
     // every keyword on the calling thread, as the format is written down.
     // Results are the same either way; tests compare the two.
@@ -162,6 +173,8 @@ private:
     const unsigned char* m_pLastDoc = nullptr;
     const std::uint8_t* m_pPostingData = nullptr;
     std::size_t m_nPostingSize = 0;
+    const std::uint8_t* m_pHeaderData = nullptr;
+    std::size_t m_nHeaderSize = 0;
     std::uint32_t m_nBlockChainCount = 0;
     std::uint64_t m_nPostingBlocks = 0;  // blocks in the posting file (last may be short)
     bool m_bOpen = false;

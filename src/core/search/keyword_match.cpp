@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "core/search/accelerator.h"
 #include "core/search/doc_cursor.h"
 #include "core/search/index_files.h"
 #include "core/search/keyword_pattern.h"
@@ -186,7 +187,7 @@ Burst CountBurst(const CIndexFiles& index, DocCursor& t, KeywordMatch& out) {
 }  // namespace
 
 void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
-                  bool countHits, bool foldVariants, KeywordMatch& out) {
+                  bool countHits, bool foldVariants, KeywordMatch& out, const CAccelerator* accel) {
     out.docs.clear();
     out.hits.clear();
     out.status = KeywordMatch::kNothing;
@@ -200,6 +201,9 @@ void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const
     std::vector<PhraseSpan> phrases;
     terms.reserve(pattern.chars.size());
     std::uint32_t phraseOfLast = 0;
+    std::vector<std::int32_t> slots;  // the terms' slots, for the accelerator
+    bool consecutive = true;          // term positions follow one another
+    std::uint32_t firstPosition = 0;
     for (const PatternChar& pc : pattern.chars) {
         if (pc.wildcard) continue;
         std::int32_t slot = CharToTermSlot(pc.cp);
@@ -211,11 +215,19 @@ void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const
         t.shift = pattern.length - 1 - pc.position;
         if (terms.empty() || pc.phrase != phraseOfLast) phrases.push_back({terms.size(), terms.size()});
         phraseOfLast = pc.phrase;
+        if (slots.empty()) firstPosition = pc.position;
+        consecutive = consecutive && pc.position == firstPosition + slots.size();
+        slots.push_back(slot);
         terms.push_back(t);
         phrases.back().end = terms.size();
     }
     if (terms.empty()) return;
     out.status = KeywordMatch::kMatched;
+    if (accel && phrases.size() == 1 && consecutive) {
+        if (accel->MatchPhrase(slots, countHits, out)) return;
+        out.docs.clear();  // damage: the index answers alone
+        out.hits.clear();
+    }
 
     if (terms.size() == 1 && !files.PlainDecoding()) {
         // One term: every occurrence is a hit, the list is read once.
@@ -269,6 +281,19 @@ void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const
             }
         }
     }
+}
+
+bool AcceleratorAnswers(const std::u16string& keyword) {
+    KeywordPattern pattern;
+    if (!BuildKeywordPattern(keyword, pattern)) return false;
+    std::uint32_t terms = 0, first = 0, phrase = 0;
+    for (const PatternChar& pc : pattern.chars) {
+        if (pc.wildcard) continue;
+        if (terms == 0) first = pc.position, phrase = pc.phrase;
+        if (pc.phrase != phrase || pc.position != first + terms) return false;
+        ++terms;
+    }
+    return terms > 0;
 }
 
 }  // namespace koten

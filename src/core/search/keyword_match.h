@@ -10,6 +10,7 @@
 
 namespace koten {
 
+class CAccelerator;
 class CIndexFiles;
 class CVariantTable;
 
@@ -20,8 +21,15 @@ struct KeywordMatch {
 };
 
 // kTooLong: the keyword does not fit the pattern buffer; kNothing: it has
-// no indexed character, or one of them occurs nowhere.
+// no indexed character, or one of them occurs nowhere. With an open
+// accelerator (accelerator.h), a keyword whose terms form one phrase of
+// consecutive characters is answered from it, with the same outcome; on
+// damage it falls back to the index.
 void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
-                  bool countHits, bool foldVariants, KeywordMatch& out);
+                  bool countHits, bool foldVariants, KeywordMatch& out, const CAccelerator* accel = nullptr);
+
+// Whether an accelerator answers the keyword (its terms form one phrase of
+// consecutive characters), judged from the keyword alone.
+bool AcceleratorAnswers(const std::u16string& keyword);
 
 }  // namespace koten

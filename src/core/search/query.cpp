@@ -44,16 +44,22 @@ namespace {
 // when helperThreads allows, as many more as there are other cores and
 // keywords left.
 void MatchKeywords(const CIndexFiles& files, const CVariantTable& variants, const std::vector<std::u16string>& keywords,
-                   bool countHits, bool foldVariants, std::vector<KeywordMatch>& matches, bool helperThreads) {
+                   bool countHits, bool foldVariants, std::vector<KeywordMatch>& matches, bool helperThreads,
+                   const CAccelerator* accel) {
     if (matches.size() < keywords.size()) matches.resize(keywords.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next++) < keywords.size();)
-            MatchKeyword(files, variants, keywords[i], countHits, foldVariants, matches[i]);
+            MatchKeyword(files, variants, keywords[i], countHits, foldVariants, matches[i], accel);
     };
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // Keywords the accelerator answers take a fraction of a millisecond:
+    // less than starting a thread for them; only the others count.
+    std::size_t heavy = keywords.size();
+    if (accel)
+        for (const std::u16string& k : keywords) heavy -= AcceleratorAnswers(k);
     const std::size_t helpers =
-        files.PlainDecoding() || !helperThreads || keywords.empty() ? 0 : std::min(cores, keywords.size()) - 1;
+        files.PlainDecoding() || !helperThreads || heavy == 0 ? 0 : std::min(cores, heavy) - 1;
     std::vector<std::thread> threads;
     for (std::size_t h = 0; h < helpers; ++h) threads.emplace_back(work);
     work();
@@ -64,11 +70,11 @@ void MatchKeywords(const CIndexFiles& files, const CVariantTable& variants, cons
 
 QuerySearch SearchQuery(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& query,
                         bool countHits, bool foldVariants, bool useOr, CResultSet& results,
-                        std::vector<KeywordMatch>& matches, bool helperThreads) {
+                        std::vector<KeywordMatch>& matches, bool helperThreads, const CAccelerator* accel) {
     QuerySearch outcome;
     results.Clear();
     const std::vector<std::u16string> keywords = SplitKeywords(query);
-    MatchKeywords(files, variants, keywords, countHits, foldVariants, matches, helperThreads);
+    MatchKeywords(files, variants, keywords, countHits, foldVariants, matches, helperThreads, accel);
     for (std::size_t i = 0; i < keywords.size(); ++i) {
         const MergeMode mode = useOr ? MergeMode::kUnion : i == 0 ? MergeMode::kReplace : MergeMode::kIntersect;
         KeywordMatch& match = matches[i];
@@ -97,8 +103,9 @@ int CIndex::SearchKeywords(const std::u16string& query, bool countHits, bool fol
     ClearResults();
     const QuerySearch outcome =
         SearchQuery(m_Files, m_VariantGroups, query, countHits, foldVariants, useOr, m_Results, m_arrMatches,
-                    m_bHelperThreads);
+                    m_bHelperThreads, Accelerator());
     if (outcome.keywordTooLong) Report(kMsgKeywordTooLong);
+    ReportAcceleratorDamage();
     return outcome.sum;
 }
 
@@ -112,7 +119,8 @@ int CIndex::SearchOr(const std::u16string& query, bool countHits, bool foldVaria
 
 int CIndex::EvaluateKeyword(const std::u16string& keyword, MergeMode mode, bool countHits, bool foldVariants) {
     KeywordMatch match;
-    MatchKeyword(m_Files, m_VariantGroups, keyword, countHits, foldVariants, match);
+    MatchKeyword(m_Files, m_VariantGroups, keyword, countHits, foldVariants, match, Accelerator());
+    ReportAcceleratorDamage();
     return ApplyKeywordMatch(match, mode, countHits);
 }
 

@@ -13,6 +13,7 @@
 
 namespace koten {
 
+class CAccelerator;
 class CIndexFiles;
 class CVariantTable;
 
@@ -26,9 +27,11 @@ struct QuerySearch {
 // nothing empties an AND and adds nothing to an OR. The query should have
 // passed CheckQuery. matches: working buffers, kept for their capacity.
 // Matching runs on one thread when the files decode plainly or
-// helperThreads is false; the outcome is the same either way.
+// helperThreads is false; the outcome is the same either way, and the same
+// with an accelerator of these files (accel, may be null) or without.
 QuerySearch SearchQuery(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& query,
                         bool countHits, bool foldVariants, bool useOr, CResultSet& results,
-                        std::vector<KeywordMatch>& matches, bool helperThreads = true);
+                        std::vector<KeywordMatch>& matches, bool helperThreads = true,
+                        const CAccelerator* accel = nullptr);
 
 }  // namespace koten
