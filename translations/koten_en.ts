@@ -823,6 +823,10 @@
 
 %1</translation>
     </message>
+    <message>
+        <source>検索の補助ファイルを書いています…</source>
+        <translation>Writing the search accelerator…</translation>
+    </message>
 </context>
 <context>
     <name>koten::CPartChart</name>

@@ -822,6 +822,10 @@
 
 %1</translation>
     </message>
+    <message>
+        <source>検索の補助ファイルを書いています…</source>
+        <translation>正在写入搜索辅助文件…</translation>
+    </message>
 </context>
 <context>
     <name>koten::CPartChart</name>

@@ -822,6 +822,10 @@
 
 %1</translation>
     </message>
+    <message>
+        <source>検索の補助ファイルを書いています…</source>
+        <translation>正在寫入搜尋輔助檔案…</translation>
+    </message>
 </context>
 <context>
     <name>koten::CPartChart</name>
