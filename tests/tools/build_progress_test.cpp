@@ -76,21 +76,30 @@ TEST(BuildProgress, LinesCountTheReadingUpToItsTotalThenTheIndexes) {
     EXPECT_NE(r.out.find("Built "), std::string::npos) << "the summary stays on stdout";
     const std::vector<Line> lines = ProgressLines(r.err);
     ASSERT_GE(lines.size(), 3u) << r.err;
-    // read from 0 up to its total, never back; then the indexes, unmeasured.
+    // read from 0 up to its total, never back; then the indexes, unmeasured;
+    // then the search accelerator, up to its own total.
     EXPECT_EQ(lines.front().stage, "read");
     EXPECT_EQ(lines.front().done, 0u);
     const std::uint64_t total = lines.front().total;
     EXPECT_GT(total, 0u);
     std::uint64_t last = 0;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].stage, "read") << i;
+    std::size_t i = 0;
+    for (; i < lines.size() && lines[i].stage == "read"; ++i) {
         EXPECT_EQ(lines[i].total, total) << i;
         EXPECT_GE(lines[i].done, last) << i;
         last = lines[i].done;
     }
     EXPECT_EQ(last, total);
-    EXPECT_EQ(lines.back().stage, "index");
-    EXPECT_EQ(lines.back().total, 0u);
+    ASSERT_LT(i, lines.size());
+    EXPECT_EQ(lines[i].stage, "index");
+    EXPECT_EQ(lines[i].total, 0u);
+    ASSERT_LT(++i, lines.size()) << r.err;
+    for (last = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].stage, "accelerate") << i;
+        EXPECT_GE(lines[i].done, last) << i;
+        last = lines[i].done;
+    }
+    EXPECT_EQ(lines.back().done, lines.back().total);
     // Some read line names a volume of the tree.
     bool named = false;
     for (const Line& l : lines) named = named || l.what.find("卷") != std::string::npos;
