@@ -108,6 +108,7 @@ bool CGoToPageDlg::LookUp() {
         m_pWorkList->setVisible(true);
         m_pWorkList->setFocus();
         m_pWorkList->setMinimumHeight(m_pWorkList->sizeHintForRow(0) * std::min<int>(8, m_pWorkList->count()) + 8);
+        adjustSize();  // room for the list under the message, above the buttons
         m_pMessage->setPalette(palette());  // a choice to make, not an error
         m_pMessage->setText(tr("%n 首が見つかりました。選んで「移動」を押して下さい。", nullptr,
                                static_cast<int>(found.workPages.size())));

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -771,6 +772,8 @@ void ReadingTest::worksAreCitedListedAndFoundByTitle() {
     CGoToPageDlg* dlg = goTo(QStringLiteral("靜夜思"));
     QVERIFY(dlg->isVisible());
     QCOMPARE(dlg->WorkList()->count(), 2);
+    // The dialog grows to hold the list: it stands clear of the buttons.
+    QTRY_VERIFY(dlg->WorkList()->geometry().bottom() < dlg->findChild<QDialogButtonBox*>()->geometry().top());
     QCOMPARE(dlg->WorkList()->item(1)->text(), QStringLiteral("王維〈靜夜思〉《唐詩》五絕 第2頁"));
     dlg->WorkList()->setCurrentRow(1);
     dlg->accept();
