@@ -21,12 +21,11 @@ constexpr std::int32_t kDiagonalJump = 16;    // a new seed group where the diag
 constexpr std::int32_t kDiagonalSpread = 64;  // ... or the group's diagonals spread further
 constexpr std::int32_t kPassageGap = 64;      // ... or the passage position jumps further
 constexpr std::int32_t kReach = 16;           // window beyond the seeds, and band beyond their diagonals
-constexpr std::uint32_t kGroupKeyBase = 0x200000;
+constexpr std::uint32_t kGroupKeyBase = 0x200000;  // keys of variant groups, above every code point
 // A k-gram that the passage repeats more often than this seeds nothing: a
 // run like 哈哈哈… would otherwise seed every pair of places, and its
 // other k-grams seed the stretches that matter.
 constexpr std::size_t kMaxGramRepeats = 64;
-constexpr std::size_t kPositionBudget = std::size_t{16} << 20;  // occurrences decoded at most  // keys of variant groups, above every code point
 
 std::uint64_t HashKeys(const std::uint32_t* keys, std::int32_t n) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
