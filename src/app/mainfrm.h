@@ -112,6 +112,8 @@ public:
     // The book's works list, read on first use (null: the book has none or
     // it cannot be read, which the status bar says once).
     const CWorks* Works();
+    // Whether the book has a works list file (checked once per book).
+    bool HasWorksFile();
     // Shows a page and makes it the reading position; false when it cannot
     // be shown. The search range stays.
     bool GoToPage(const PageLocation& at);
@@ -211,6 +213,8 @@ private:
     QPointer<CHelpWnd> m_pHelpWnd;
     std::unique_ptr<CWorks> m_pWorks;
     QString m_strWorksDir;  // the data folder m_pWorks was read from
+    QString m_strWorksFileDir;  // the folder HasWorksFile looked in
+    bool m_bWorksFile = false;
     std::unique_ptr<QSettings> m_pSettings;
     bool m_bStartsCompanion = true;
     QPointer<QWidget> m_pNoBookPage;

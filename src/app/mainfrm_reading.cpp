@@ -177,8 +177,7 @@ bool CMainFrame::OnUpdateReadingCmdUI(CCmdUI& ui) {
     case ID_WORKS_LIST:
         // Whether the book has a list at all is a file check; it is read on
         // first use.
-        ui.Enable(PageOnShow().IsValid() && m_pLeftForm &&
-                  QFileInfo::exists(QDir(m_pLeftForm->DataDir()).filePath(QString::fromLatin1(kWorksFileName))));
+        ui.Enable(PageOnShow().IsValid() && HasWorksFile());
         return true;
     case ID_READ_FROM_HERE:
         ui.Enable(page && m_pLeftForm && m_pLeftForm->ReadingState().IsResultOnShow() && m_ResultAt.IsValid());
@@ -302,6 +301,15 @@ const CWorks* CMainFrame::Works() {
         m_pWorks = std::make_unique<CWorks>();  // none
     }
     return m_pWorks->Empty() ? nullptr : m_pWorks.get();
+}
+
+bool CMainFrame::HasWorksFile() {
+    const QString dir = m_pLeftForm ? m_pLeftForm->DataDir() : QString();
+    if (dir != m_strWorksFileDir) {  // one look at the folder per book, not per menu update
+        m_strWorksFileDir = dir;
+        m_bWorksFile = !dir.isEmpty() && QFileInfo::exists(QDir(dir).filePath(QString::fromLatin1(kWorksFileName)));
+    }
+    return m_bWorksFile;
 }
 
 CWorksDlg* CMainFrame::WorksDialog() const { return m_pWorksDlg.data(); }

@@ -14,6 +14,10 @@ std::string Utf16ToUtf8(const std::u16string& s);
 // Decodes the code point that starts at s[i]: its length in bytes, or 0
 // when the bytes there are not well-formed UTF-8 or i is past the end.
 std::size_t DecodeUtf8(const std::string& s, std::size_t i, std::uint32_t& cp);
+// Page texts, read as the viewer and the index count characters: the
+// character at t[i] (i < t.size()), i moved past it; a byte that does not
+// start a whole sequence stands for itself, so every byte is counted once.
+char32_t NextUtf8Char(const std::string& t, std::size_t& i);
 // True when s is well-formed UTF-8 (no overlongs, no surrogates, <= U+10FFFF).
 bool IsValidUtf8(const std::string& s);
 // Surrogates of UTF-16.

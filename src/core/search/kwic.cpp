@@ -28,24 +28,6 @@ bool StartsWith(const std::string& t, std::size_t at, const char* what) {
     return t.size() - at >= n && t.compare(at, n, what) == 0;
 }
 
-// Decodes one UTF-8 character at t[i] (a bad byte stands for itself).
-char32_t NextChar(const std::string& t, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(t[i]);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + len > t.size()) len = 1;
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(t[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            len = 1;
-            cp = b;
-            break;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += len;
-    return cp;
-}
 
 // Parses "<a name="NNNN"></a>" at t[i]: the anchor number and the tag's end.
 bool ParseAnchor(const std::string& t, std::size_t i, std::int32_t& number, std::size_t& end) {
@@ -70,7 +52,7 @@ void AddRun(PlainCell& cell, const FilterItem& run, std::int32_t runIndex, std::
     std::int32_t pending = -1;  // anchor whose mark opens next
     for (std::size_t i = 0; i < t.size();) {
         if (t[i] != '<') {
-            cell.chars.push_back(NextChar(t, i));
+            cell.chars.push_back(NextUtf8Char(t, i));
             cell.run.push_back(runIndex);
             cell.segment.push_back(segment);
             continue;

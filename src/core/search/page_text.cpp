@@ -1,5 +1,6 @@
 #include "core/search/page_text.h"
 
+#include "core/common/utf.h"
 #include "core/corpus/compose.h"
 #include "core/corpus/filelist.h"
 #include "core/corpus/markup.h"
@@ -7,30 +8,6 @@
 #include "core/search/term_slot.h"
 
 namespace koten {
-
-namespace {
-
-// One UTF-8 character at t[i]; a byte that does not start a whole, valid
-// sequence stands for itself.
-char32_t NextChar(const std::string& t, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(t[i]);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + len > t.size()) len = 1;
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(t[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            len = 1;
-            cp = b;
-            break;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += len;
-    return cp;
-}
-
-}  // namespace
 
 std::u32string PageTextOfStored(const std::string& stored, int cellChoice) {
     std::vector<HTMLNode> nodes;
@@ -50,7 +27,7 @@ std::u32string PageTextOfStored(const std::string& stored, int cellChoice) {
             i = close + 1;
             continue;
         }
-        text.push_back(NextChar(cell, i));
+        text.push_back(NextUtf8Char(cell, i));
     }
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/common/utf.h"
 #include "core/corpus/compose.h"
 #include "core/corpus/filelist.h"
 #include "core/corpus/markup.h"
@@ -16,25 +17,6 @@ bool StartsWith(const std::string& t, std::size_t at, const char* what) {
     return t.size() - at >= n && t.compare(at, n, what) == 0;
 }
 
-// One UTF-8 character at t[i], as keyword in context decodes it (a bad byte
-// stands for itself).
-char32_t NextChar(const std::string& t, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(t[i]);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + len > t.size()) len = 1;
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(t[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            len = 1;
-            cp = b;
-            break;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += len;
-    return cp;
-}
 
 }  // namespace
 
@@ -73,7 +55,7 @@ void ReadPageChars(const std::string& page, std::int32_t pageNumber, SearchTarge
         bool afterBreak = false;
         for (std::size_t i = 0; i < t.size();) {
             if (t[i] != '<') {
-                const char32_t c = NextChar(t, i);
+                const char32_t c = NextUtf8Char(t, i);
                 const bool counts = covered && CharToTermSlot(c) >= 0 && !IsPunctuation(c);
                 out.chars.push_back(c);
                 out.segment.push_back(segment);
