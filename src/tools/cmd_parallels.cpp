@@ -30,6 +30,7 @@
 #include "core/search/parallels.h"
 #include "tools/command_registry.h"
 #include "tools/output_format.h"
+#include "tools/parallel_output.h"
 #include "tools/tool_common.h"
 
 namespace koten::tool {
@@ -129,26 +130,7 @@ int RunParallels(const ParallelsOptions& opt) {
                            {"rows", prov.rows},
                            {"dataset", prov.dataset}}}});
     }
-    for (const ParallelRow& r : rows) {
-        const std::vector<std::string> fields = ParallelFields(r);
-        if (format != OutputFormat::kJson) {
-            out += Line(fields, format);
-            continue;
-        }
-        const Parallel& p = r.parallel;
-        nlohmann::json o;
-        const auto& names = ParallelColumns();
-        o[names[0]] = p.typed ? nlohmann::json(nullptr) : nlohmann::json(p.passageDoc);
-        o[names[1]] = p.passageStart;
-        o[names[2]] = p.passageEnd;
-        o[names[3]] = p.doc;
-        o[names[4]] = p.start;
-        o[names[5]] = p.end;
-        o[names[6]] = p.shared;
-        o[names[7]] = std::stod(fields[7]);
-        for (std::size_t c = 8; c < names.size(); ++c) o[names[c]] = c == 11 ? nlohmann::json(r.page) : nlohmann::json(fields[c]);
-        out += JsonLine(o);
-    }
+    for (const ParallelRow& r : rows) out += ParallelLine(r, format);
     return WriteOut(out);
 }
 

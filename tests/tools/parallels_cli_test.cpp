@@ -1,10 +1,11 @@
 // koten-tool parallels, run as a separate process over a small book: the
 // columns in each format, the provenance, the passage given as a span or as
-// text, and refused passages.
+// text, and refused passages; koten-tool reuse over the same book.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,6 +131,44 @@ TEST_F(ParallelsTool, RefusesBadPassagesWithStatus2) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
         EXPECT_TRUE(r.out.empty()) << c.args;
     }
+}
+
+// The three pages pair with each other once each, the earlier page as the
+// passage; the summary adds them up by book (one book here).
+TEST_F(ParallelsTool, ReuseListsEachPairOnceAndSumsThemByBook) {
+    const ToolRun r = RunTool(scratch, "reuse --data '" + data.path() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u) << r.out;
+    EXPECT_EQ(lines[0].rfind("0\t0\t19\t1\t0\t16\t15\t0.94\t", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("0\t5\t19\t2\t8\t20\t12\t1.00\t", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("1\t4\t16\t2\t8\t20\t11\t0.92\t", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3], "# part_a\tbook_a\tpart_b\tbook_b\tparallels\tshared");
+    EXPECT_EQ(lines[4], "# 集部\t詩集\t集部\t詩集\t3\t38");
+    EXPECT_NE(r.err.find("3 pages"), std::string::npos) << r.err;
+
+    // --out: the pairs in the file (TSV with its header), the summary on stdout.
+    const std::string file = scratch.path() + "/pairs.tsv";
+    const ToolRun out = RunTool(scratch, "reuse --format tsv --data '" + data.path() + "' --out '" + file + "'");
+    ASSERT_EQ(out.status, 0) << out.err;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::vector<std::string> rows = Lines(text.str());
+    ASSERT_EQ(rows.size(), 4u) << text.str();
+    EXPECT_EQ(rows[0].rfind("passage_doc\tpassage_start", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[3].rfind("1\t4\t16\t2\t8\t20\t11\t0.92\t", 0), 0u) << rows[3];
+    const std::vector<std::string> summary = Lines(out.out);
+    ASSERT_EQ(summary.size(), 3u) << out.out;
+    EXPECT_EQ(summary[0].rfind("# passage=every page\tmin=8\t", 0), 0u) << summary[0];
+    EXPECT_EQ(summary[2], "集部\t詩集\t集部\t詩集\t3\t38");
+
+    const ToolRun bad = RunTool(scratch, "reuse --min 0 --data '" + data.path() + "'");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--min must be 1 or more"), std::string::npos) << bad.err;
+    const ToolRun unwritable = RunTool(scratch, "reuse --data '" + data.path() + "' --out /nonexistent/dir/x");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot write /nonexistent/dir/x"), std::string::npos) << unwritable.err;
 }
 
 }  // namespace

@@ -266,11 +266,8 @@ std::int32_t CParallelFinder::SlotOf(char32_t c, bool fold) const {
     return CharToTermSlot(static_cast<std::uint32_t>(c));
 }
 
-PassageProblem CParallelFinder::FindForSpans(const std::vector<PassageSpan>& spans, const ParallelOptions& options,
-                                             std::vector<Parallel>& out) {
-    out.clear();
+PassageProblem CParallelFinder::ReadSpans(const std::vector<PassageSpan>& spans, std::vector<Segment>& segments) {
     if (!m_Index.IsOpen()) return PassageProblem::kClosed;
-    std::vector<Segment> segments;
     for (const PassageSpan& s : spans) {
         Segment seg;
         seg.doc = s.doc;
@@ -281,7 +278,41 @@ PassageProblem CParallelFinder::FindForSpans(const std::vector<PassageSpan>& spa
         if (s.start < 0 || seg.end > size || seg.start > seg.end) return PassageProblem::kBadSpan;
         segments.push_back(std::move(seg));
     }
-    return Find(segments, options, out);
+    return PassageProblem::kNone;
+}
+
+PassageProblem CParallelFinder::FindForSpans(const std::vector<PassageSpan>& spans, const ParallelOptions& options,
+                                             std::vector<Parallel>& out) {
+    out.clear();
+    std::vector<Segment> segments;
+    const PassageProblem problem = ReadSpans(spans, segments);
+    return problem != PassageProblem::kNone ? problem : Find(segments, options, nullptr, out);
+}
+
+PassageProblem CParallelFinder::FindForSpansAmong(const std::vector<PassageSpan>& spans,
+                                                  const std::vector<std::uint32_t>& pages,
+                                                  const ParallelOptions& options, std::vector<Parallel>& out) {
+    out.clear();
+    std::vector<Segment> segments;
+    const PassageProblem problem = ReadSpans(spans, segments);
+    return problem != PassageProblem::kNone ? problem : Find(segments, options, &pages, out);
+}
+
+bool CParallelFinder::ReadPageKeys(std::uint32_t doc, bool fold, std::vector<std::uint32_t>& keys) {
+    keys.clear();
+    std::u32string text;
+    if (!ReadPage(doc, text)) return false;
+    for (const char32_t c : text)
+        if (IsMatchable(c)) keys.push_back(KeyOf(c, fold));
+    return true;
+}
+
+std::int32_t CParallelFinder::SeedLength(const ParallelOptions& options) {
+    return std::max<std::int32_t>(1, std::min(kSeedLength, options.minShared));
+}
+
+std::uint32_t CParallelFinder::PageCount() const {
+    return m_Index.IsOpen() ? m_Index.FileList().GetRecordCount() : 0;
 }
 
 PassageProblem CParallelFinder::FindForText(const std::u16string& text, const ParallelOptions& options,
@@ -298,11 +329,11 @@ PassageProblem CParallelFinder::FindForText(const std::u16string& text, const Pa
     seg.end = static_cast<std::int32_t>(seg.text.size());
     std::vector<Segment> segments;
     segments.push_back(std::move(seg));
-    return Find(segments, options, out);
+    return Find(segments, options, nullptr, out);
 }
 
 PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const ParallelOptions& options,
-                                     std::vector<Parallel>& out) {
+                                     const std::vector<std::uint32_t>* given, std::vector<Parallel>& out) {
     m_nCandidates = 0;
     if (options.minShared < 1) return PassageProblem::kBadMinimum;
     const bool fold = options.foldVariants;
@@ -349,10 +380,13 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
     }
     // A long passage shares some k-gram with nearly every page: every page
     // is a candidate, and the index is not read.
-    const bool paired = grams.size() <= options.indexedGrams;
+    const bool paired = !given && grams.size() <= options.indexedGrams;
     std::vector<SlotDocs> slotDocs(paired ? distinct.size() : 0);
     for (std::size_t d = 0; d < slotDocs.size(); ++d) ReadSlotDocs(m_Index.Files(), distinct[d], docCount, slotDocs[d]);
-    std::vector<std::uint64_t> candidate(docCount / 64 + 1, paired ? 0 : ~std::uint64_t{0});
+    std::vector<std::uint64_t> candidate(docCount / 64 + 1, paired || given ? 0 : ~std::uint64_t{0});
+    if (given)
+        for (const std::uint32_t d : *given)
+            if (d < docCount) candidate[d >> 6] |= std::uint64_t{1} << (d & 63);
     // Pass 1: each k-gram's documents holding all its keys. Short passages
     // keep them with the k-gram's three rarest keys for pass 2; long ones
     // take them as candidates.

@@ -134,13 +134,30 @@ public:
     PassageProblem FindForSpans(const std::vector<PassageSpan>& spans, const ParallelOptions& options,
                                 std::vector<Parallel>& out);
     PassageProblem FindForText(const std::u16string& text, const ParallelOptions& options, std::vector<Parallel>& out);
+    // As FindForSpans, but only the listed pages are searched and the index
+    // is not asked for candidates (step 2 is the caller's). The whole-book
+    // reuse map (reuse.h) gives the pages that share a k-gram with the
+    // passage.
+    PassageProblem FindForSpansAmong(const std::vector<PassageSpan>& spans, const std::vector<std::uint32_t>& pages,
+                                     const ParallelOptions& options, std::vector<Parallel>& out);
+
+    // A page's matchable characters as the finder's keys (the character, or
+    // its variant group's key when folding), in text order. False when the
+    // page cannot be read.
+    bool ReadPageKeys(std::uint32_t doc, bool fold, std::vector<std::uint32_t>& keys);
+    // The seed length: every parallel holds this many consecutive equal keys.
+    static std::int32_t SeedLength(const ParallelOptions& options);
+    std::uint32_t PageCount() const;
 
     // What the last search looked at (for benchmarks and tests).
     std::size_t CandidatePages() const { return m_nCandidates; }
 
 private:
     struct Segment;
-    PassageProblem Find(std::vector<Segment>& segments, const ParallelOptions& options, std::vector<Parallel>& out);
+    PassageProblem ReadSpans(const std::vector<PassageSpan>& spans, std::vector<Segment>& segments);
+    // given: the candidate pages, or null to ask the index.
+    PassageProblem Find(std::vector<Segment>& segments, const ParallelOptions& options,
+                        const std::vector<std::uint32_t>* given, std::vector<Parallel>& out);
     std::uint32_t KeyOf(char32_t c, bool fold) const;
     std::int32_t SlotOf(char32_t c, bool fold) const;
     bool ReadPage(std::uint32_t doc, std::u32string& text);
