@@ -17,6 +17,7 @@
 
 #include "bookbuild/book_builder.h"
 #include "bookbuild/default_sources.h"
+#include "core/shelf/shelf.h"
 #include "bookbuild/poetry_importer.h"
 #include "bookbuild/progress_bar.h"
 #include "bookbuild/progress_lines.h"
@@ -48,6 +49,7 @@ struct BuildOptions {
     std::string out;
     std::size_t memoryMiB = 192;
     bool defaultBook = false;
+    std::string name;  // a book on the user's shelf
     bool progressLines = false;
     bool noAccelerator = false;
 };
@@ -221,6 +223,7 @@ int RunBuild(BuildOptions o) {
             // into the user's data folder unless --out says elsewhere.
             if (!o.from.empty() || !o.variants.empty())
                 return Fail("--default takes its own sources: leave out --from and --variants");
+            if (!o.name.empty()) return Fail("--default builds the default book: leave out --name");
             build::DefaultSources sources;
             std::string error;
             if (lines) lines->Update("fetch", 0, 0, "the chinese-poetry package (npm) and OpenCC's tables");
@@ -234,7 +237,18 @@ int RunBuild(BuildOptions o) {
             if (status == 0) std::cout << "The default book is in " << o.out << "\n";
             return status;
         }
-        if (o.out.empty()) return Fail("--out DIR is needed (or --default, which builds the default book)");
+        if (!o.name.empty()) {
+            if (!o.out.empty()) return Fail("give either --name (a book on the shelf) or --out DIR");
+            if (const std::string why = BookNameProblem(o.name); !why.empty()) return Fail(why);
+            o.out = UserShelfDir(DataLookupEnv::FromProcess()) + "/" + o.name;
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(o.out).parent_path(), ec);
+            const int status = Build(o, lines.get());
+            if (status == 0) std::cout << "The book \"" << o.name << "\" is on the shelf in " << o.out << "\n";
+            return status;
+        }
+        if (o.out.empty())
+            return Fail("--out DIR or --name NAME is needed (or --default, which builds the default book)");
         return Build(o, lines.get());
     } catch (const std::exception& e) {
         return Fail(std::string("stopped: ") + e.what());
@@ -254,6 +268,9 @@ const RegisterCommand registration(50, [](CLI::App& app) -> std::function<int()>
     sub->add_option("--out", o->out,
                     "Data directory to build; made if missing, else its data-set files are replaced "
                     "(with --default: the user's data folder, $XDG_DATA_HOME/koten/book, unless given)");
+    sub->add_option("--name", o->name,
+                    "Put the book on the shelf under this name: $XDG_DATA_HOME/koten/books/NAME (koten-tool books "
+                    "lists the shelf)");
     sub->add_flag("--default", o->defaultBook,
                   "Build the default book: fetch the chinese-poetry package with npm and OpenCC's tables "
                   "from its installed data into ~/.cache/koten, then build");

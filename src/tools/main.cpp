@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "core/chars/unihan_place.h"
 #include "tools/command_registry.h"
+#include "tools/shelf_runs.h"
 #include "tools/tool_common.h"
 
 namespace koten::tool {
@@ -15,27 +18,46 @@ std::vector<CommandRegistration>& Commands() {
 }
 }  // namespace koten::tool
 
-int main(int argc, char** argv) {
+namespace {
+
+std::string g_strProgram = "koten-tool";
+
+// One run of koten-tool on args (without the program name): a fresh app,
+// so that the shelf's runs over several books start alike.
+int RunArgs(const std::vector<std::string>& args) {
     CLI::App app{"koten-tool: build, search and read a Koten data set"};
     // The character table is looked up only when --version is asked for.
     app.set_version_flag("--version", [] {
         return std::string("koten-tool ") + KOTEN_VERSION + "\n" + koten::UnihanVersionLine();
     });
+    app.name(g_strProgram);
     app.require_subcommand(1);
     auto& commands = koten::tool::Commands();
     std::sort(commands.begin(), commands.end(),
               [](const auto& a, const auto& b) { return a.order < b.order; });
     std::vector<std::pair<CLI::App*, std::function<int()>>> runners;
+    std::string unusedBook;
+    bool unusedAll = false;
     for (auto& c : commands) {
         std::size_t before = app.get_subcommands({}).size();
         auto run = c.setup(app);
         auto subs = app.get_subcommands({});
-        if (subs.size() > before) runners.emplace_back(subs.back(), std::move(run));
+        if (subs.size() > before) {
+            CLI::App* sub = subs.back();
+            // Taken out of the arguments by RunOnShelf before parsing; here
+            // for --help.
+            if (koten::tool::TakesBookOptions(sub->get_name())) {
+                sub->add_option("--book", unusedBook, "A book on the shelf instead of --data (koten-tool books)");
+                sub->add_flag("--all-books", unusedAll, "Every book on the shelf in turn, each line naming its book");
+            }
+            runners.emplace_back(sub, std::move(run));
+        }
     }
     // After the subcommands, which would otherwise inherit it.
     app.footer(koten::tool::kDataLookupHelp);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
-        app.parse(argc, argv);
+        app.parse(reversed);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
@@ -48,4 +70,13 @@ int main(int argc, char** argv) {
         }
     }
     return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 0) g_strProgram = argv[0];
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const int status = koten::tool::RunOnShelf(args, RunArgs);
+    return status >= 0 ? status : RunArgs(args);
 }
