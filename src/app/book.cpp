@@ -28,15 +28,21 @@
 #include "core/chars/unihan_place.h"
 #include "core/common/data_lookup.h"
 #include "core/common/paths.h"
+#include "core/shelf/shelf.h"
 #include "panel/leftform.h"
+#include "panel/search_history.h"
 
 namespace koten {
 
 namespace {
 
+// The book last opened from the shelf (its folder).
+constexpr const char* kShelfBookKey = "shelf/book";
+
 // Where the book is looked for, in --help.
 const char* const kDataLookupHelp =
-    "The book (data set) is looked for in this order: --data DIR; $KOTEN_DATA; the folder of this program "
+    "The book (data set) is looked for in this order: --data DIR; $KOTEN_DATA; the book last opened from the "
+    "shelf (File > Shelf); the folder of this program "
     "when it holds a data set; $XDG_DATA_HOME/koten/book (default ~/.local/share/koten/book); each folder of "
     "$XDG_DATA_DIRS (default /usr/local/share:/usr/share) + /koten/book.";
 
@@ -112,7 +118,16 @@ bool CBookApp::InitInstance(const QStringList& args, int& exitCode) {
     if (!InstallTranslations(language))
         std::fprintf(stderr, "koten: the %s translation is missing; the texts stay Japanese\n", qPrintable(language));
     const DataLookupEnv env = m_LookupEnv ? *m_LookupEnv : DataLookupEnv::FromProcess();
-    const DataLookup lookup = LookUpDataDir(parser.value(dataOpt).toStdString(), env);
+    DataLookup lookup = LookUpDataDir(parser.value(dataOpt).toStdString(), env);
+    // The book last opened from the shelf, unless the command line or
+    // $KOTEN_DATA names one.
+    if (!lookup.named) {
+        const QString shelfBook = OpenUserSettings()->value(QLatin1String(kShelfBookKey)).toString();
+        if (!shelfBook.isEmpty() && HoldsDataSet(shelfBook.toStdString())) {
+            lookup.dir = shelfBook.toStdString();
+            lookup.found = true;
+        }
+    }
     m_strDataDir = QString::fromStdString(lookup.dir);
     if (lookup.named && !QFileInfo(m_strDataDir).isDir()) {
         std::fprintf(stderr, "koten: data folder '%s' does not exist\n", qPrintable(m_strDataDir));
@@ -172,6 +187,31 @@ void CBookApp::OpenBook(const QString& dir) {
     }
 }
 
+void CBookApp::OnShelf() {
+    const DataLookupEnv env = m_LookupEnv ? *m_LookupEnv : DataLookupEnv::FromProcess();
+    CShelfDlg dlg(ListShelf(env), m_strDataDir, m_pMainWnd.get());
+    if (dlg.exec() != QDialog::Accepted || dlg.Choice().dir.isEmpty()) return;
+    // Later: this runs inside the window's command, and opening a book
+    // replaces that window.
+    const ShelfChoice choice = dlg.Choice();
+    QTimer::singleShot(0, this, [this, choice] { OpenShelfChoice(choice); });
+}
+
+void CBookApp::OpenShelfChoice(const ShelfChoice& choice) {
+    if (QDir(choice.dir).absolutePath() != m_strDataDir) OpenBook(choice.dir);
+    if (auto settings = OpenUserSettings()) settings->setValue(QLatin1String(kShelfBookKey), m_strDataDir);
+    if (choice.doc < 0 || !m_pMainWnd) return;
+    CLeftForm* panel = m_pMainWnd->GetLeftForm();
+    HistoryEntry entry;
+    entry.query = choice.query;
+    entry.useOr = choice.useOr;
+    entry.foldVariants = choice.foldVariants;
+    entry.target = SearchTarget::kWhole;
+    entry.range = kWholeBookRange;
+    panel->RunHistoryEntry(entry);
+    panel->OpenResultDoc(choice.doc);
+}
+
 void CBookApp::ExitInstance() {
     // Deleting the main window starts the companion program (mainfrm.cpp).
     m_pMainWnd.reset();
@@ -189,13 +229,16 @@ bool CBookApp::OnCmdMsg(int id) {
     case ID_APP_EXIT:
         if (m_pMainWnd) m_pMainWnd->close();
         return true;
+    case ID_SHELF:
+        OnShelf();
+        return true;
     default:
         return false;
     }
 }
 
 bool CBookApp::OnUpdateCmdUI(CCmdUI& ui) {
-    if (ui.m_nID != ID_APP_ABOUT && ui.m_nID != ID_APP_EXIT) return false;
+    if (ui.m_nID != ID_APP_ABOUT && ui.m_nID != ID_APP_EXIT && ui.m_nID != ID_SHELF) return false;
     ui.Enable(true);
     return true;
 }

@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "app/cmdtarget.h"
+#include "app/shelf_dlg.h"
 #include "core/common/data_lookup.h"
 
 namespace koten {
@@ -56,6 +57,11 @@ public:
 
     bool OnCmdMsg(int id) override;
     bool OnUpdateCmdUI(CCmdUI& ui) override;
+
+    // 書庫: the shelf dialog; the book (and result page) chosen is opened
+    // and remembered for the next start.
+    void OnShelf();
+    void OpenShelfChoice(const ShelfChoice& choice);
 
 private:
     // Gives the main window the user's settings and shows it.

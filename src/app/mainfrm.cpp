@@ -119,6 +119,7 @@ QAction* CMainFrame::AddAction(int id, const QString& text) {
 }
 
 void CMainFrame::CreateActions() {
+    AddAction(ID_SHELF, tr("書庫(&B)..."))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     AddAction(ID_SAVE_RESULTS, tr("検索結果を保存…"));
     AddAction(ID_PRINT_SETUP, tr("印刷設定(&S)"));
     AddAction(ID_PRINT, tr("印刷(&P)"));
@@ -161,7 +162,7 @@ void CMainFrame::CreateMenus() {
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCmdUI);
         return menu;
     };
-    addMenu(tr("ファイル(&F)"), {ID_SAVE_RESULTS, 0, ID_PRINT_SETUP, ID_PRINT, ID_FILE_PRINT, ID_APP_EXIT});
+    addMenu(tr("ファイル(&F)"), {ID_SHELF, 0, ID_SAVE_RESULTS, 0, ID_PRINT_SETUP, ID_PRINT, ID_FILE_PRINT, ID_APP_EXIT});
     addMenu(tr("編集(&E)"), {ID_EDIT_COPY, ID_SELECT_ALL});
     QMenu* view = addMenu(tr("表示(&V)"), {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_SHOW_ALL, 0});
     QMenu* textSize = view->addMenu(tr("文字サイズ(&Z)"));

@@ -106,6 +106,10 @@ public:
     std::int64_t ResultRowOnShow() const;
     bool CanStepResult(int step) const;
     bool StepResult(int step);
+    // Opens the row of the last search whose page is doc, as a step forward
+    // does (its list page, selected, its page at the first hit). False when
+    // no row holds doc.
+    bool OpenResultDoc(std::int32_t doc);
 
     // Tree selection: sets the search range and its label; a childless item
     // also becomes the reading position and shows its first page.
@@ -265,6 +269,8 @@ private:
     // reader cancels.
     bool ComposeAllContexts();
     void OnRowClicked(QTreeWidgetItem* item);
+    // Opens row (of m_SearchNodes) as a step of that sign arrives at it.
+    bool OpenRow(std::int64_t row, int step);
 
     QString m_strDataDir;
     CPanelHost* m_pHost = nullptr;

@@ -24,9 +24,18 @@ bool CLeftForm::CanStepResult(int step) const {
     return to >= 0 && to < static_cast<std::int64_t>(m_SearchNodes.size()) && (step > 0 || ResultRowOnShow() >= 0);
 }
 
+bool CLeftForm::OpenResultDoc(std::int32_t doc) {
+    for (std::size_t k = 0; k < m_SearchNodes.size(); ++k)
+        if (m_SearchNodes[k].docIndex == doc) return OpenRow(static_cast<std::int64_t>(k), 1);
+    return false;
+}
+
 bool CLeftForm::StepResult(int step) {
     if (!CanStepResult(step)) return false;
-    const std::int64_t row = ResultRowOnShow() + step;
+    return OpenRow(ResultRowOnShow() + step, step);
+}
+
+bool CLeftForm::OpenRow(std::int64_t row, int step) {
     const std::int32_t doc = m_SearchNodes[static_cast<std::size_t>(row)].docIndex;
     const auto listPage = static_cast<std::int32_t>(row / kRowsPerResultPage + 1);
     if (listPage != m_nResultPage) {
