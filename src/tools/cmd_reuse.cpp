@@ -3,12 +3,13 @@
 // and a summary of which books share how much with which.
 //
 //   koten-tool reuse [--data DIR] [--min N] [--no-variants] [--out FILE]
-//                    [--format text|tsv|json]
+//                    [--save] [--format text|tsv|json]
 //
 // The pairs have the columns of koten-tool parallels (the earlier page as
 // the passage). With --out they go to FILE and the summary to stdout;
 // without, the pairs go to stdout and the summary follows as "# " lines.
-// A progress bar on a terminal. Exit status: 0 done, 1 data set not
+// --save also writes the counts per page beside the data set
+// (core/contents/reuse_counts.h). A progress bar on a terminal. Exit status: 0 done, 1 data set not
 // readable or FILE not writable, 2 a bad minimum.
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -25,7 +26,9 @@
 #include "core/common/utf.h"
 #include "core/contents/contents.h"
 #include "core/contents/parallel_rows.h"
+#include "core/contents/reuse_counts.h"
 #include "core/contents/reuse_summary.h"
+#include "core/dataset/write_file.h"
 #include "core/search/index.h"
 #include "core/search/reuse.h"
 #include "tools/command_registry.h"
@@ -44,6 +47,7 @@ struct ReuseCliOptions {
     std::string out;
     std::string format = "text";
     std::size_t maxGramPages = 64;
+    bool save = false;
 };
 
 std::string SummaryLines(const std::vector<BookReuse>& pairs, OutputFormat format, bool asComments) {
@@ -112,6 +116,7 @@ int RunReuse(const ReuseCliOptions& opt) {
     finder.MapPages(dir);
     CReuseFinder reuse(finder);
     CReuseSummary summary(contents.Root());
+    std::vector<std::uint32_t> perPage(index.FileList().GetRecordCount(), 0);
     build::CProgressBar bar(3 * std::uint64_t{index.FileList().GetRecordCount()} + 1);
     static const char* const kStages[] = {"reading pages", "pairing pages", "aligning"};
     ReuseStats stats;
@@ -120,6 +125,10 @@ int RunReuse(const ReuseCliOptions& opt) {
         [&](std::uint32_t page, const std::vector<Parallel>& found) {
             const std::vector<ParallelRow> rows = PlaceParallels(contents.Root(), found);
             summary.Add(page, rows);
+            for (const Parallel& p : found) {
+                ++perPage[page];
+                if (p.doc < perPage.size()) ++perPage[p.doc];
+            }
             for (const ParallelRow& r : rows) rowsOut << ParallelLine(r, format);
         },
         [&](int stage, std::uint64_t done, std::uint64_t total) {
@@ -133,6 +142,19 @@ int RunReuse(const ReuseCliOptions& opt) {
         return 1;
     }
     prov.rows = stats.parallels;
+    if (opt.save) {
+        ReuseCountsHeader h;
+        h.pages = static_cast<std::uint32_t>(perPage.size());
+        h.minShared = opt.minShared;
+        h.foldVariants = !opt.noVariants;
+        std::string error;
+        const std::string path = JoinPath(dir, kReuseFileName);
+        if (!WriteWholeFile(path, ReuseCountsBytes(h, perPage), &error)) {
+            std::cerr << "koten-tool reuse: " << error << '\n';
+            return 1;
+        }
+        std::cerr << "koten-tool reuse: the counts per page are in " << path << '\n';
+    }
     std::string tail;
     if (format == OutputFormat::kJson)
         tail += JsonLine({{"provenance",
@@ -166,6 +188,9 @@ const RegisterCommand kRegisterReuse{38, [](CLI::App& app) -> std::function<int(
     sub->add_option("--min", opt->minShared, "Characters a pair shares at least")->capture_default_str();
     sub->add_flag("--no-variants", opt->noVariants, "Do not treat variant characters as one");
     sub->add_option("--out", opt->out, "Write the pairs to this file (the summary goes to stdout)");
+    sub->add_flag("--save", opt->save,
+                  "Also write how many parallels each page has beside the data set (Index-reuse.tsv), for the "
+                  "window's status bar");
     sub->add_option("--max-gram-pages", opt->maxGramPages,
                     "A run of characters on more pages than this does not pair them (formulas, refrains)")
         ->capture_default_str();

@@ -163,6 +163,14 @@ TEST_F(ParallelsTool, ReuseListsEachPairOnceAndSumsThemByBook) {
     EXPECT_EQ(summary[0].rfind("# passage=every page\tmin=8\t", 0), 0u) << summary[0];
     EXPECT_EQ(summary[2], "集部\t詩集\t集部\t詩集\t3\t38");
 
+    // --save: each page's parallels beside the data set, both sides counted.
+    const ToolRun save = RunTool(scratch, "reuse --save --data '" + data.path() + "'");
+    ASSERT_EQ(save.status, 0) << save.err;
+    std::ifstream counts(data.File("Index-reuse.tsv"));
+    std::stringstream countsText;
+    countsText << counts.rdbuf();
+    EXPECT_EQ(countsText.str(), "koten reuse 1\t3\t8\tfolded\n0\t2\n1\t2\n2\t2\n");
+
     const ToolRun bad = RunTool(scratch, "reuse --min 0 --data '" + data.path() + "'");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--min must be 1 or more"), std::string::npos) << bad.err;
