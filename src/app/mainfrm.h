@@ -36,6 +36,7 @@
 
 #include "app/cmdtarget.h"
 #include "app/page_location.h"
+#include "core/contents/reuse_counts.h"
 #include "panel/panel_host.h"
 #include "panel/reading_state.h"
 
@@ -207,6 +208,11 @@ private:
     QLabel* m_pStatusPlace = nullptr;
     QLabel* m_pStatusPage = nullptr;
     QLabel* m_pStatusHit = nullptr;
+    // "類似箇所 N": the parallels of the page on show, from the reuse
+    // map's counts beside the data set (koten-tool reuse --save); hidden
+    // without counts for this book or for the page.
+    QLabel* m_pStatusReuse = nullptr;
+    std::unique_ptr<CReuseCounts> m_pReuseCounts;  // loaded with the status bar; null: none for this book
     QPointer<CGoToPageDlg> m_pGoToDlg;
     QPointer<CWorksDlg> m_pWorksDlg;
     QPointer<CCharCardDlg> m_pCharDlg;

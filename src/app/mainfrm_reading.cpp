@@ -99,9 +99,19 @@ void CMainFrame::CreateReadingParts() {
     m_pStatusPage = new QLabel(bar);
     m_pStatusPage->setObjectName(QStringLiteral("statusPage"));
     bar->addWidget(m_pStatusPlace, 1);
+    m_pStatusReuse = new QLabel(bar);
+    m_pStatusReuse->setObjectName(QStringLiteral("statusReuse"));
+    bar->addPermanentWidget(m_pStatusReuse);
     bar->addPermanentWidget(m_pStatusHit);
     bar->addPermanentWidget(m_pStatusPage);
     m_pStatusHit->hide();
+    m_pStatusReuse->hide();
+    // Counts made for another book (other page count) are not shown.
+    auto counts = std::make_unique<CReuseCounts>();
+    std::string reuseError;
+    if (m_pLeftForm && counts->Load(m_pLeftForm->DataDir().toStdString(), &reuseError) &&
+        counts->ForPages(m_pLeftForm->Index().FileList().GetRecordCount()))
+        m_pReuseCounts = std::move(counts);
 
     connect(m_pBookView, &CBookView::PageTurnRequested, this,
             [this](int step) { RouteCommand(step > 0 ? ID_PAGE_NEXT : ID_PAGE_PREV); });
@@ -166,6 +176,14 @@ void CMainFrame::UpdateStatusBar() {
     const QString hit = StatusHitText();
     m_pStatusHit->setText(hit);
     m_pStatusHit->setVisible(!hit.isEmpty());
+    std::uint32_t parallels = 0;
+    if (m_pReuseCounts) {
+        const std::int64_t doc = DocOfLocation(m_pLeftForm->Contents(), PageOnShow());
+        if (doc >= 0) parallels = m_pReuseCounts->Count(static_cast<std::uint32_t>(doc));
+    }
+    m_pStatusReuse->setText(tr("類似箇所 %1").arg(parallels));
+    m_pStatusReuse->setToolTip(tr("この頁と本文を共有する箇所の数（koten-tool reuse --save で作った一覧による）"));
+    m_pStatusReuse->setVisible(parallels > 0);
 }
 
 bool CMainFrame::OnUpdateReadingCmdUI(CCmdUI& ui) {

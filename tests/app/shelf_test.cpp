@@ -1,7 +1,8 @@
 // The shelf in the window: the 書庫 dialog lists the books, its search
 // across them lists what `koten-tool search --all-books` lists, opening a
 // result opens that book at that page with its hits, and the book chosen is
-// the one the next start opens.
+// the one the next start opens. And what a book may keep beside it: the
+// reuse map's counts, which the status bar shows for the page on show.
 #include <sys/wait.h>
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include "app/reading_settings.h"
 #include "app/shelf_dlg.h"
 #include "book_fixture.h"
+#include "core/contents/reuse_counts.h"
 #include "core/shelf/shelf.h"
 #include "panel/leftform.h"
 
@@ -48,6 +50,7 @@ private slots:
     void dialogListsTheBooksAndSearchesAsTheToolDoes();
     void refusedQueryListsNothingAndSaysWhy();
     void resultOpensItsBookAtItsPageAndIsRemembered();
+    void statusBarCountsTheParallelsOfThePageOnShow();
 
 private:
     DataLookupEnv Env() const {
@@ -167,6 +170,32 @@ void ShelfTest::resultOpensItsBookAtItsPageAndIsRemembered() {
     QVERIFY(m_pApp->InitInstance({QStringLiteral("koten"), QStringLiteral("--no-splash")}, code));
     m_pApp->SetDataLookupEnv(std::nullopt);
     QCOMPARE(m_pApp->DataDir(), QString::fromStdString(Book("b")));
+}
+
+void ShelfTest::statusBarCountsTheParallelsOfThePageOnShow() {
+    // The fixture book (nine pages); the counts say page 1 of 巻二 (doc 3)
+    // has four parallels. Counts made for a book of ten pages are ignored.
+    for (const int pages : {9, 10}) {
+        koten::test::TempDir dir;
+        std::string error;
+        QVERIFY2(koten::test::WriteBook(dir.path(), &error), error.c_str());
+        std::ofstream(dir.File(kReuseFileName)) << "koten reuse 1\t" << pages << "\t8\tfolded\n3\t4\n";
+        CMainFrame frame(QString::fromStdString(dir.path()));
+        frame.resize(1000, 700);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto* label = frame.findChild<QLabel*>(QStringLiteral("statusReuse"));
+        QVERIFY(label);
+        CLeftForm* panel = frame.GetLeftForm();
+        QVERIFY(panel->ReadFrom(4, 1, true));
+        QTRY_COMPARE(frame.PageOnShow().record, 4);
+        QTRY_COMPARE(frame.StatusPlaceText(), QStringLiteral("甲 › 甲一 › 巻二"));
+        QCOMPARE(label->isVisibleTo(&frame), pages == 9);
+        if (pages == 9) QCOMPARE(label->text(), QStringLiteral("類似箇所 4"));
+        QVERIFY(panel->ReadFrom(3, 1, true));
+        QTRY_COMPARE(frame.PageOnShow().record, 3);
+        QTRY_VERIFY(!label->isVisibleTo(&frame));
+    }
 }
 
 int main(int argc, char** argv) {
