@@ -42,11 +42,22 @@ std::uint64_t MaxAligned(const std::vector<DocCursor>& terms, std::size_t end) {
     return m;
 }
 
+// Where the hits of a walk go when their places are wanted (MatchKeywordSpans).
+struct SpanSink {
+    std::vector<HitSpan>* out = nullptr;
+    std::uint32_t lengthMinus1 = 0;  // L - 1: from the first phrase's aligned value to the hit's start
+    void Add(std::uint64_t first, std::uint64_t last) const {
+        out->push_back({static_cast<std::int64_t>(first) - static_cast<std::int64_t>(lengthMinus1),
+                        static_cast<std::int64_t>(last)});
+    }
+};
+
 // Counts the hits of the keyword in the document all terms stand at (stops
 // at the first hit when countHits is false). Leaves the cursors inside the
-// entry; the caller skips the rest by the remaining counts.
+// entry; the caller skips the rest by the remaining counts. spans (when
+// given) receives every hit's place.
 std::uint32_t MatchDocument(const CIndexFiles& index, std::vector<DocCursor>& terms,
-                            const std::vector<PhraseSpan>& phrases, bool countHits) {
+                            const std::vector<PhraseSpan>& phrases, bool countHits, const SpanSink* spans = nullptr) {
     for (auto& t : terms) {
         std::uint32_t v = 0;
         // Every entry holds a first position, whatever its length says.
@@ -68,6 +79,7 @@ std::uint32_t MatchDocument(const CIndexFiles& index, std::vector<DocCursor>& te
             }
             if (equal) {
                 ++hits;
+                if (spans) spans->Add(first, first);
                 if (!countHits) return hits;
                 target = first + 1;
             }
@@ -115,6 +127,7 @@ std::uint32_t MatchDocument(const CIndexFiles& index, std::vector<DocCursor>& te
         std::size_t from = 0;
         if (outcome == Outcome::kHit) {
             ++hits;
+            if (spans) spans->Add(terms[phrases[0].first].aligned, terms[phrases.back().first].aligned);
             if (!countHits) return hits;
             target = terms[phrases[0].first].aligned + 1;
         } else if (outcome != Outcome::kDistance) {
@@ -184,6 +197,36 @@ Burst CountBurst(const CIndexFiles& index, DocCursor& t, KeywordMatch& out) {
     return result;
 }
 
+// The terms of a pattern with their cursors at the start of their lists, and
+// its phrases; false when a term character occurs nowhere. slots and
+// consecutive say whether the accelerator can answer.
+bool SetUpTerms(const CIndexFiles& files, const CVariantTable& variants, const KeywordPattern& pattern,
+                bool foldVariants, std::vector<DocCursor>& terms, std::vector<PhraseSpan>& phrases,
+                std::vector<std::int32_t>& slots, bool& consecutive) {
+    terms.reserve(pattern.chars.size());
+    std::uint32_t phraseOfLast = 0;
+    consecutive = true;  // term positions follow one another
+    std::uint32_t firstPosition = 0;
+    for (const PatternChar& pc : pattern.chars) {
+        if (pc.wildcard) continue;
+        std::int32_t slot = CharToTermSlot(pc.cp);
+        if (foldVariants) variants.FindVariantGroup(pc.cp, slot);
+        if (files.FirstBlock(slot) < 0) return false;  // a character that occurs nowhere
+        DocCursor t;
+        t.cursor = files.StartCursor(slot);
+        t.lastDocument = files.LastDoc(slot);
+        t.shift = pattern.length - 1 - pc.position;
+        if (terms.empty() || pc.phrase != phraseOfLast) phrases.push_back({terms.size(), terms.size()});
+        phraseOfLast = pc.phrase;
+        if (slots.empty()) firstPosition = pc.position;
+        consecutive = consecutive && pc.position == firstPosition + slots.size();
+        slots.push_back(slot);
+        terms.push_back(t);
+        phrases.back().end = terms.size();
+    }
+    return true;
+}
+
 }  // namespace
 
 void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
@@ -199,28 +242,9 @@ void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const
 
     std::vector<DocCursor> terms;
     std::vector<PhraseSpan> phrases;
-    terms.reserve(pattern.chars.size());
-    std::uint32_t phraseOfLast = 0;
     std::vector<std::int32_t> slots;  // the terms' slots, for the accelerator
-    bool consecutive = true;          // term positions follow one another
-    std::uint32_t firstPosition = 0;
-    for (const PatternChar& pc : pattern.chars) {
-        if (pc.wildcard) continue;
-        std::int32_t slot = CharToTermSlot(pc.cp);
-        if (foldVariants) variants.FindVariantGroup(pc.cp, slot);
-        if (files.FirstBlock(slot) < 0) return;  // a character that occurs nowhere
-        DocCursor t;
-        t.cursor = files.StartCursor(slot);
-        t.lastDocument = files.LastDoc(slot);
-        t.shift = pattern.length - 1 - pc.position;
-        if (terms.empty() || pc.phrase != phraseOfLast) phrases.push_back({terms.size(), terms.size()});
-        phraseOfLast = pc.phrase;
-        if (slots.empty()) firstPosition = pc.position;
-        consecutive = consecutive && pc.position == firstPosition + slots.size();
-        slots.push_back(slot);
-        terms.push_back(t);
-        phrases.back().end = terms.size();
-    }
+    bool consecutive = true;
+    if (!SetUpTerms(files, variants, pattern, foldVariants, terms, phrases, slots, consecutive)) return;
     if (terms.empty()) return;
     out.status = KeywordMatch::kMatched;
     if (accel && phrases.size() == 1 && consecutive) {
@@ -294,6 +318,58 @@ bool AcceleratorAnswers(const std::u16string& keyword) {
         ++terms;
     }
     return terms > 0;
+}
+
+}  // namespace koten
+
+namespace koten {
+
+void MatchKeywordSpans(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
+                       bool foldVariants, const std::vector<std::uint32_t>* within, KeywordSpans& out) {
+    out.docs.clear();
+    out.first.assign(1, 0);
+    out.spans.clear();
+    out.status = KeywordMatch::kNothing;
+    KeywordPattern pattern;
+    if (!BuildKeywordPattern(keyword, pattern)) {
+        out.status = KeywordMatch::kTooLong;
+        return;
+    }
+    std::vector<DocCursor> terms;
+    std::vector<PhraseSpan> phrases;
+    std::vector<std::int32_t> slots;
+    bool consecutive = true;
+    if (!SetUpTerms(files, variants, pattern, foldVariants, terms, phrases, slots, consecutive) || terms.empty())
+        return;
+    out.status = KeywordMatch::kMatched;
+    const SpanSink sink{&out.spans, pattern.length - 1};
+    std::size_t next = 0;  // the first document of within not yet passed
+    bool more = true;
+    for (auto& t : terms) more = more && t.ReadEntryHeader(files);
+    while (more) {
+        std::uint64_t n = 0;
+        for (const auto& t : terms) n = std::max<std::uint64_t>(n, t.document);
+        if (within) {
+            while (next < within->size() && (*within)[next] < n) ++next;
+            if (next == within->size()) break;
+            n = (*within)[next];
+        }
+        bool together = true;
+        for (const auto& t : terms) together = together && t.document == n;
+        if (together) {
+            if (MatchDocument(files, terms, phrases, true, &sink)) {
+                out.docs.push_back(static_cast<std::uint32_t>(n));
+                out.first.push_back(static_cast<std::uint32_t>(out.spans.size()));
+            }
+            ++n;
+        }
+        for (auto& t : terms) {
+            if (!t.AdvanceTo(files, n)) {
+                more = false;
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace koten

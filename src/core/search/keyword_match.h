@@ -28,6 +28,31 @@ struct KeywordMatch {
 void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
                   bool countHits, bool foldVariants, KeywordMatch& out, const CAccelerator* accel = nullptr);
 
+// One hit's place in the index's positions: its first and last position,
+// both inclusive; a "?" at either end of the keyword counts (so first may
+// lie before the page's first position).
+struct HitSpan {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+};
+
+// A keyword's hits with their places: the documents holding it, ascending;
+// the hits of docs[i] are spans[first[i]] .. spans[first[i + 1] - 1], in
+// the order the walk finds them (ascending first position).
+struct KeywordSpans {
+    KeywordMatch::Status status = KeywordMatch::kNothing;
+    std::vector<std::uint32_t> docs;
+    std::vector<std::uint32_t> first{0};
+    std::vector<HitSpan> spans;
+};
+
+// The same hits MatchKeyword counts, with their places, read from the index
+// alone (the accelerator holds no places). within (when given, ascending)
+// limits the walk to those documents. For a keyword with "*" a hit runs from
+// the start of its first piece to the end of its last.
+void MatchKeywordSpans(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
+                       bool foldVariants, const std::vector<std::uint32_t>* within, KeywordSpans& out);
+
 // Whether an accelerator answers the keyword (its terms form one phrase of
 // consecutive characters), judged from the keyword alone.
 bool AcceleratorAnswers(const std::u16string& keyword);
