@@ -28,10 +28,13 @@ class CVariantTable;
 QuerySearch SearchAdvancedQuery(const CIndexFiles& files, const CVariantTable& variants, const AdvancedQuery& query,
                                 bool countHits, bool foldVariants, bool useOr,
                                 const std::vector<std::uint32_t>* within, CResultSet& results,
-                                const CAccelerator* accel = nullptr);
+                                const CAccelerator* accel = nullptr, bool helperThreads = true);
 
 // The hits of one page that take part in a pair: a's and b's hits (each
 // ascending, of one length), pairs at most n apart, a first when ordered.
+// The pages a pair is looked for on are those both keywords' plain matches
+// hold (with the accelerator when given); the two keywords' places are read
+// side by side on a helper thread when helperThreads allows.
 std::uint32_t PairedHits(const HitSpan* a, std::size_t na, const HitSpan* b, std::size_t nb, std::uint32_t n,
                          bool ordered);
 

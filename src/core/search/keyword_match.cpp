@@ -324,52 +324,77 @@ bool AcceleratorAnswers(const std::u16string& keyword) {
 
 namespace koten {
 
-void MatchKeywordSpans(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
-                       bool foldVariants, const std::vector<std::uint32_t>* within, KeywordSpans& out) {
-    out.docs.clear();
-    out.first.assign(1, 0);
-    out.spans.clear();
-    out.status = KeywordMatch::kNothing;
-    KeywordPattern pattern;
-    if (!BuildKeywordPattern(keyword, pattern)) {
-        out.status = KeywordMatch::kTooLong;
-        return;
-    }
+struct CKeywordSpanWalk::Walk {
     std::vector<DocCursor> terms;
     std::vector<PhraseSpan> phrases;
+    SpanSink sink;
+    bool started = false;
+    bool ended = false;
+};
+
+CKeywordSpanWalk::CKeywordSpanWalk() = default;
+CKeywordSpanWalk::~CKeywordSpanWalk() = default;
+
+KeywordMatch::Status CKeywordSpanWalk::Start(const CIndexFiles& files, const CVariantTable& variants,
+                                             const std::u16string& keyword, bool foldVariants) {
+    m_pFiles = &files;
+    m_pWalk = std::make_unique<Walk>();
+    KeywordPattern pattern;
+    if (!BuildKeywordPattern(keyword, pattern)) return KeywordMatch::kTooLong;
     std::vector<std::int32_t> slots;
     bool consecutive = true;
-    if (!SetUpTerms(files, variants, pattern, foldVariants, terms, phrases, slots, consecutive) || terms.empty())
-        return;
-    out.status = KeywordMatch::kMatched;
-    const SpanSink sink{&out.spans, pattern.length - 1};
-    std::size_t next = 0;  // the first document of within not yet passed
-    bool more = true;
-    for (auto& t : terms) more = more && t.ReadEntryHeader(files);
-    while (more) {
-        std::uint64_t n = 0;
-        for (const auto& t : terms) n = std::max<std::uint64_t>(n, t.document);
-        if (within) {
-            while (next < within->size() && (*within)[next] < n) ++next;
-            if (next == within->size()) break;
-            n = (*within)[next];
-        }
-        bool together = true;
-        for (const auto& t : terms) together = together && t.document == n;
-        if (together) {
-            if (MatchDocument(files, terms, phrases, true, &sink)) {
-                out.docs.push_back(static_cast<std::uint32_t>(n));
-                out.first.push_back(static_cast<std::uint32_t>(out.spans.size()));
-            }
-            ++n;
-        }
-        for (auto& t : terms) {
-            if (!t.AdvanceTo(files, n)) {
-                more = false;
-                break;
-            }
-        }
+    if (!SetUpTerms(files, variants, pattern, foldVariants, m_pWalk->terms, m_pWalk->phrases, slots, consecutive) ||
+        m_pWalk->terms.empty()) {
+        m_pWalk->ended = true;
+        return KeywordMatch::kNothing;
     }
+    m_pWalk->sink.lengthMinus1 = pattern.length - 1;
+    return KeywordMatch::kMatched;
+}
+
+bool CKeywordSpanWalk::HitsIn(std::uint32_t doc, std::vector<HitSpan>& spans) {
+    spans.clear();
+    Walk& w = *m_pWalk;
+    if (w.ended) return false;
+    if (!w.started) {
+        w.started = true;
+        for (auto& t : w.terms)
+            if (!t.ReadEntryHeader(*m_pFiles)) {
+                w.ended = true;
+                return false;
+            }
+    }
+    bool together = true;
+    for (auto& t : w.terms) {
+        // A term that cannot reach doc has ended: no later document holds
+        // the keyword either.
+        if (!t.AdvanceTo(*m_pFiles, doc)) {
+            w.ended = true;
+            return false;
+        }
+        together = together && t.document == doc;
+    }
+    if (!together) return false;
+    if (w.terms.size() == 1) {
+        // One term: every occurrence is a hit (the first position is read
+        // whatever the length says, as the walk reads it).
+        DocCursor& t = w.terms[0];
+        std::uint64_t aligned = t.shift;
+        std::uint32_t v = 0;
+        if (!t.ReadPosition(*m_pFiles, v)) return false;
+        for (;;) {
+            aligned += v;
+            w.sink.out = &spans;
+            w.sink.Add(aligned, aligned);
+            if (t.remaining == 0 || !t.ReadPosition(*m_pFiles, v)) break;
+        }
+        return true;
+    }
+    w.sink.out = &spans;
+    const std::uint32_t hits = MatchDocument(*m_pFiles, w.terms, w.phrases, true, &w.sink);
+    // The cursors stand inside doc's entries; the next call's AdvanceTo
+    // passes over the rest of them.
+    return hits > 0;
 }
 
 }  // namespace koten

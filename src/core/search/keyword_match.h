@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,22 +37,30 @@ struct HitSpan {
     std::int64_t last = 0;
 };
 
-// A keyword's hits with their places: the documents holding it, ascending;
-// the hits of docs[i] are spans[first[i]] .. spans[first[i + 1] - 1], in
-// the order the walk finds them (ascending first position).
-struct KeywordSpans {
-    KeywordMatch::Status status = KeywordMatch::kNothing;
-    std::vector<std::uint32_t> docs;
-    std::vector<std::uint32_t> first{0};
-    std::vector<HitSpan> spans;
-};
+// A keyword's hits with their places, page by page, read from the index
+// alone (the accelerator holds no places): the same hits MatchKeyword
+// counts. For a keyword with "*" a hit runs from the start of its first
+// piece to the end of its last. The index files must outlive the walk.
+class CKeywordSpanWalk {
+public:
+    CKeywordSpanWalk();
+    ~CKeywordSpanWalk();
+    CKeywordSpanWalk(const CKeywordSpanWalk&) = delete;
+    CKeywordSpanWalk& operator=(const CKeywordSpanWalk&) = delete;
 
-// The same hits MatchKeyword counts, with their places, read from the index
-// alone (the accelerator holds no places). within (when given, ascending)
-// limits the walk to those documents. For a keyword with "*" a hit runs from
-// the start of its first piece to the end of its last.
-void MatchKeywordSpans(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
-                       bool foldVariants, const std::vector<std::uint32_t>* within, KeywordSpans& out);
+    // kMatched: the walk can be asked (a keyword with no term, or a term
+    // that occurs nowhere, gives kNothing and finds no hit).
+    KeywordMatch::Status Start(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
+                               bool foldVariants);
+    // The hits in doc, ascending by first position (spans replaced); false
+    // when there are none. Documents must be asked in ascending order.
+    bool HitsIn(std::uint32_t doc, std::vector<HitSpan>& spans);
+
+private:
+    struct Walk;
+    const CIndexFiles* m_pFiles = nullptr;
+    std::unique_ptr<Walk> m_pWalk;
+};
 
 // Whether an accelerator answers the keyword (its terms form one phrase of
 // consecutive characters), judged from the keyword alone.

@@ -18,7 +18,7 @@ int CIndex::SearchAdvanced(const std::u16string& query, bool useOr, bool countHi
         return 0;
     }
     const QuerySearch outcome = SearchAdvancedQuery(m_Files, m_VariantGroups, parsed, countHits, foldVariants, useOr,
-                                                    within, m_Results, Accelerator());
+                                                    within, m_Results, Accelerator(), m_bHelperThreads);
     if (outcome.keywordTooLong) Report(kMsgKeywordTooLong);
     ReportAcceleratorDamage();
     return m_Results.Count();

@@ -138,11 +138,13 @@ RefResult RefSearch(const Corpus& c, bool fold, bool useOr, const AdvancedQuery&
 const std::vector<std::uint32_t> kChars = {0x4E00, 0x4EBA, 0x5927, 0x5929, 0x4E09, 0x4EBB};
 const std::vector<std::uint32_t> kSlotless = {0x3001, 0x3002};
 
-Corpus RandomCorpus(std::mt19937& rng) {
+// minDocs: a corpus large enough makes a pair's pages be walked in two
+// parts side by side.
+Corpus RandomCorpus(std::mt19937& rng, std::size_t minDocs = 6) {
     Corpus c;
     c.countAll = rng() % 3 == 0;
     c.groups = {{0x4EBA, 0x4EBB}, {0x5929, 0x4E09}};
-    for (std::size_t d = 0, n = 6 + rng() % 20; d < n; ++d) {
+    for (std::size_t d = 0, n = minDocs + rng() % 20; d < n; ++d) {
         Text t;
         for (std::size_t i = 0, len = rng() % 50; i < len; ++i)
             t.push_back(rng() % 8 == 0 ? kSlotless[rng() % kSlotless.size()] : kChars[rng() % kChars.size()]);
@@ -202,15 +204,15 @@ test::TinyDataSet ToDataSet(const Corpus& c, std::uint32_t seed) {
 
 TEST(AdvancedReference, NearBeforeExclusionAndNarrowingMatchTheReference) {
     int compared = 0, nonEmpty = 0, narrowedNonEmpty = 0;
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 13; ++seed) {
         std::mt19937 rng(seed * 104729);
-        const Corpus corpus = RandomCorpus(rng);
+        const Corpus corpus = RandomCorpus(rng, seed == 13 ? 600 : 6);
         test::TempDir dir;
         std::string error;
         ASSERT_TRUE(test::WriteTinyDataSet(dir.path(), ToDataSet(corpus, seed), &error)) << error;
         CIndex index;
         ASSERT_TRUE(index.Open(dir.path(), "Index", SearchTarget::kWhole));
-        for (int qn = 0; qn < 40; ++qn) {
+        for (int qn = 0, queries = seed == 13 ? 6 : 40; qn < queries; ++qn) {
             const std::u16string query = RandomQuery(rng), inner = RandomQuery(rng);
             AdvancedQuery parsed, parsedInner;
             ASSERT_TRUE(ParseAdvancedQuery(query, parsed).ok) << Utf16ToUtf8(query);
