@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/search/index.h"
+#include "core/search/advanced_query.h"
 #include "core/search/query_check.h"
 #include "core/search/search_target.h"
 #include "tools/command_registry.h"
@@ -32,6 +33,7 @@ struct PageOptions {
     bool noVariants = false;
     bool noAccelerator = false;
     bool count = false;
+    bool advanced = false;
     std::vector<std::string> query;
 };
 
@@ -61,7 +63,18 @@ int RunPage(const PageOptions& opt) {
 
     // The page marks the typed text; a query the search would take is told
     // which of its characters the search passes over, as the search is.
-    const std::u16string query = JoinQuery(opt.query);
+    // Under the advanced syntax the page marks its positive keywords, as
+    // the window's result page does.
+    std::u16string query = JoinQuery(opt.query);
+    if (opt.advanced) {
+        AdvancedQuery parsed;
+        const AdvancedCheck check = ParseAdvancedQuery(query, parsed);
+        if (!check.ok) {
+            std::cerr << check.message << '\n';
+            return 2;
+        }
+        query = MarkedKeywords(parsed);
+    }
     if (CheckQuery(query).ok()) WarnIgnoredCharacters(query);
     std::string page;
     const int anchors = index.MakeResultPage(doc, page, query, target, !opt.noVariants);
@@ -88,6 +101,9 @@ const RegisterCommand kRegisterPage{40, [](CLI::App& app) -> std::function<int()
         ->capture_default_str();
     sub->add_flag("--no-variants", opt->noVariants, "Mark only the keywords as typed, not their variant forms");
     sub->add_flag("--no-accelerator", opt->noAccelerator, "Use the index alone, without the search accelerator");
+    sub->add_flag("--advanced", opt->advanced,
+                  "Read QUERY in the advanced syntax (as search --advanced) and mark its keywords (not the "
+                  "excluded ones)");
     sub->add_flag("--count", opt->count, "Print only the number of anchors (hits to step through) on the page");
     sub->add_option("QUERY", opt->query, "Keywords; \"*\" reaches to the next paragraph, \"?\" one character")
         ->required();

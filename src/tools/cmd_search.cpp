@@ -3,7 +3,7 @@
 //   koten-tool search [--data DIR] [--or] [--no-variants] [--no-accelerator]
 //                     [--target whole|main|notes] [--range R]
 //                     [--format text|tsv|json] [--by part|book|volume]
-//                     [--raw] QUERY...
+//                     [--advanced] [--within Q]... [--raw] QUERY...
 //
 // Rows: category, book, volume, page, document number, hits (sorted by
 // page), then the statistics line. Without --range the rows of the whole
@@ -12,6 +12,8 @@
 // with --rate also the hits per 10,000 characters of that node inside the
 // range (the characters the index holds, core/stats/distribution.h).
 // --raw: the result set as the index holds it, "<doc>\t<hits>" per line.
+// --advanced: the advanced syntax (core/search/advanced_query.h); --within:
+// each query runs within the pages the one before listed, QUERY last.
 // Exit status: 0 done, 1 data set not readable, 2 query or range refused,
 // 3 the index is damaged (what was found is printed, but hits may be
 // missing; stderr names the file).
@@ -25,6 +27,8 @@
 
 #include "core/common/utf.h"
 #include "core/contents/node_counts.h"
+#include "core/search/advanced_query.h"
+#include "core/search/narrowing_trail.h"
 #include "core/search/query_check.h"
 #include "core/stats/distribution.h"
 #include "tools/command_registry.h"
@@ -46,10 +50,17 @@ struct SearchCommand {
 
 int RunRaw(const SearchOptions& opt) {
     const std::u16string query = JoinQuery(opt.query);
-    const QueryCheck check = CheckQuery(query);
-    if (!check.ok()) {
-        std::cerr << check.Message() << '\n';
-        return 2;
+    std::vector<std::u16string> steps;
+    for (const std::string& w : opt.within) steps.push_back(Utf8ToUtf16(w));
+    steps.push_back(query);
+    for (const std::u16string& step : steps) {
+        AdvancedQuery parsed;
+        const std::string refusal =
+            opt.advanced ? ParseAdvancedQuery(step, parsed).message : CheckQuery(step).Message();
+        if (!refusal.empty()) {
+            std::cerr << refusal << '\n';
+            return 2;
+        }
     }
     CStderrSink sink;
     CIndex index;
@@ -58,11 +69,22 @@ int RunRaw(const SearchOptions& opt) {
     const std::string dir = ResolveDataDir(opt.data);
     if (!index.Open(dir, "Index", SearchTargetOfName(opt.target))) return 1;
     WarnIfNoVariantTable(index, dir, !opt.noVariants);
-    WarnIgnoredCharacters(query);
-    if (opt.useOr)
-        index.SearchOr(query, true, !opt.noVariants);
-    else
-        index.SearchAnd(query, true, !opt.noVariants);
+    if (!opt.advanced) WarnIgnoredCharacters(query);
+    // Each step within the documents of the one before (the result set's,
+    // no range here).
+    std::vector<std::uint32_t> pages;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::vector<std::uint32_t>* within = i ? &pages : nullptr;
+        if (opt.advanced)
+            index.SearchAdvanced(steps[i], opt.useOr, true, !opt.noVariants, within);
+        else if (within)
+            index.SearchWithin(steps[i], opt.useOr, true, !opt.noVariants, *within);
+        else if (opt.useOr)
+            index.SearchOr(steps[i], true, !opt.noVariants);
+        else
+            index.SearchAnd(steps[i], true, !opt.noVariants);
+        pages = SortedPages(index.GetResultDocs());
+    }
     const auto& docs = index.GetResultDocs();
     const auto& hits = index.GetResultHits();
     std::string out;

@@ -23,8 +23,8 @@ void AddFormatOption(CLI::App* sub, std::string& format) {
 std::string Header(const SearchProvenance& p, OutputFormat format) {
     switch (format) {
     case OutputFormat::kTsv: return ProvenanceLine(p, TableFormat::kTsv);
-    case OutputFormat::kJson:
-        return JsonLine(nlohmann::json{{"provenance",
+    case OutputFormat::kJson: {
+        nlohmann::json j{{"provenance",
                                {{"query", p.query},
                                 {"method", p.useOr ? "or" : "and"},
                                 {"variants", p.foldVariants},
@@ -32,7 +32,11 @@ std::string Header(const SearchProvenance& p, OutputFormat format) {
                                 {"range", p.range},
                                 {"rows", p.rows},
                                 {"hits", p.hits},
-                                {"dataset", p.dataset}}}});
+                                {"dataset", p.dataset}}}};
+        if (p.advanced) j["provenance"]["syntax"] = "advanced";
+        if (!p.within.empty()) j["provenance"]["within"] = p.within;
+        return JsonLine(j);
+    }
     default: return std::string();
     }
 }

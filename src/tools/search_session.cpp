@@ -5,6 +5,8 @@
 #include "core/common/paths.h"
 #include "core/common/utf.h"
 #include "core/contents/search_rows.h"
+#include "core/search/advanced_query.h"
+#include "core/search/narrowing_trail.h"
 #include "core/search/query_check.h"
 
 namespace koten::tool {
@@ -12,6 +14,24 @@ namespace koten::tool {
 namespace {
 
 constexpr const char* kMsgContentsMissing = "you delete data file!";
+
+// The query's check in its syntax: the reader's message, empty when fine.
+std::string QueryRefusal(const std::u16string& query, bool advanced) {
+    if (!advanced) return CheckQuery(query).Message();
+    AdvancedQuery parsed;
+    return ParseAdvancedQuery(query, parsed).message;
+}
+
+// The keywords of a query as the search takes them (the advanced syntax's
+// operators and "-" are no characters it passes over).
+std::u16string SearchedKeywords(const std::u16string& query, bool advanced) {
+    if (!advanced) return query;
+    AdvancedQuery parsed;
+    ParseAdvancedQuery(query, parsed);
+    std::u16string out = MarkedKeywords(parsed);
+    for (const std::u16string& k : parsed.exclusions) out += u' ' + k;
+    return out;
+}
 
 }  // namespace
 
@@ -28,6 +48,13 @@ void AddSearchOptions(CLI::App* sub, SearchOptions& opt) {
     sub->add_option("--range", opt.range,
                     "Contents record of the search range, as the window's tree sets it "
                     "(default: the whole book, every part)");
+    sub->add_flag("--advanced", opt.advanced,
+                  "Advanced syntax: -KEYWORD leaves out the pages holding it; A NEAR/n B pages with hits of A and "
+                  "B at most n characters apart, A BEFORE/n B with A first");
+    sub->add_option("--within", opt.within,
+                    "Search within the pages this query finds (repeatable: each runs within the one before, "
+                    "QUERY within the last)")
+        ->allow_extra_args(false);
     sub->add_option("QUERY", opt.query, "Keywords; \"*\" a gap of up to 300 characters, \"?\" one character")
         ->required();
 }
@@ -38,10 +65,15 @@ int SearchSession::Run(const SearchOptions& opt) {
     const std::string dir = ResolveDataDir(opt.data);
     query = JoinQuery(opt.query);
     const std::u16string typed = query;
-    const QueryCheck check = CheckQuery(query);
-    if (!check.ok()) {
-        std::cerr << check.Message() << '\n';
-        return 2;
+    std::vector<std::u16string> steps;
+    for (const std::string& w : opt.within) steps.push_back(Utf8ToUtf16(w));
+    steps.push_back(query);
+    for (const std::u16string& step : steps) {
+        const std::string refusal = QueryRefusal(step, opt.advanced);
+        if (!refusal.empty()) {
+            std::cerr << refusal << '\n';
+            return 2;
+        }
     }
     if (opt.range && *opt.range == 0) {
         std::cerr << "検索範囲をまた指定していません。\n";
@@ -78,13 +110,33 @@ int SearchSession::Run(const SearchOptions& opt) {
             ++m_nRangeEnd;
     }
 
-    WarnIgnoredCharacters(query);
     std::vector<std::uint32_t> docs, hits;
-    total = opt.range ? SearchRows(index, range, query, opt.useOr, !opt.noVariants, docs, hits, rows)
-                      : SearchRowsInBook(index, contents.Root(), query, opt.useOr, !opt.noVariants, docs, hits, rows);
+    // Each step runs within the pages the step before listed; the last is
+    // the query, whose rows are printed.
+    CNarrowingTrail trail;
+    std::string withinText;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        WarnIgnoredCharacters(SearchedKeywords(steps[i], opt.advanced));
+        const SearchScope scope{opt.advanced, trail.Within()};
+        total = opt.range ? SearchRows(index, range, steps[i], opt.useOr, !opt.noVariants, docs, hits, rows, scope)
+                          : SearchRowsInBook(index, contents.Root(), steps[i], opt.useOr, !opt.noVariants, docs, hits,
+                                             rows, scope);
+        std::vector<std::uint32_t> pages;
+        for (const SearchNodeTag& r : rows) pages.push_back(static_cast<std::uint32_t>(r.docIndex));
+        if (trail.Empty()) trail.Start({steps[i], opt.advanced, pages});
+        else trail.Narrow({steps[i], opt.advanced, pages});
+        if (i + 1 < steps.size()) withinText += (withinText.empty() ? "" : " > ") + Utf16ToUtf8(steps[i]);
+    }
+    if (opt.advanced) {
+        AdvancedQuery parsed;
+        ParseAdvancedQuery(query, parsed);
+        query = MarkedKeywords(parsed);
+    }
 
     const auto& header = index.FileList().GetHeaderText();
     provenance.query = Utf16ToUtf8(typed);
+    provenance.advanced = opt.advanced;
+    provenance.within = withinText;
     provenance.useOr = opt.useOr;
     provenance.foldVariants = !opt.noVariants;
     provenance.target = SearchTargetName(m_Target);

@@ -28,6 +28,8 @@ struct SearchOptions {
     std::string target = "whole";
     std::optional<int> range;  // none: the whole book
     std::vector<std::string> query;
+    bool advanced = false;             // the advanced syntax (advanced_query.h)
+    std::vector<std::string> within;   // earlier queries: each runs within the pages of the one before, QUERY last
 };
 
 // Adds the shared options to a subcommand.
@@ -37,7 +39,7 @@ struct SearchSession {
     CStderrSink sink;
     CIndex index;
     CContents contents;
-    std::u16string query;  // as searched
+    std::u16string query;  // as searched; with --advanced, the keywords a page marks (MarkedKeywords)
     std::vector<SearchNodeTag> rows;
     std::int64_t total = 0;
     SearchProvenance provenance;

@@ -21,7 +21,7 @@ std::string DatasetLine(const char* text, std::size_t size) {
 }
 
 std::string ProvenanceLine(const SearchProvenance& p, TableFormat format) {
-    const std::vector<std::string> fields = {
+    std::vector<std::string> fields = {
         "query=" + p.query,
         std::string("method=") + (p.useOr ? "or" : "and"),
         std::string("variants=") + (p.foldVariants ? "folded" : "as typed"),
@@ -31,6 +31,8 @@ std::string ProvenanceLine(const SearchProvenance& p, TableFormat format) {
         "hits=" + std::to_string(p.hits),
         "data set=" + p.dataset,
     };
+    if (p.advanced) fields.insert(fields.begin() + 1, "syntax=advanced");
+    if (!p.within.empty()) fields.insert(fields.begin() + 1, "within=" + p.within);
     std::string line = TableLine(fields, format);
     return "# " + line;
 }

@@ -13,6 +13,8 @@ namespace koten {
 
 struct SearchProvenance {
     std::string query;    // UTF-8, as typed
+    bool advanced = false;  // the advanced syntax (advanced_query.h); named only when set
+    std::string within;   // earlier queries the search ran within, in order, joined by " > "; named only when set
     bool useOr = false;
     bool foldVariants = true;
     std::string target;   // "whole", "main" or "notes"

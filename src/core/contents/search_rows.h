@@ -19,13 +19,21 @@ namespace koten {
 
 class CIndex;
 
+// Beyond the plain search: the advanced syntax (CIndex::SearchAdvanced, the
+// query then passes ParseAdvancedQuery instead of CheckQuery), and a search
+// within the pages of an earlier result (ascending; CIndex::SearchWithin).
+struct SearchScope {
+    bool advanced = false;
+    const std::vector<std::uint32_t>* within = nullptr;
+};
+
 std::int64_t SearchRows(CIndex& index, const ContentsNodeTag* range, const std::u16string& query, bool useOr,
                         bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
-                        std::vector<SearchNodeTag>& rows);
+                        std::vector<SearchNodeTag>& rows, const SearchScope& scope = {});
 
 // The same over the whole book (CollectResultsInBook under root).
 std::int64_t SearchRowsInBook(CIndex& index, const ContentsNodeTag* root, const std::u16string& query, bool useOr,
                               bool foldVariants, std::vector<std::uint32_t>& docs, std::vector<std::uint32_t>& hits,
-                              std::vector<SearchNodeTag>& rows);
+                              std::vector<SearchNodeTag>& rows, const SearchScope& scope = {});
 
 }  // namespace koten

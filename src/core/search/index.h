@@ -113,6 +113,16 @@ public:
     int SearchAnd(const std::u16string& query, bool countHits, bool foldVariants);
     int SearchOr(const std::u16string& query, bool countHits, bool foldVariants);
     int EvaluateKeyword(const std::u16string& keyword, MergeMode mode, bool countHits, bool foldVariants);
+    // The advanced syntax (advanced_query.h; query_advanced.cpp): a refused
+    // query reports its reason on the message sink and empties the result
+    // set. within (when given, ascending) keeps only those documents: a
+    // search within an earlier result. Returns the result's count.
+    int SearchAdvanced(const std::u16string& query, bool useOr, bool countHits, bool foldVariants,
+                       const std::vector<std::uint32_t>* within = nullptr);
+    // A plain query (SearchAnd, SearchOr) whose result keeps only the
+    // documents of within (ascending). Returns the result's count.
+    int SearchWithin(const std::u16string& query, bool useOr, bool countHits, bool foldVariants,
+                     const std::vector<std::uint32_t>& within);
 
     // Result set.
     const CResultSet& Results() const { return m_Results; }

@@ -42,11 +42,22 @@ std::uint64_t MaxAligned(const std::vector<DocCursor>& terms, std::size_t end) {
     return m;
 }
 
+// Where the hits of a walk go when their places are wanted (MatchKeywordSpans).
+struct SpanSink {
+    std::vector<HitSpan>* out = nullptr;
+    std::uint32_t lengthMinus1 = 0;  // L - 1: from the first phrase's aligned value to the hit's start
+    void Add(std::uint64_t first, std::uint64_t last) const {
+        out->push_back({static_cast<std::int64_t>(first) - static_cast<std::int64_t>(lengthMinus1),
+                        static_cast<std::int64_t>(last)});
+    }
+};
+
 // Counts the hits of the keyword in the document all terms stand at (stops
 // at the first hit when countHits is false). Leaves the cursors inside the
-// entry; the caller skips the rest by the remaining counts.
+// entry; the caller skips the rest by the remaining counts. spans (when
+// given) receives every hit's place.
 std::uint32_t MatchDocument(const CIndexFiles& index, std::vector<DocCursor>& terms,
-                            const std::vector<PhraseSpan>& phrases, bool countHits) {
+                            const std::vector<PhraseSpan>& phrases, bool countHits, const SpanSink* spans = nullptr) {
     for (auto& t : terms) {
         std::uint32_t v = 0;
         // Every entry holds a first position, whatever its length says.
@@ -68,6 +79,7 @@ std::uint32_t MatchDocument(const CIndexFiles& index, std::vector<DocCursor>& te
             }
             if (equal) {
                 ++hits;
+                if (spans) spans->Add(first, first);
                 if (!countHits) return hits;
                 target = first + 1;
             }
@@ -115,6 +127,7 @@ std::uint32_t MatchDocument(const CIndexFiles& index, std::vector<DocCursor>& te
         std::size_t from = 0;
         if (outcome == Outcome::kHit) {
             ++hits;
+            if (spans) spans->Add(terms[phrases[0].first].aligned, terms[phrases.back().first].aligned);
             if (!countHits) return hits;
             target = terms[phrases[0].first].aligned + 1;
         } else if (outcome != Outcome::kDistance) {
@@ -184,6 +197,36 @@ Burst CountBurst(const CIndexFiles& index, DocCursor& t, KeywordMatch& out) {
     return result;
 }
 
+// The terms of a pattern with their cursors at the start of their lists, and
+// its phrases; false when a term character occurs nowhere. slots and
+// consecutive say whether the accelerator can answer.
+bool SetUpTerms(const CIndexFiles& files, const CVariantTable& variants, const KeywordPattern& pattern,
+                bool foldVariants, std::vector<DocCursor>& terms, std::vector<PhraseSpan>& phrases,
+                std::vector<std::int32_t>& slots, bool& consecutive) {
+    terms.reserve(pattern.chars.size());
+    std::uint32_t phraseOfLast = 0;
+    consecutive = true;  // term positions follow one another
+    std::uint32_t firstPosition = 0;
+    for (const PatternChar& pc : pattern.chars) {
+        if (pc.wildcard) continue;
+        std::int32_t slot = CharToTermSlot(pc.cp);
+        if (foldVariants) variants.FindVariantGroup(pc.cp, slot);
+        if (files.FirstBlock(slot) < 0) return false;  // a character that occurs nowhere
+        DocCursor t;
+        t.cursor = files.StartCursor(slot);
+        t.lastDocument = files.LastDoc(slot);
+        t.shift = pattern.length - 1 - pc.position;
+        if (terms.empty() || pc.phrase != phraseOfLast) phrases.push_back({terms.size(), terms.size()});
+        phraseOfLast = pc.phrase;
+        if (slots.empty()) firstPosition = pc.position;
+        consecutive = consecutive && pc.position == firstPosition + slots.size();
+        slots.push_back(slot);
+        terms.push_back(t);
+        phrases.back().end = terms.size();
+    }
+    return true;
+}
+
 }  // namespace
 
 void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
@@ -199,28 +242,9 @@ void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const
 
     std::vector<DocCursor> terms;
     std::vector<PhraseSpan> phrases;
-    terms.reserve(pattern.chars.size());
-    std::uint32_t phraseOfLast = 0;
     std::vector<std::int32_t> slots;  // the terms' slots, for the accelerator
-    bool consecutive = true;          // term positions follow one another
-    std::uint32_t firstPosition = 0;
-    for (const PatternChar& pc : pattern.chars) {
-        if (pc.wildcard) continue;
-        std::int32_t slot = CharToTermSlot(pc.cp);
-        if (foldVariants) variants.FindVariantGroup(pc.cp, slot);
-        if (files.FirstBlock(slot) < 0) return;  // a character that occurs nowhere
-        DocCursor t;
-        t.cursor = files.StartCursor(slot);
-        t.lastDocument = files.LastDoc(slot);
-        t.shift = pattern.length - 1 - pc.position;
-        if (terms.empty() || pc.phrase != phraseOfLast) phrases.push_back({terms.size(), terms.size()});
-        phraseOfLast = pc.phrase;
-        if (slots.empty()) firstPosition = pc.position;
-        consecutive = consecutive && pc.position == firstPosition + slots.size();
-        slots.push_back(slot);
-        terms.push_back(t);
-        phrases.back().end = terms.size();
-    }
+    bool consecutive = true;
+    if (!SetUpTerms(files, variants, pattern, foldVariants, terms, phrases, slots, consecutive)) return;
     if (terms.empty()) return;
     out.status = KeywordMatch::kMatched;
     if (accel && phrases.size() == 1 && consecutive) {
@@ -294,6 +318,83 @@ bool AcceleratorAnswers(const std::u16string& keyword) {
         ++terms;
     }
     return terms > 0;
+}
+
+}  // namespace koten
+
+namespace koten {
+
+struct CKeywordSpanWalk::Walk {
+    std::vector<DocCursor> terms;
+    std::vector<PhraseSpan> phrases;
+    SpanSink sink;
+    bool started = false;
+    bool ended = false;
+};
+
+CKeywordSpanWalk::CKeywordSpanWalk() = default;
+CKeywordSpanWalk::~CKeywordSpanWalk() = default;
+
+KeywordMatch::Status CKeywordSpanWalk::Start(const CIndexFiles& files, const CVariantTable& variants,
+                                             const std::u16string& keyword, bool foldVariants) {
+    m_pFiles = &files;
+    m_pWalk = std::make_unique<Walk>();
+    KeywordPattern pattern;
+    if (!BuildKeywordPattern(keyword, pattern)) return KeywordMatch::kTooLong;
+    std::vector<std::int32_t> slots;
+    bool consecutive = true;
+    if (!SetUpTerms(files, variants, pattern, foldVariants, m_pWalk->terms, m_pWalk->phrases, slots, consecutive) ||
+        m_pWalk->terms.empty()) {
+        m_pWalk->ended = true;
+        return KeywordMatch::kNothing;
+    }
+    m_pWalk->sink.lengthMinus1 = pattern.length - 1;
+    return KeywordMatch::kMatched;
+}
+
+bool CKeywordSpanWalk::HitsIn(std::uint32_t doc, std::vector<HitSpan>& spans) {
+    spans.clear();
+    Walk& w = *m_pWalk;
+    if (w.ended) return false;
+    if (!w.started) {
+        w.started = true;
+        for (auto& t : w.terms)
+            if (!t.ReadEntryHeader(*m_pFiles)) {
+                w.ended = true;
+                return false;
+            }
+    }
+    bool together = true;
+    for (auto& t : w.terms) {
+        // A term that cannot reach doc has ended: no later document holds
+        // the keyword either.
+        if (!t.AdvanceTo(*m_pFiles, doc)) {
+            w.ended = true;
+            return false;
+        }
+        together = together && t.document == doc;
+    }
+    if (!together) return false;
+    if (w.terms.size() == 1) {
+        // One term: every occurrence is a hit (the first position is read
+        // whatever the length says, as the walk reads it).
+        DocCursor& t = w.terms[0];
+        std::uint64_t aligned = t.shift;
+        std::uint32_t v = 0;
+        if (!t.ReadPosition(*m_pFiles, v)) return false;
+        for (;;) {
+            aligned += v;
+            w.sink.out = &spans;
+            w.sink.Add(aligned, aligned);
+            if (t.remaining == 0 || !t.ReadPosition(*m_pFiles, v)) break;
+        }
+        return true;
+    }
+    w.sink.out = &spans;
+    const std::uint32_t hits = MatchDocument(*m_pFiles, w.terms, w.phrases, true, &w.sink);
+    // The cursors stand inside doc's entries; the next call's AdvanceTo
+    // passes over the rest of them.
+    return hits > 0;
 }
 
 }  // namespace koten

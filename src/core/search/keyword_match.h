@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,39 @@ struct KeywordMatch {
 // damage it falls back to the index.
 void MatchKeyword(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
                   bool countHits, bool foldVariants, KeywordMatch& out, const CAccelerator* accel = nullptr);
+
+// One hit's place in the index's positions: its first and last position,
+// both inclusive; a "?" at either end of the keyword counts (so first may
+// lie before the page's first position).
+struct HitSpan {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+};
+
+// A keyword's hits with their places, page by page, read from the index
+// alone (the accelerator holds no places): the same hits MatchKeyword
+// counts. For a keyword with "*" a hit runs from the start of its first
+// piece to the end of its last. The index files must outlive the walk.
+class CKeywordSpanWalk {
+public:
+    CKeywordSpanWalk();
+    ~CKeywordSpanWalk();
+    CKeywordSpanWalk(const CKeywordSpanWalk&) = delete;
+    CKeywordSpanWalk& operator=(const CKeywordSpanWalk&) = delete;
+
+    // kMatched: the walk can be asked (a keyword with no term, or a term
+    // that occurs nowhere, gives kNothing and finds no hit).
+    KeywordMatch::Status Start(const CIndexFiles& files, const CVariantTable& variants, const std::u16string& keyword,
+                               bool foldVariants);
+    // The hits in doc, ascending by first position (spans replaced); false
+    // when there are none. Documents must be asked in ascending order.
+    bool HitsIn(std::uint32_t doc, std::vector<HitSpan>& spans);
+
+private:
+    struct Walk;
+    const CIndexFiles* m_pFiles = nullptr;
+    std::unique_ptr<Walk> m_pWalk;
+};
 
 // Whether an accelerator answers the keyword (its terms form one phrase of
 // consecutive characters), judged from the keyword alone.

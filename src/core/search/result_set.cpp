@@ -30,6 +30,21 @@ void CResultSet::Clear() {
     m_nResultCount = 0;
 }
 
+std::int32_t CResultSet::KeepOnly(const std::vector<std::uint32_t>& docs) {
+    const bool hits = m_arrResultHits.size() == m_arrResultDocs.size() && !m_arrResultHits.empty();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_arrResultDocs.size(); ++i) {
+        if (!std::binary_search(docs.begin(), docs.end(), m_arrResultDocs[i])) continue;
+        m_arrResultDocs[kept] = m_arrResultDocs[i];
+        if (hits) m_arrResultHits[kept] = m_arrResultHits[i];
+        ++kept;
+    }
+    m_arrResultDocs.resize(kept);
+    if (hits) m_arrResultHits.resize(kept);
+    m_nResultCount = static_cast<std::int32_t>(kept);
+    return m_nResultCount;
+}
+
 namespace {
 
 // Finds documents among the first c entries of an earlier result set.

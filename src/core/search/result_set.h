@@ -33,6 +33,9 @@ public:
     // Merges a keyword's outcome; takes its lists over (they are left in
     // any state). Returns the new count.
     std::int32_t Merge(KeywordMatch& k, MergeMode mode, bool countHits);
+    // Keeps the entries whose documents are in docs (ascending), in their
+    // order: a search within an earlier result. Returns the new count.
+    std::int32_t KeepOnly(const std::vector<std::uint32_t>& docs);
 
 private:
     template <typename Found, typename Missing>
