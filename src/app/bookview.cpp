@@ -462,12 +462,12 @@ bool CBookView::ShowContextMenu(const QPoint& globalPos) {
         a->setEnabled(ui.m_bEnabled);
     }
     menu->addSeparator();
-    QAction* info = menu->addAction(tr("文字情報(&I)"));
-    info->setData(ID_CHAR_INFO);
-    info->setEnabled(!SelectionText().trimmed().isEmpty());
     QAction* parallels = menu->addAction(tr("類似箇所を探す(&P)"));
     parallels->setData(ID_FIND_PARALLELS);
     parallels->setEnabled(!SelectionText().trimmed().isEmpty());
+    QAction* info = menu->addAction(tr("文字情報(&I)"));
+    info->setData(ID_CHAR_INFO);
+    info->setEnabled(!SelectionText().trimmed().isEmpty());
     connect(menu, &QMenu::triggered, this, [this](QAction* a) {
         if (!OnCmdMsg(a->data().toInt())) emit CommandRequested(a->data().toInt());
     });

@@ -87,6 +87,18 @@ void CParallelCompareDlg::ShowParallel(const ParallelRow& row, const QString& pa
     m_strPassageCitation = passageCitation;
     m_strParallelCitation = parallelCitation;
     m_bAligned = AlignedColumns(row.parallel.passageText, row.parallel.parallelText, m_Columns);
+    // A side's own characters after a character it lacks come, in the marked
+    // text, after the gap; where the other side has them before it, they
+    // move before the gap too, so that the clause ends at the same place
+    // on both sides.
+    for (std::size_t i = 0; i + 1 < m_Columns.size(); ++i) {
+        ParallelColumn& c = m_Columns[i];
+        ParallelColumn& next = m_Columns[i + 1];
+        if (c.kind == Kind::kDropped && c.parallelBefore.empty() && !c.passageBefore.empty())
+            c.parallelBefore.swap(next.parallelBefore);
+        else if (c.kind == Kind::kInserted && c.passageBefore.empty() && !c.parallelBefore.empty())
+            c.passageBefore.swap(next.passageBefore);
+    }
     m_Clauses.clear();
     std::size_t start = 0;
     for (std::size_t i = 1; i <= m_Columns.size(); ++i) {

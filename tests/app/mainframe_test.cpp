@@ -415,12 +415,13 @@ void MainFrameTest::contextMenuOnlyWhenPageShown() {
     QVERIFY(menu != nullptr);
     QTRY_VERIFY(menu->isVisible());
     const QList<QAction*> items = menu->actions();
-    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.size(), 5);
     QCOMPARE(items[0]->text(), QStringLiteral("コピー(&C)"));
     QCOMPARE(items[1]->text(), QStringLiteral("すべて選択。"));
     QVERIFY(items[2]->isSeparator());
-    QCOMPARE(items[3]->text(), QStringLiteral("文字情報(&I)"));
-    QVERIFY(!items[3]->isEnabled());  // nothing selected yet
+    QCOMPARE(items[3]->text(), QStringLiteral("類似箇所を探す(&P)"));
+    QCOMPARE(items[4]->text(), QStringLiteral("文字情報(&I)"));
+    QVERIFY(!items[3]->isEnabled() && !items[4]->isEnabled());  // nothing selected yet
     QVERIFY(items[0]->isEnabled() && items[1]->isEnabled());
     // Select all, then copy: the page's text reaches the clipboard.
     QApplication::clipboard()->clear();
