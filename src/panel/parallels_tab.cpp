@@ -338,7 +338,8 @@ void CParallelsTab::Finish() {
         for (int c : {kPageColumn, kSharedColumn, kSimilarityColumn}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         QString context;
         if (withContext)
-            context = QStringLiteral("%1【%2】%3").arg(OneLine(job->before[i]), OneLine(job->inside[i]), OneLine(job->after[i]));
+            context = tr("%1【%2】%3", "the parallel between its context").arg(OneLine(job->before[i]), OneLine(job->inside[i]),
+                                                                              OneLine(job->after[i]));
         item->setText(kContextColumn, context);
         item->setToolTip(kContextColumn, context);
         item->setToolTip(kBookColumn, Utf16(r.part) + QStringLiteral(" › ") + Utf16(r.book) + QStringLiteral(" › ") +

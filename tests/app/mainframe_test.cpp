@@ -159,9 +159,10 @@ void MainFrameTest::startsBlankWithPageCommandsDisabled() {
     QVERIFY(Bar()->GetPageEdit()->text().isEmpty());
 
     // The panel opens on the contents tree with the whole book in it.
-    QCOMPARE(Form()->Tabs()->count(), 2);
+    QCOMPARE(Form()->Tabs()->count(), 3);
     QCOMPARE(Form()->Tabs()->tabText(0), QStringLiteral("目録"));
     QCOMPARE(Form()->Tabs()->tabText(1), QStringLiteral("検索"));
+    QCOMPARE(Form()->Tabs()->tabText(2), QStringLiteral("類似"));
     QCOMPARE(Form()->Tabs()->currentIndex(), 0);
     QTreeWidget* tree = Form()->Tree();
     QCOMPARE(tree->topLevelItemCount(), 2);
