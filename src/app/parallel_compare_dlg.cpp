@@ -78,7 +78,7 @@ CParallelCompareDlg::CParallelCompareDlg(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pCopy, &QPushButton::clicked, this, &CParallelCompareDlg::Copy);
     connect(m_pExport, &QPushButton::clicked, this, &CParallelCompareDlg::OnExport);
-    resize(760, 520);
+    resize(880, 640);
 }
 
 void CParallelCompareDlg::ShowParallel(const ParallelRow& row, const QString& passageCitation,
