@@ -314,6 +314,38 @@ void CBookView::FetchSelectionPlace(const std::function<void(const QString&, int
     });
 }
 
+void CBookView::FetchSelectionInCell(int cell, const std::function<void(const QString&, const QString&)>& done) {
+    if (IsBlank()) {
+        done(QString(), QString());
+        return;
+    }
+    // Each text node of the cell (outside style elements) split at the
+    // selection's two boundary points.
+    static const QString script = QStringLiteral(
+        "(function(c){try{var s=window.getSelection();"
+        "if(!s||s.rangeCount===0||s.isCollapsed)return ['',''];"
+        "var r=s.getRangeAt(0),tds=document.getElementsByTagName('td');"
+        "var cell=c<tds.length?tds[c]:document.body;"
+        "var w=document.createTreeWalker(cell,NodeFilter.SHOW_TEXT,null),b='',t='',n;"
+        "while((n=w.nextNode())){var p=n.parentNode,skip=false;"
+        "for(;p&&p!==cell;p=p.parentNode)if(p.nodeName==='STYLE'){skip=true;break;}"
+        "if(skip)continue;var d=n.data,len=d.length,at=r.comparePoint(n,0),st,en;"
+        "st=n===r.startContainer?r.startOffset:(at>=0?0:len);"
+        "en=n===r.endContainer?r.endOffset:(at>0?0:len);"
+        "if(en<st)en=st;b+=d.substring(0,st);t+=d.substring(st,en);}"
+        "return [b,t];}catch(e){return ['',''];}})(%1)");
+    QPointer<CBookView> self(this);
+    page()->runJavaScript(script.arg(cell), QWebEngineScript::ApplicationWorld, [self, done](const QVariant& v) {
+        if (!self) return;
+        const QVariantList l = v.toList();
+        if (l.size() != 2) {
+            done(QString(), QString());
+            return;
+        }
+        done(l.at(0).toString(), l.at(1).toString());
+    });
+}
+
 void CBookView::ShowFindBar() {
     PlaceFindBar();
     m_pFindBar->Open();
@@ -430,6 +462,9 @@ bool CBookView::ShowContextMenu(const QPoint& globalPos) {
         a->setEnabled(ui.m_bEnabled);
     }
     menu->addSeparator();
+    QAction* parallels = menu->addAction(tr("類似箇所を探す(&P)"));
+    parallels->setData(ID_FIND_PARALLELS);
+    parallels->setEnabled(!SelectionText().trimmed().isEmpty());
     QAction* info = menu->addAction(tr("文字情報(&I)"));
     info->setData(ID_CHAR_INFO);
     info->setEnabled(!SelectionText().trimmed().isEmpty());

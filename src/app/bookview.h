@@ -3,7 +3,7 @@
 // page; copy, select all and the print commands are enabled exactly when
 // the location is not "about:blank". A right-button press never reaches the
 // page: it opens the viewer's own menu (copy, select all, 文字情報 for the
-// selection's first character) when a page is shown and
+// selection's first character, 類似箇所を探す for the selection) when a page is shown and
 // does nothing on a blank viewer. Scripts are off: pages are static.
 //
 // Reading: a page loaded without an anchor opens at its top (each such load
@@ -72,6 +72,12 @@ public:
     // (<h4>) begin before its start and before its end (core/contents/
     // works.h counts places so); -1 for both with no selection.
     void FetchSelectionPlace(const std::function<void(const QString&, int fromHeadings, int toHeadings)>& done);
+    // The selection within one cell of the page (the cell-th <td>, 0 the
+    // first; the page's body when it has fewer): the cell's text before it
+    // and its own text, both without the cell's style rules, a moment
+    // later; both empty without a selection. core/search/page_span.h's
+    // SelectionSpan turns them into a span of the page's text.
+    void FetchSelectionInCell(int cell, const std::function<void(const QString& before, const QString& selected)>& done);
     // Prints at once, without a dialog, on the printer settings of this
     // view (the default printer unless changed). Without any printer and
     // without an output file it asks with the print dialog instead. A PDF

@@ -38,6 +38,7 @@ constexpr int ID_RESULT_PREV = 32829;         // Ctrl+Shift+F3: the previous row
 constexpr int ID_WORKS_LIST = 32830;          // the works (poems) of the volume on show
 constexpr int ID_CHAR_INFO = 32831;           // Ctrl+I: the card of the selection's first character
 constexpr int ID_SHELF = 32840;               // Ctrl+O: the books on the shelf, a search across them
+constexpr int ID_FIND_PARALLELS = 32832;      // Ctrl+Shift+P: parallels of the selection or the chosen volume
 
 // Commands whose numbers are the usual framework ones.
 constexpr int ID_FILE_PRINT = 57607;          // Ctrl+P: print with the dialog

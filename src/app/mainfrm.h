@@ -48,6 +48,7 @@ namespace koten {
 
 class CBookView;
 class CCharCardDlg;
+class CParallelCompareDlg;
 class CGoToPageDlg;
 class CWorks;
 class CWorksDlg;
@@ -110,6 +111,16 @@ public:
     // after start-up.
     void CreateCharCard();
     CCharCardDlg* CharCardDialog() const;
+    // "類似箇所を探す" (mainfrm_parallels.cpp): the parallels of the selection
+    // on the page on show or, without one, of the volume chosen in the tree
+    // (its pages whole), listed in the panel's tab "類似". Enabled while
+    // either is there; the selection comes first.
+    bool CanFindParallels() const;
+    void OnFindParallels();
+    // "対照表示" of a row of that tab (ParallelCompareDialog), with the
+    // citation line of each side.
+    void OnCompareParallel(int row);
+    CParallelCompareDlg* ParallelCompareDialog() const;
     // The book's works list, read on first use (null: the book has none or
     // it cannot be read, which the status bar says once).
     const CWorks* Works();
@@ -176,6 +187,13 @@ private:
     void CreateActions();
     void CreateReadingActions();
     void CreateReadingParts();  // status bar, viewer signals
+    void CreateParallelActions();
+    void CreateParallelParts();
+    // The volume record chosen in the tree (the search range), or 0.
+    std::int32_t ChosenVolume() const;
+    void ShowParallelsTab();
+    // The citation line of a span of a document's text.
+    QString SpanCitation(std::uint32_t doc, std::int32_t start, std::int32_t end);
     void AddToMenu(int memberId, std::initializer_list<int> ids);
     bool OnReadingCmdMsg(int id);
     bool OnUpdateReadingCmdUI(CCmdUI& ui);
@@ -216,6 +234,7 @@ private:
     QPointer<CGoToPageDlg> m_pGoToDlg;
     QPointer<CWorksDlg> m_pWorksDlg;
     QPointer<CCharCardDlg> m_pCharDlg;
+    QPointer<CParallelCompareDlg> m_pCompareDlg;
     QPointer<CHelpWnd> m_pHelpWnd;
     std::unique_ptr<CWorks> m_pWorks;
     QString m_strWorksDir;  // the data folder m_pWorks was read from

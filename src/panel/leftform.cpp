@@ -25,6 +25,7 @@
 #include "panel/keyword_edit.h"
 #include "panel/panel_host.h"
 #include "panel/panel_ids.h"
+#include "panel/parallels_tab.h"
 
 namespace koten {
 
@@ -102,6 +103,8 @@ CLeftForm::CLeftForm(const QString& dataDir, CPanelHost* host, QWidget* parent)
     m_pSearchPage->setObjectName(QStringLiteral("searchPage"));
     m_pTab->addTab(contentsPage, tr("目録"));
     m_pTab->addTab(m_pSearchPage, tr("検索"));
+    m_pParallels = new CParallelsTab(*this, host);
+    m_pTab->addTab(m_pParallels, tr("類似"));
     m_pTab->setCurrentIndex(0);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -348,7 +351,9 @@ bool CLeftForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (w == this || isAncestorOf(w))) {
+        // The parallels tab takes its own Enter (it opens the row's page).
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (w == this || isAncestorOf(w)) &&
+            !m_pParallels->isAncestorOf(w)) {
             // Taken here, so that the widget's own handling and its parents'
             // do not see the key a second time. The keyword field always
             // searches (the list on show belongs to the query in the field);

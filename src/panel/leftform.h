@@ -61,6 +61,7 @@ namespace koten {
 
 class CKeywordEdit;
 class CPanelHost;
+class CParallelsTab;
 class CSortListCtrl;
 class CToolTipResourceButton;
 
@@ -205,6 +206,8 @@ public:
     QTreeWidget* Tree() const { return m_pTree; }
     QTabWidget* Tabs() const { return m_pTab; }
     QWidget* SearchPage() const { return m_pSearchPage; }
+    // The third tab, "類似": parallels of a passage (parallels_tab.h).
+    CParallelsTab* ParallelsTab() const { return m_pParallels; }
     // A control of the panel by its id (panel_ids.h), or null.
     QWidget* GetDlgItem(int id) const { return m_mapControls.value(id, nullptr); }
     CKeywordEdit* KeywordEdit() const { return m_pKeyword; }
@@ -304,6 +307,7 @@ private:
     QTreeWidget* m_pTree = nullptr;
     QCheckBox* m_pHideEmpty = nullptr;
     QWidget* m_pSearchPage = nullptr;
+    CParallelsTab* m_pParallels = nullptr;
     QHash<int, QWidget*> m_mapControls;
     QLabel* m_pPrompt = nullptr;
     CKeywordEdit* m_pKeyword = nullptr;

@@ -159,9 +159,10 @@ void MainFrameTest::startsBlankWithPageCommandsDisabled() {
     QVERIFY(Bar()->GetPageEdit()->text().isEmpty());
 
     // The panel opens on the contents tree with the whole book in it.
-    QCOMPARE(Form()->Tabs()->count(), 2);
+    QCOMPARE(Form()->Tabs()->count(), 3);
     QCOMPARE(Form()->Tabs()->tabText(0), QStringLiteral("目録"));
     QCOMPARE(Form()->Tabs()->tabText(1), QStringLiteral("検索"));
+    QCOMPARE(Form()->Tabs()->tabText(2), QStringLiteral("類似"));
     QCOMPARE(Form()->Tabs()->currentIndex(), 0);
     QTreeWidget* tree = Form()->Tree();
     QCOMPARE(tree->topLevelItemCount(), 2);
@@ -415,12 +416,13 @@ void MainFrameTest::contextMenuOnlyWhenPageShown() {
     QVERIFY(menu != nullptr);
     QTRY_VERIFY(menu->isVisible());
     const QList<QAction*> items = menu->actions();
-    QCOMPARE(items.size(), 4);
+    QCOMPARE(items.size(), 5);
     QCOMPARE(items[0]->text(), QStringLiteral("コピー(&C)"));
     QCOMPARE(items[1]->text(), QStringLiteral("すべて選択。"));
     QVERIFY(items[2]->isSeparator());
-    QCOMPARE(items[3]->text(), QStringLiteral("文字情報(&I)"));
-    QVERIFY(!items[3]->isEnabled());  // nothing selected yet
+    QCOMPARE(items[3]->text(), QStringLiteral("類似箇所を探す(&P)"));
+    QCOMPARE(items[4]->text(), QStringLiteral("文字情報(&I)"));
+    QVERIFY(!items[3]->isEnabled() && !items[4]->isEnabled());  // nothing selected yet
     QVERIFY(items[0]->isEnabled() && items[1]->isEnabled());
     // Select all, then copy: the page's text reaches the clipboard.
     QApplication::clipboard()->clear();

@@ -329,6 +329,7 @@ void ReadingTest::readingKeysAreInTheMenus() {
         {ID_RESULT_NEXT, QKeySequence(Qt::CTRL | Qt::Key_F3)},
         {ID_RESULT_PREV, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F3)},
         {ID_FILE_PRINT, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {ID_FIND_PARALLELS, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
     };
     for (const auto& k : keys) {
         QAction* a = m_pFrame->Action(k.id);
@@ -348,7 +349,7 @@ void ReadingTest::readingKeysAreInTheMenus() {
     QStringList titles;
     for (QAction* a : m_pFrame->menuBar()->actions()) titles << a->text();
     QCOMPARE(titles, QStringList({QStringLiteral("ファイル(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("表示(&V)"),
-                                  QStringLiteral("一覧(&L)"), QStringLiteral("ヘルプ(&H)")}));
+                                  QStringLiteral("一覧(&L)"), QStringLiteral("検索(&S)"), QStringLiteral("ヘルプ(&H)")}));
     QMenu* textSize = nullptr;
     for (QObject* o : m_pFrame->Action(ID_TEXT_LARGER)->associatedObjects())
         if (auto* m = qobject_cast<QMenu*>(o)) textSize = m;

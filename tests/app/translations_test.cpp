@@ -163,24 +163,28 @@ void TranslationsTest::languageOption() {
 void TranslationsTest::menuTitles_data() {
     QTest::addColumn<QStringList>("args");     // after --data BOOK
     QTest::addColumn<QByteArray>("langEnv");   // $LANG for the start, "" keeps the test's own
-    QTest::addColumn<QStringList>("titles");   // menus, then the window title, then the two tabs
+    QTest::addColumn<QStringList>("titles");   // menus, then the window title, then the three tabs
     // The Japanese texts as UTF-8 bytes, compared byte for byte.
     const QStringList japanese = {
         QString::fromUtf8("ファイル(&F)"), QString::fromUtf8("編集(&E)"), QString::fromUtf8("表示(&V)"),
-        QString::fromUtf8("一覧(&L)"),       QString::fromUtf8("ヘルプ(&H)"), QString::fromUtf8("Koten 古典籍全文検索"),
-        QString::fromUtf8("目録"),         QString::fromUtf8("検索")};
+        QString::fromUtf8("一覧(&L)"),       QString::fromUtf8("検索(&S)"),     QString::fromUtf8("ヘルプ(&H)"),
+        QString::fromUtf8("Koten 古典籍全文検索"), QString::fromUtf8("目録"), QString::fromUtf8("検索"),
+        QString::fromUtf8("類似")};
     const QStringList english = {QStringLiteral("&File"),   QStringLiteral("&Edit"),
                                  QStringLiteral("&View"),   QStringLiteral("&Browse"),
-                                 QStringLiteral("&Help"),   QStringLiteral("Koten Classical Text Search"),
-                                 QStringLiteral("Contents"), QStringLiteral("Search")};
+                                 QStringLiteral("&Search"), QStringLiteral("&Help"),
+                                 QStringLiteral("Koten Classical Text Search"), QStringLiteral("Contents"),
+                                 QStringLiteral("Search"),  QStringLiteral("Parallels")};
     const QStringList traditional = {
         QString::fromUtf8("檔案(&F)"), QString::fromUtf8("編輯(&E)"), QString::fromUtf8("檢視(&V)"),
-        QString::fromUtf8("瀏覽(&L)"),   QString::fromUtf8("說明(&H)"), QString::fromUtf8("Koten 古典籍全文檢索"),
-        QString::fromUtf8("目錄"),     QString::fromUtf8("檢索")};
+        QString::fromUtf8("瀏覽(&L)"),   QString::fromUtf8("檢索(&S)"), QString::fromUtf8("說明(&H)"),
+        QString::fromUtf8("Koten 古典籍全文檢索"), QString::fromUtf8("目錄"), QString::fromUtf8("檢索"),
+        QString::fromUtf8("類似")};
     const QStringList simplified = {
         QString::fromUtf8("文件(&F)"), QString::fromUtf8("编辑(&E)"), QString::fromUtf8("视图(&V)"),
-        QString::fromUtf8("浏览(&L)"),   QString::fromUtf8("帮助(&H)"), QString::fromUtf8("Koten 古典籍全文检索"),
-        QString::fromUtf8("目录"),     QString::fromUtf8("检索")};
+        QString::fromUtf8("浏览(&L)"),   QString::fromUtf8("检索(&S)"), QString::fromUtf8("帮助(&H)"),
+        QString::fromUtf8("Koten 古典籍全文检索"), QString::fromUtf8("目录"), QString::fromUtf8("检索"),
+        QString::fromUtf8("类似")};
     const auto lang = [](const char* l) { return QStringList{QStringLiteral("--lang"), QString::fromLatin1(l)}; };
     QTest::newRow("--lang C") << lang("C") << QByteArray() << japanese;
     QTest::newRow("--lang ja") << lang("ja") << QByteArray() << japanese;

@@ -214,6 +214,7 @@ const char* PassageProblemText(PassageProblem problem) {
         case PassageProblem::kBadSpan: return "the span lies outside the page's text";
         case PassageProblem::kEmpty: return "the passage holds no character to match";
         case PassageProblem::kBadMinimum: return "the minimum of shared characters must be at least 1";
+        case PassageProblem::kStopped: return "the search was stopped";
     }
     return "";
 }
@@ -468,6 +469,10 @@ PassageProblem CParallelFinder::Find(std::vector<Segment>& segments, const Paral
     for (std::uint32_t doc = 0; doc < docCount; ++doc) {
         if (!((candidate[doc >> 6] >> (doc & 63)) & 1u)) continue;
         ++m_nCandidates;
+        if (options.progress && !options.progress(doc, docCount)) {
+            out.clear();
+            return PassageProblem::kStopped;
+        }
         if (!ReadPage(doc, text)) continue;
         pageKeys.clear();
         pagePos.clear();

@@ -62,6 +62,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ struct ParallelOptions {
     // Passages of more k-grams than this look at every page instead of
     // asking the index for candidate pages (same answer, other speed).
     std::size_t indexedGrams = 4096;
+    // Optional: told before each candidate page is read (its document, the
+    // documents in the book, so a window can show progress); returning
+    // false stops the search, which then gives kStopped and no parallel.
+    std::function<bool(std::uint32_t doc, std::uint32_t docCount)> progress;
 };
 
 // A span of one page's text: characters [start, end); end -1 for the page's
@@ -95,6 +100,7 @@ enum class PassageProblem {
     kBadSpan,     // start < 0, end beyond the page's text, or start > end
     kEmpty,       // the passage holds no matchable character
     kBadMinimum,  // minShared below 1
+    kStopped,     // options.progress asked to stop
 };
 
 // English words for a problem, for messages.

@@ -487,6 +487,31 @@ TEST_F(ParallelMarks, MappedPagesAreTheStoresPages) {
     EXPECT_FALSE(found.empty());
 }
 
+TEST_F(ParallelMarks, ProgressSeesEachCandidatePageAndMayStop) {
+    CParallelFinder finder(index);
+    ParallelOptions opt;
+    std::vector<std::uint32_t> told;
+    std::uint32_t books = 0;
+    opt.progress = [&](std::uint32_t doc, std::uint32_t docCount) {
+        told.push_back(doc);
+        books = docCount;
+        return true;
+    };
+    std::vector<Parallel> all;
+    ASSERT_EQ(finder.FindForSpans({{0, 0, -1}}, opt, all), PassageProblem::kNone);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(told.size(), finder.CandidatePages());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(books, index.FileList().GetRecordCount());
+    // Stopped at the second page: no parallel, whatever the first page gave.
+    std::size_t calls = 0;
+    opt.progress = [&](std::uint32_t, std::uint32_t) { return ++calls < 2; };
+    std::vector<Parallel> stopped = all;
+    EXPECT_EQ(finder.FindForSpans({{0, 0, -1}}, opt, stopped), PassageProblem::kStopped);
+    EXPECT_EQ(calls, 2u);
+    EXPECT_TRUE(stopped.empty());
+}
+
 TEST_F(ParallelMarks, RefusesBadPassages) {
     CParallelFinder finder(index);
     struct Case {
