@@ -37,6 +37,7 @@ constexpr int ID_RESULT_NEXT = 32828;         // Ctrl+F3: the next row's page at
 constexpr int ID_RESULT_PREV = 32829;         // Ctrl+Shift+F3: the previous row's page at its last hit
 constexpr int ID_WORKS_LIST = 32830;          // the works (poems) of the volume on show
 constexpr int ID_CHAR_INFO = 32831;           // Ctrl+I: the card of the selection's first character
+constexpr int ID_STATS_VIEW = 32850;          // the statistics window (concordance, collocates, distribution), checkable
 
 // Commands whose numbers are the usual framework ones.
 constexpr int ID_FILE_PRINT = 57607;          // Ctrl+P: print with the dialog
