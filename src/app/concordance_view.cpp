@@ -167,6 +167,10 @@ void CConcordanceView::SetLines(std::vector<ConcordanceLine> lines, const Search
     m_pModel->SetLines(std::move(lines));
     m_pCount->setText(tr("%1 件の用例").arg(m_pModel->rowCount()));
     m_pTable->resizeColumnsToContents();
+    // The first rows need not hold the widest page number or context.
+    const QFontMetrics fm = m_pTable->fontMetrics();
+    m_pTable->setColumnWidth(CConcordanceModel::kPage, fm.horizontalAdvance(QStringLiteral("00000")) + 12);
+    m_pTable->setColumnWidth(CConcordanceModel::kLeft, fm.horizontalAdvance(QString(11, QChar(0x6F22))) + 12);
 }
 
 std::string CConcordanceView::TableText(bool selectedOnly, TableFormat format) const {

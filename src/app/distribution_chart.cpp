@@ -229,7 +229,7 @@ void CDistributionView::Fill() {
     }
     if (auto* y = qobject_cast<QValueAxis*>(m_pChart->axes(Qt::Vertical).value(0))) {
         y->setRange(0, top > 0 ? top * 1.05 : 1);
-        y->setTitleText(rate ? tr("1万字あたりの件数") : tr("件数"));
+        y->setTitleText(rate ? tr("件／1万字") : tr("件数"));
     }
     m_pChart->setTitle(rate ? tr("「%1」の分布（1万字あたり）").arg(m_strKeywords)
                             : tr("「%1」の分布（件数）").arg(m_strKeywords));

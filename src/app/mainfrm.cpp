@@ -22,6 +22,7 @@
 #include "app/scrolltoolbar.h"
 #include "app/splash.h"
 #include "app/st_splitterwnd.h"
+#include "app/stats_dock.h"
 #include "panel/leftform.h"
 
 namespace koten {
@@ -69,6 +70,9 @@ CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+    // Closing the window hides the statistics dock, whose signal must not
+    // reach a window already half destroyed.
+    if (m_pStatsDock) m_pStatsDock->disconnect(this);
     if (m_bStartsCompanion) StartCompanionProgram(QCoreApplication::applicationDirPath());
 }
 

@@ -11,7 +11,7 @@
 
 namespace koten {
 
-void CMainFrame::CreateStatsActions() { AddAction(ID_STATS_VIEW, tr("統計（用例・共起語・分布）(&T)"))->setCheckable(true); }
+void CMainFrame::CreateStatsActions() { AddAction(ID_STATS_VIEW, tr("統計（用例・共起語・分布）(&A)"))->setCheckable(true); }
 
 CStatsDock* CMainFrame::StatsDock() const { return m_pStatsDock; }
 
@@ -36,6 +36,8 @@ void CMainFrame::OnStatsView() {
     connect(m_pStatsDock, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCmdUI);
     FollowPanelForStats();
     addDockWidget(Qt::BottomDockWidgetArea, m_pStatsDock);
+    // Tall enough for a chart and a screenful of concordance lines.
+    resizeDocks({m_pStatsDock}, {height() * 11 / 20}, Qt::Vertical);
     m_pStatsDock->show();
 }
 
