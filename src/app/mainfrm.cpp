@@ -22,6 +22,7 @@
 #include "app/scrolltoolbar.h"
 #include "app/splash.h"
 #include "app/st_splitterwnd.h"
+#include "app/stats_dock.h"
 #include "panel/leftform.h"
 
 namespace koten {
@@ -50,6 +51,7 @@ CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
     CreateParallelParts();
 
     connect(m_pLeftForm, &CLeftForm::StateChanged, this, &CMainFrame::UpdateCmdUI);
+    connect(m_pLeftForm, &CLeftForm::StateChanged, this, &CMainFrame::FollowPanelForStats);
     connect(&m_pLeftForm->ReadingState(), &CReadingState::Changed, this, &CMainFrame::OnReadingStateChanged);
     connect(m_pBookView, &CBookView::StateChanged, this, &CMainFrame::UpdateCmdUI);
     connect(m_pBookView, &CBookView::PrintDone, this, &CMainFrame::UpdateCmdUI);
@@ -69,6 +71,9 @@ CMainFrame::CMainFrame(const QString& dataDir, CCmdTarget* app, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() {
+    // Closing the window hides the statistics dock, whose signal must not
+    // reach a window already half destroyed.
+    if (m_pStatsDock) m_pStatsDock->disconnect(this);
     if (m_bStartsCompanion) StartCompanionProgram(QCoreApplication::applicationDirPath());
 }
 
@@ -146,6 +151,7 @@ void CMainFrame::CreateActions() {
     AddAction(ID_PREV_PANE, QString())->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
     CreateReadingActions();
     CreateParallelActions();
+    CreateStatsActions();
     // Menu shortcuts stay with the window, not with whichever widget has
     // the focus.
     for (QAction* a : std::as_const(m_Actions)) a->setShortcutContext(Qt::WindowShortcut);
@@ -170,6 +176,7 @@ void CMainFrame::CreateMenus() {
     QMenu* textSize = view->addMenu(tr("文字サイズ(&Z)"));
     for (int id : {ID_TEXT_LARGER, ID_TEXT_SMALLER, ID_TEXT_NORMAL}) textSize->addAction(m_Actions.value(id));
     view->addAction(m_Actions.value(ID_VERTICAL_TEXT));
+    view->addAction(m_Actions.value(ID_STATS_VIEW));
     addMenu(tr("一覧(&L)"), {ID_PAGE_PREV, ID_PAGE_NEXT, 0, ID_VOLUME_PREV, ID_VOLUME_NEXT, 0, ID_GOTO_PAGE,
                             ID_WORKS_LIST, ID_READ_FROM_HERE, 0, ID_HIT_PREV, ID_HIT_NEXT, 0, ID_RESULT_PREV,
                             ID_RESULT_NEXT});
@@ -331,7 +338,7 @@ bool CMainFrame::OnUpdateCmdUI(CCmdUI& ui) {
         ui.SetCheck(m_pToolBar && m_pToolBar->isVisible());
         return true;
     default:
-        return OnUpdateReadingCmdUI(ui);
+        return OnUpdateStatsCmdUI(ui) || OnUpdateReadingCmdUI(ui);
     }
 }
 
@@ -357,7 +364,7 @@ bool CMainFrame::OnCmdMsg(int id) {
     case ID_NEXT_PANE: m_pSplitter->ActivateNext(false); return true;
     case ID_PREV_PANE: m_pSplitter->ActivateNext(true); return true;
     case ID_VIEW_TOOLBAR: m_pToolBar->setVisible(!m_pToolBar->isVisible()); return true;
-    default: return OnReadingCmdMsg(id);
+    default: return OnStatsCmdMsg(id) || OnReadingCmdMsg(id);
     }
 }
 

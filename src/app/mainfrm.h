@@ -55,6 +55,7 @@ class CWorksDlg;
 class CHelpWnd;
 class CLeftForm;
 class CSCrollToolBar;
+class CStatsDock;
 class ST_SplitterWnd;
 
 class CMainFrame : public QMainWindow, public CCmdTarget, public CPanelHost {
@@ -139,6 +140,10 @@ public:
     PageLocation LastRead() const { return m_LastRead; }
     CGoToPageDlg* GoToPageDialog() const;
     CHelpWnd* HelpWindow() const;
+    // The statistics window beside the viewer (made at its first showing;
+    // null before), following the panel's last search. mainfrm_stats.cpp.
+    void OnStatsView();
+    CStatsDock* StatsDock() const;
 
     // The page on show: the result page's own page while a result page is
     // shown, else the reading position; invalid on a blank viewer.
@@ -197,6 +202,10 @@ private:
     void AddToMenu(int memberId, std::initializer_list<int> ids);
     bool OnReadingCmdMsg(int id);
     bool OnUpdateReadingCmdUI(CCmdUI& ui);
+    void CreateStatsActions();
+    bool OnStatsCmdMsg(int id);
+    bool OnUpdateStatsCmdUI(CCmdUI& ui);
+    void FollowPanelForStats();
     void UpdateStatusBar();
     // Observer of the panel's reading state.
     void OnReadingStateChanged(CReadingState::Changes what);
@@ -236,6 +245,7 @@ private:
     QPointer<CCharCardDlg> m_pCharDlg;
     QPointer<CParallelCompareDlg> m_pCompareDlg;
     QPointer<CHelpWnd> m_pHelpWnd;
+    QPointer<CStatsDock> m_pStatsDock;
     std::unique_ptr<CWorks> m_pWorks;
     QString m_strWorksDir;  // the data folder m_pWorks was read from
     QString m_strWorksFileDir;  // the folder HasWorksFile looked in

@@ -142,6 +142,11 @@ public:
     // marked, and shows it at its first hit ("#0000"); the reading state
     // takes its hit count.
     void ShowResult();
+    // Document doc of the last search as a result page, shown at anchor
+    // (its first when out of range); false when it holds no hit or cannot
+    // be written. The statistics window's concordance and strip open pages
+    // so. In leftform_stats.cpp.
+    bool ShowResultAt(std::int32_t doc, std::int32_t anchor);
     // Target radio clicked: the target of the next search (radio id
     // IDC_TARGET_ALL, IDC_TARGET_MAIN or IDC_TARGET_NOTES); that target's
     // index is opened when a search is accepted.

@@ -62,6 +62,7 @@ bool CVariantTable::LoadVariantTable(const std::string& dir) {
 
 void CVariantTable::LoadFromBytes(const std::string& bytes) {
     m_VariantGroups.clear();
+    m_mapGroupOf.clear();
     m_bLoaded = true;
     std::size_t lineStart = 0;
     while (lineStart <= bytes.size()) {
@@ -75,28 +76,24 @@ void CVariantTable::LoadFromBytes(const std::string& bytes) {
             if (tokenEnd > tokenStart) group.push_back(ParseHexToken(bytes, tokenStart, tokenEnd));
             tokenStart = tokenEnd + 1;
         }
-        if (!group.empty()) m_VariantGroups.push_back(std::move(group));
+        if (!group.empty()) {
+            for (const std::uint32_t member : group) m_mapGroupOf.emplace(member, m_VariantGroups.size());
+            m_VariantGroups.push_back(std::move(group));
+        }
         lineStart = lineEnd + 1;
     }
 }
 
 bool CVariantTable::FindVariantGroup(std::uint32_t cp, std::int32_t& slot) const {
-    for (std::size_t g = 0; g < m_VariantGroups.size(); ++g) {
-        for (std::uint32_t member : m_VariantGroups[g]) {
-            if (member == cp) {
-                slot = kFirstVariantSlot + static_cast<std::int32_t>(g);
-                return true;
-            }
-        }
-    }
-    return false;
+    const auto it = m_mapGroupOf.find(cp);
+    if (it == m_mapGroupOf.end()) return false;
+    slot = kFirstVariantSlot + static_cast<std::int32_t>(it->second);
+    return true;
 }
 
 std::vector<std::uint32_t> CVariantTable::GetVariantGroup(std::uint32_t cp) const {
-    for (const auto& group : m_VariantGroups)
-        for (std::uint32_t member : group)
-            if (member == cp) return group;
-    return {cp};
+    const auto it = m_mapGroupOf.find(cp);
+    return it == m_mapGroupOf.end() ? std::vector<std::uint32_t>{cp} : m_VariantGroups[it->second];
 }
 
 std::vector<std::u16string> CVariantTable::ExpandVariants(const std::u16string& query) const {

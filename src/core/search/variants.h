@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace koten {
@@ -29,6 +30,7 @@ public:
     void LoadFromBytes(const std::string& bytes);
     void Clear() {
         m_VariantGroups.clear();
+        m_mapGroupOf.clear();
         m_bLoaded = false;
     }
     // Whether the last load read a table (an empty file is a table with no
@@ -48,6 +50,9 @@ public:
 
 private:
     std::vector<Group> m_VariantGroups;
+    // Code point -> index of the first group holding it: lookups run for
+    // every query character of every page composed, so no scan of the groups.
+    std::unordered_map<std::uint32_t, std::size_t> m_mapGroupOf;
     bool m_bLoaded = false;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/corpus/compose.h"
+#include "core/corpus/filelist.h"
 #include "core/search/index.h"
 #include "core/search/kwic.h"
 #include "core/stats/association.h"
@@ -37,12 +39,25 @@ CollocateResult Collocates(CIndex& index, const std::vector<std::uint32_t>& docs
     std::vector<std::uint32_t> sorted(docs);
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    std::string buffer;
+    std::string composed, name;
+    std::vector<ComposedPass> passes;
     PageChars page;
+    const StatsRange& range = table.Range();
+    std::size_t span = 0;  // the range's span at or after the last document (docs are sorted)
     for (const std::uint32_t doc : sorted) {
-        if (!table.Range().Holds(doc)) continue;
-        const std::vector<KwicHit> hits = KeywordsInContext(index, doc, query, target, foldVariants, 0);
-        if (hits.empty() || !ReadPageChars(index.FileList(), doc, target, buffer, page)) continue;
+        while (span < range.spans.size() && range.spans[span].end <= doc) ++span;
+        if (span == range.spans.size()) break;
+        if (doc < range.spans[span].first) continue;
+        // One composition per page: the hits and the characters come from
+        // the same result page, whose cell text (tags aside) is the stored
+        // page's, so the positions kwic counts index page.chars directly.
+        if (!index.FileList().GetName(doc, name)) continue;
+        passes.clear();
+        if (index.MakeResultPage(doc, composed, query, target, foldVariants, &passes) == 0) continue;
+        const std::int32_t pageNumber = CFileList::PageNumberOfName(name.data(), name.size());
+        const std::vector<KwicHit> hits = HitsInContext(composed, CellChoiceOfPage(pageNumber), passes, 0);
+        if (hits.empty()) continue;
+        ReadPageChars(composed, pageNumber, target, page);
         const std::size_t size = page.chars.size();
         for (const KwicHit& h : hits) {
             ++result.node;

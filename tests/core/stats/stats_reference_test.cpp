@@ -324,6 +324,16 @@ TEST_P(StatsReference, CollocatesCountEveryNgramInTheSpans) {
                         }
                         EXPECT_EQ(gotPairs, kept);
                         for (std::size_t i = 1; i < got.rows.size(); ++i) EXPECT_GE(got.rows[i - 1].pair, got.rows[i].pair);
+                        // Folding composes the pages another way (no variant
+                        // group holds these characters): the same counts.
+                        const CollocateResult folded = Collocates(index, docs, query, target, true, table, options);
+                        EXPECT_EQ(folded.node, got.node);
+                        EXPECT_EQ(folded.spanTokens, got.spanTokens);
+                        ASSERT_EQ(folded.rows.size(), got.rows.size());
+                        for (std::size_t i = 0; i < got.rows.size(); ++i) {
+                            EXPECT_EQ(folded.rows[i].text, got.rows[i].text);
+                            EXPECT_EQ(folded.rows[i].pair, got.rows[i].pair);
+                        }
                     }
     }
 }

@@ -1,0 +1,195 @@
+#include "app/stats_dock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "app/collocates_view.h"
+#include "app/concordance_view.h"
+#include "app/distribution_chart.h"
+#include "app/ngrams_view.h"
+
+namespace koten {
+
+namespace {
+
+// Characters of context on each side of a concordance line: koten-tool
+// kwic's default, so the two show the same lines.
+constexpr int kConcordanceWidth = 10;
+
+}  // namespace
+
+CStatsDock::CStatsDock(const QString& dataDir, QWidget* parent)
+    : QDockWidget(tr("統計"), parent), m_strDataDir(dataDir) {
+    setObjectName(QStringLiteral("statsDock"));
+    setAllowedAreas(Qt::AllDockWidgetAreas);
+    auto* body = new QWidget(this);
+    m_pStatus = new QLabel(body);
+    m_pStatus->setObjectName(QStringLiteral("statsStatus"));
+    m_pBusy = new QProgressBar(body);
+    m_pBusy->setRange(0, 0);  // busy: no end known
+    m_pBusy->setMaximumWidth(120);
+    m_pBusy->setMaximumHeight(14);
+    m_pBusy->setTextVisible(false);
+    m_pBusy->hide();
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_pStatus, 1);
+    top->addWidget(m_pBusy);
+
+    m_pTabs = new QTabWidget(body);
+    m_pConcordance = new CConcordanceView(m_pTabs);
+    m_pCollocates = new CCollocatesView(m_pTabs);
+    m_pDistribution = new CDistributionView(m_pTabs);
+    m_pNgrams = new CNgramsView(m_pTabs);
+    m_pTabs->addTab(m_pConcordance, tr("用例"));
+    m_pTabs->addTab(m_pCollocates, tr("共起語"));
+    m_pTabs->addTab(m_pDistribution, tr("分布"));
+    m_pTabs->addTab(m_pNgrams, tr("N グラム"));
+    connect(m_pTabs, &QTabWidget::currentChanged, this, &CStatsDock::Refresh);
+    connect(m_pCollocates, &CCollocatesView::ParametersChanged, this, &CStatsDock::Refresh);
+    connect(m_pDistribution, &CDistributionView::LevelChanged, this, &CStatsDock::Refresh);
+    connect(m_pNgrams, &CNgramsView::ParametersChanged, this, &CStatsDock::Refresh);
+    connect(m_pConcordance, &CConcordanceView::HitChosen, this, &CStatsDock::HitChosen);
+    connect(m_pDistribution, &CDistributionView::PageChosen, this, &CStatsDock::PageChosen);
+    connect(m_pDistribution, &CDistributionView::RangeChosen, this, &CStatsDock::RangeChosen);
+    connect(&m_Watcher, &QFutureWatcher<std::function<void()>>::finished, this, &CStatsDock::Finished);
+
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addLayout(top);
+    layout->addWidget(m_pTabs, 1);
+    setWidget(body);
+    m_pStatus->setText(tr("検索すると、その用例・共起語・分布をここに示します。"));
+}
+
+CStatsDock::~CStatsDock() {
+    // The worker holds the engine, never this window; it is only waited for.
+    m_Watcher.disconnect(this);
+    m_Watcher.waitForFinished();
+}
+
+void CStatsDock::FollowSearch(const SearchSnapshot& search) {
+    if (search.valid && search.serial == m_Search.serial && m_Search.valid) return;
+    m_Search = search;
+    m_Query.keywords = search.keywords.toStdU16String();
+    m_Query.useOr = search.useOr;
+    m_Query.foldVariants = search.foldVariants;
+    m_Query.target = search.target;
+    m_Query.range = search.range;
+    Refresh();
+}
+
+void CStatsDock::FollowRange(std::int32_t range, SearchTarget target, const QString& name) {
+    m_nRange = range;
+    m_eRangeTarget = target;
+    m_strRangeName = name;
+    Refresh();
+}
+
+void CStatsDock::showEvent(QShowEvent* e) {
+    QDockWidget::showEvent(e);
+    Refresh();
+}
+
+QString CStatsDock::WantedKey(int tab) const {
+    if (tab == kNgramsTab)
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(m_nRange)
+            .arg(static_cast<int>(m_eRangeTarget))
+            .arg(m_pNgrams->Length())
+            .arg(m_pNgrams->Top());
+    if (!m_Search.valid) return QString();
+    const QString search = QString::number(m_Search.serial);
+    switch (tab) {
+    case kCollocatesTab: {
+        const CollocateOptions o = m_pCollocates->Options();
+        return search + QStringLiteral("/%1/%2/%3/%4").arg(o.left).arg(o.right).arg(m_pCollocates->NgramLength()).arg(o.minFreq);
+    }
+    case kDistributionTab: return search + QStringLiteral("/%1").arg(m_pDistribution->Level());
+    default: return search;
+    }
+}
+
+CStatsDock::Job CStatsDock::JobFor(int tab) {
+    const StatsQuery query = m_Query;
+    const std::string typed = m_Search.typed.toStdString();
+    const QString keywords = m_Search.typed;
+    switch (tab) {
+    case kConcordanceTab:
+        return [this, query, typed](CStatsEngine& e) -> std::function<void()> {
+            if (!e.Search(query)) return [] {};
+            auto lines = std::make_shared<std::vector<ConcordanceLine>>(e.Concordance(kConcordanceWidth));
+            const SearchProvenance p = e.Provenance(typed);
+            return [this, lines, p] { m_pConcordance->SetLines(std::move(*lines), p); };
+        };
+    case kCollocatesTab: {
+        const CollocateOptions options = m_pCollocates->Options();
+        const int n = m_pCollocates->NgramLength();
+        return [this, query, options, n](CStatsEngine& e) -> std::function<void()> {
+            if (!e.Search(query)) return [] {};
+            auto result = std::make_shared<CollocateResult>(e.Collocates(options, n));
+            return [this, result] { m_pCollocates->SetResult(std::move(*result)); };
+        };
+    }
+    case kDistributionTab: {
+        const int level = m_pDistribution->Level();
+        return [this, query, typed, keywords, level](CStatsEngine& e) -> std::function<void()> {
+            if (!e.Search(query)) return [] {};
+            auto result = std::make_shared<DistributionResult>(e.Distribution(level));
+            const SearchProvenance p = e.Provenance(typed);
+            return [this, result, keywords, p] { m_pDistribution->SetResult(std::move(*result), keywords, p); };
+        };
+    }
+    default: {
+        const std::int32_t range = m_nRange;
+        const SearchTarget target = m_eRangeTarget;
+        const int n = m_pNgrams->Length(), top = m_pNgrams->Top();
+        const QString name = m_strRangeName;
+        return [this, range, target, n, top, name](CStatsEngine& e) -> std::function<void()> {
+            auto rows = std::make_shared<std::vector<NgramRow>>(
+                e.Ngrams(range, target, n, static_cast<std::size_t>(top)));
+            return [this, rows, name] { m_pNgrams->SetRows(*rows, name); };
+        };
+    }
+    }
+}
+
+void CStatsDock::Refresh() {
+    if (!isVisible() || m_bBusy) return;
+    const int tab = m_pTabs->currentIndex();
+    const QString key = WantedKey(tab);
+    if (key.isEmpty() || key == m_arrShown[tab]) return;
+    Start(tab, key, JobFor(tab));
+}
+
+void CStatsDock::Start(int tab, const QString& key, Job job) {
+    if (!m_pEngine) m_pEngine = std::make_shared<CStatsEngine>(m_strDataDir.toStdString());
+    m_bBusy = true;
+    m_nRunningTab = tab;
+    m_strRunningKey = key;
+    m_pBusy->show();
+    m_pStatus->setText(tab == kNgramsTab ? tr("「%1」の N グラムを数えています…").arg(m_strRangeName)
+                                         : tr("「%1」の統計を計算しています…").arg(m_Search.typed));
+    std::shared_ptr<CStatsEngine> engine = m_pEngine;
+    m_Watcher.setFuture(QtConcurrent::run([engine, job] { return job(*engine); }));
+}
+
+void CStatsDock::Finished() {
+    const std::function<void()> show = m_Watcher.result();
+    if (show) show();
+    m_arrShown[m_nRunningTab] = m_strRunningKey;
+    m_bBusy = false;
+    m_pBusy->hide();
+    m_pStatus->setText(m_Search.valid ? tr("検索「%1」（%2 頁・%3 件）")
+                                            .arg(m_Search.typed)
+                                            .arg(m_pEngine->Rows().size())
+                                            .arg(m_pEngine->TotalHits())
+                                      : QString());
+    emit Computed();
+    Refresh();  // what changed while this ran
+}
+
+}  // namespace koten

@@ -1,0 +1,127 @@
+#include "app/stats_engine.h"
+
+#include "core/common/paths.h"
+#include "core/common/utf.h"
+#include "core/contents/search_rows.h"
+
+namespace koten {
+
+namespace {
+
+// Tables kept at once: a whole-book table of 4-grams runs to hundreds of
+// megabytes, so only the last few ranges asked for stay.
+constexpr std::size_t kKeptTables = 3;
+
+}  // namespace
+
+CStatsEngine::CStatsEngine(std::string dataDir) : m_strDir(std::move(dataDir)) {}
+
+bool CStatsEngine::Open(SearchTarget target) {
+    if (!m_bContents) m_bContents = m_Contents.Load(JoinPath(m_strDir, "vesk.dir"), nullptr).opened;
+    if (!m_bIndexOpen || m_eIndexTarget != target) {
+        m_Index.Close();
+        m_bIndexOpen = m_Index.Open(m_strDir, "Index", target);
+        m_eIndexTarget = target;
+        m_bSearched = false;
+    }
+    return m_bContents && m_bIndexOpen;
+}
+
+void CStatsEngine::RangeRecords(std::int32_t range, std::int32_t& first, std::int32_t& end) const {
+    // The records under r follow it until one of its level or above.
+    first = 1;
+    end = m_Contents.NodeCount();
+    if (range <= 0 || range >= m_Contents.NodeCount()) return;
+    first = range;
+    end = range + 1;
+    while (end < m_Contents.NodeCount() && m_Contents.Item(end).level > m_Contents.Item(range).level) ++end;
+}
+
+bool CStatsEngine::Search(const StatsQuery& q) {
+    if (!Open(q.target)) return false;
+    if (m_bSearched && q == m_Query) return true;
+    m_Query = q;
+    std::vector<std::uint32_t> docs, hits;
+    if (q.range > 0 && q.range < m_Contents.NodeCount())
+        m_nTotal = SearchRows(m_Index, CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(q.range)),
+                              q.keywords, q.useOr, q.foldVariants, docs, hits, m_arrRows);
+    else
+        m_nTotal = SearchRowsInBook(m_Index, m_Contents.Root(), q.keywords, q.useOr, q.foldVariants, docs, hits,
+                                    m_arrRows);
+    m_arrDocs = m_Index.GetResultDocs();
+    m_arrHits = m_Index.GetResultHits();
+    m_bSearched = true;
+    return true;
+}
+
+std::vector<ConcordanceLine> CStatsEngine::Concordance(int width) {
+    std::vector<ConcordanceLine> lines;
+    if (!m_bSearched) return lines;
+    for (const SearchNodeTag& row : m_arrRows)
+        for (KwicHit& h : KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), m_Query.keywords,
+                                            m_Query.target, m_Query.foldVariants, width))
+            lines.push_back({row, std::move(h)});
+    return lines;
+}
+
+const CNgramTable& CStatsEngine::Table(std::int32_t range, SearchTarget target, int n, bool dispersion) {
+    const auto key = std::make_tuple(range, static_cast<int>(target), n, dispersion);
+    auto it = m_mapTables.find(key);
+    if (it != m_mapTables.end()) return *it->second;
+    if (m_mapTables.size() >= kKeptTables) m_mapTables.clear();
+    auto table = std::make_unique<CNgramTable>();
+    table->Build(m_Index.FileList(), RangeOfRecord(m_Contents, range, m_Index.FileList().GetRecordCount()), n, target,
+                 {}, dispersion);
+    return *m_mapTables.emplace(key, std::move(table)).first->second;
+}
+
+CollocateResult CStatsEngine::Collocates(const CollocateOptions& options, int n) {
+    if (!m_bSearched) return {};
+    const CNgramTable& table = Table(m_Query.range, m_Query.target, n, false);
+    std::vector<std::uint32_t> docs;
+    for (const SearchNodeTag& r : m_arrRows) docs.push_back(static_cast<std::uint32_t>(r.docIndex));
+    return koten::Collocates(m_Index, docs, m_Query.keywords, m_Query.target, m_Query.foldVariants, table, options);
+}
+
+DistributionResult CStatsEngine::Distribution(int level) {
+    DistributionResult d;
+    d.level = level;
+    if (!m_bSearched) return d;
+    // Page sizes are the same in every table of the range and target.
+    const CNgramTable* table = nullptr;
+    for (const auto& [key, t] : m_mapTables)
+        if (std::get<0>(key) == m_Query.range && std::get<1>(key) == static_cast<int>(m_Query.target)) table = t.get();
+    if (!table) table = &Table(m_Query.range, m_Query.target, 1, false);
+    RangeRecords(m_Query.range, d.rangeFirst, d.rangeEnd);
+    d.rates = RatesByNode(m_Contents, d.rangeFirst, d.rangeEnd, level, table->Range(), table->PageSizes(), m_arrDocs,
+                          m_arrHits);
+    for (const NodeRate& r : d.rates) d.names.push_back(m_Contents.Item(r.record).Name());
+    d.strip = HitStrip(table->Range(), m_arrDocs, m_arrHits);
+    d.rangePages = table->Range().Pages();
+    return d;
+}
+
+SearchProvenance CStatsEngine::Provenance(const std::string& typed) const {
+    SearchProvenance p;
+    p.query = typed;
+    p.useOr = m_Query.useOr;
+    p.foldVariants = m_Query.foldVariants;
+    p.target = SearchTargetName(m_Query.target);
+    p.range = m_Query.range <= 0 ? std::string("whole book")
+                                 : std::to_string(m_Query.range) + ": " +
+                                       Utf16ToUtf8(RecordPath(m_Contents, m_Query.range));
+    p.rows = m_arrRows.size();
+    p.hits = m_nTotal;
+    if (m_bIndexOpen) {
+        const auto& header = const_cast<CIndex&>(m_Index).FileList().GetHeaderText();
+        p.dataset = DatasetLine(header.data(), header.size());
+    }
+    return p;
+}
+
+std::vector<NgramRow> CStatsEngine::Ngrams(std::int32_t range, SearchTarget target, int n, std::size_t top) {
+    if (!Open(target)) return {};
+    return TopNgrams(Table(range, target, n, true), top);
+}
+
+}  // namespace koten
