@@ -75,7 +75,7 @@ bool CTeiImporter::Plan(std::string* error) {
         if (ec) return Fail(error, "cannot read " + m_strSource + ": " + ec.message());
         files.push_back({m_strSource, fs::path(m_strSource).filename().string(), static_cast<std::uint64_t>(size)});
     }
-    CTeiDocument doc;
+    CTeiDocument& doc = m_Planned;
     std::vector<std::vector<TeiDivision>> units;
     for (std::size_t f = 0; f < files.size(); ++f) {
         if (!ReadDocument(files[f].path, doc, error)) return false;
@@ -86,7 +86,7 @@ bool CTeiImporter::Plan(std::string* error) {
             units.push_back(unit.divisions);
             return true;
         };
-        if (!doc.Walk(sink, error)) return false;
+        if (!doc.Walk(sink, error, true)) return false;
         if (units.empty()) return Fail(error, files[f].path + ": the TEI document holds no text");
         File file{files[f].path, files[f].size, m_nLevels > 0 ? m_nLevels : depth};
         const std::string title = TitleOf(doc, file.path);
@@ -111,11 +111,12 @@ std::string CTeiImporter::Description() const {
 bool CTeiImporter::Run(CBookBuilder& builder, const ProgressFn& progress, std::string* error) {
     m_Unknown.clear();
     CVolumeSequencer volumes(builder);
-    CTeiDocument doc;
+    // A single document is parsed once: the plan's parse goes on here.
+    CTeiDocument& doc = m_Planned;
     std::uint64_t done = 0;
     for (std::size_t f = 0; f < m_Files.size(); ++f) {
         const File& file = m_Files[f];
-        if (!ReadDocument(file.path, doc, error)) return false;
+        if (m_Files.size() > 1 && !ReadDocument(file.path, doc, error)) return false;
         const std::string title = TitleOf(doc, file.path);
         const BookPlace collection{m_bFolder ? m_strCollection : doc.Author().empty() ? title : doc.Author(),
                                    kCollectionId};

@@ -15,7 +15,7 @@
 //
 // The plan parses every document (so malformed XML is reported before
 // anything is written) and the run parses it again, one document in memory
-// at a time.
+// at a time; a single document is parsed once, the plan keeping it.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bookbuild/importer.h"
+#include "bookbuild/tei_reader.h"
 
 namespace koten::build {
 
@@ -54,6 +55,7 @@ private:
     std::size_t m_nMaxPrefix = 0;
     std::uint64_t m_nTotal = 0;
     std::map<std::string, std::uint64_t> m_Unknown;
+    CTeiDocument m_Planned;  // the last document the plan parsed
 };
 
 }  // namespace koten::build

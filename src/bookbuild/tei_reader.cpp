@@ -310,8 +310,8 @@ namespace {
 class CWalker {
 public:
     CWalker(const CTeiDocument::UnitSink& sink, const CTeiDocument::Impl& doc,
-            std::map<std::string, std::uint64_t>& unknown)
-        : m_Sink(sink), m_Doc(doc), m_Unknown(unknown) {}
+            std::map<std::string, std::uint64_t>& unknown, bool outline)
+        : m_Sink(sink), m_Doc(doc), m_Unknown(unknown), m_bOutline(outline) {}
 
     bool Container(const pugi::xml_node& node) {
         for (pugi::xml_node c = node.first_child(); c && m_bOk; c = c.next_sibling()) Node(c);
@@ -561,6 +561,10 @@ private:
 
     // A stretch without white space.
     void Word(const char* s, std::size_t n, bool note) {
+        if (m_bOutline) {
+            m_bUnitText = true;
+            return;
+        }
         if (!m_bBlockKindSet) {
             m_Block.kind = TextBlock::kParagraph;
             m_bBlockKindSet = true;
@@ -610,10 +614,11 @@ private:
     }
 
     void FlushUnit() {
-        if (!m_bOk || m_Unit.blocks.empty()) return;
+        if (!m_bOk || (m_Unit.blocks.empty() && !m_bUnitText)) return;
         m_Unit.divisions = m_Path;
         if (!m_Sink(m_Unit, m_pError)) m_bOk = false;
         m_Unit.blocks.clear();
+        m_bUnitText = false;
     }
 
     const CTeiDocument::UnitSink& m_Sink;
@@ -632,6 +637,8 @@ private:
     std::string m_strPageId;
     int m_nNote = 0;
     bool m_bOk = true;
+    const bool m_bOutline;
+    bool m_bUnitText = false;  // outline: the unit has text
 };
 
 // What pugixml's status means the file should have had at that place.
@@ -707,11 +714,11 @@ bool CTeiDocument::Parse(std::string bytes, const std::string& name, std::string
     return true;
 }
 
-bool CTeiDocument::Walk(const UnitSink& sink, std::string* error) {
+bool CTeiDocument::Walk(const UnitSink& sink, std::string* error, bool outline) {
     Impl& d = *m_pImpl;
     if (!d.root) return Fail(error, "no document parsed");
     m_Unknown.clear();
-    CWalker walker(sink, d, m_Unknown);
+    CWalker walker(sink, d, m_Unknown, outline);
     walker.m_pError = error;
     if (!walker.Container(d.root)) return false;
     return walker.Finish();

@@ -73,8 +73,10 @@ public:
     bool Parse(std::string bytes, const std::string& name, std::string* error);
     const std::string& Title() const { return m_strTitle; }
     const std::string& Author() const { return m_strAuthor; }
-    // Hands each unit with text to the sink, in document order.
-    bool Walk(const UnitSink& sink, std::string* error);
+    // Hands each unit with text to the sink, in document order. With
+    // outline, only the units' divisions: their blocks stay empty (the
+    // plan's pass, which needs the structure alone).
+    bool Walk(const UnitSink& sink, std::string* error, bool outline = false);
     // Elements the reader does not know, kept as text: name and count.
     const std::map<std::string, std::uint64_t>& Unknown() const { return m_Unknown; }
 

@@ -110,6 +110,29 @@ TEST(TeiReader, ReadsTheElementsOfTheText) {
     for (const Case& c : cases) EXPECT_EQ(Show(Document(c.body)), c.shown) << c.what;
 }
 
+TEST(TeiReader, TheOutlineHasTheUnitsOfTheFullWalk) {
+    const std::string xml = Document(
+        "<p>前</p><div><head>上</head><div><head>一</head><p>甲</p></div><div><p><note>注</note></p></div>"
+        "<div><head>空</head></div><div><p> </p><pb n=\"1\"/></div><p>跋</p></div>");
+    CTeiDocument doc;
+    std::string error;
+    ASSERT_TRUE(doc.Parse(xml, "d.xml", &error)) << error;
+    auto walk = [&](bool outline) {
+        std::string out;
+        EXPECT_TRUE(doc.Walk(
+            [&](TeiUnit& unit, std::string*) {
+                out += "[";
+                for (const auto& d : unit.divisions) out += d.name + "/";
+                out += unit.blocks.empty() ? "]" : "]+";
+                return true;
+            },
+            &error, outline));
+        return out;
+    };
+    EXPECT_EQ(walk(false), "[]+[上/]+[上/一/]+[上/2/]+[上/空/]+[上/]+");
+    EXPECT_EQ(walk(true), "[][上/][上/一/][上/2/][上/空/][上/]");
+}
+
 TEST(TeiReader, CountsUnknownElementsByName) {
     std::string unknown;
     Show(Document("<p>甲<zz>乙</zz><zz/><yy>丙</yy></p><note><zz/></note>"), &unknown);
