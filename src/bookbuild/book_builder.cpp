@@ -125,6 +125,7 @@ bool CBookBuilder::BeginVolume(const std::string& name, std::string* error) {
     if (!AddRecord(3, m_strVolume, error)) return false;
     m_nVolume = static_cast<int>(m_NodeItem.size()) - 1;
     m_nPage = 0;
+    m_strSourcePage.clear();
     ++m_Stats.volumes;
     return true;
 }
@@ -154,7 +155,25 @@ bool CBookBuilder::WritePage(std::vector<TextBlock>& blocks, std::string* error)
     std::snprintf(number, sizeof number, "%04d", m_nPage);
     const std::string name = where + "\\" + number + ".htm";
 
-    WriteStoredPage(PageLabel{m_strBook, m_strVolume, m_nPage}, blocks, m_strHtml, m_Chars);
+    PageLabel label{m_strBook, m_strVolume, m_nPage, {}, {}, {}};
+    // The source page that starts on this page (after the heading that
+    // the paginator keeps with it), else the one in force where it starts (a
+    // page cut from a long source page keeps its id); and the line ids.
+    label.sourcePage = m_strSourcePage;
+    bool started = false;
+    for (const TextBlock& b : blocks) {
+        if (b.newPage) {
+            m_strSourcePage = b.sourcePage;
+            if (!started) label.sourcePage = b.sourcePage;
+            started = true;
+        }
+        for (const std::string& id : b.lineIds) {
+            if (id.empty()) continue;
+            if (label.firstLine.empty()) label.firstLine = id;
+            label.lastLine = id;
+        }
+    }
+    WriteStoredPage(label, blocks, m_strHtml, m_Chars);
     const auto doc = static_cast<std::uint32_t>(m_Stats.documents);
     // Every heading ends the work before it; a title opens the next.
     std::uint32_t heading = 0;

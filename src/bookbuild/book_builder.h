@@ -95,6 +95,7 @@ private:
     int m_nPart = -1, m_nBook = -1, m_nVolume = -1;  // record indexes in m_NodeItem
     std::string m_strPart, m_strBook, m_strVolume;
     int m_nPage = 0;  // last page number written in the current volume
+    std::string m_strSourcePage;  // the source's page id in force (TextBlock::sourcePage)
 
     std::vector<WorkTag> m_Works;
     bool m_bWorkOpen = false;  // m_Works.back() has no end yet

@@ -29,6 +29,9 @@ public:
     // After Run: the books whose text was converted from simplified to
     // traditional characters, as "book (n volumes)".
     virtual std::vector<std::string> ConvertedBooks() const { return {}; }
+    // After Run: one line on what the source held that the importer does
+    // not know (kept as text), or empty.
+    virtual std::string Summary() const { return {}; }
 };
 
 }  // namespace koten::build

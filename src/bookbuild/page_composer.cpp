@@ -107,6 +107,7 @@ void WriteStoredPage(const PageLabel& label, const std::vector<TextBlock>& block
     chars.clear();
     std::string title;
     AppendEscaped(title, label.book + "　" + label.volume + "　" + PageLabelText(label.page));
+    if (!label.sourcePage.empty()) AppendEscaped(title, "　" + label.sourcePage);
 
     std::string textCell = kTextDivStart;
     CCellWriter writer(textCell, chars);
@@ -119,6 +120,18 @@ void WriteStoredPage(const PageLabel& label, const std::vector<TextBlock>& block
     AppendEscaped(labelCell, label.volume);
     labelCell += "<br>";
     labelCell += PageLabelText(label.page);
+    if (!label.sourcePage.empty()) {
+        labelCell += "<br>原頁 ";
+        AppendEscaped(labelCell, label.sourcePage);
+    }
+    if (!label.firstLine.empty()) {
+        labelCell += "<br>行 ";
+        AppendEscaped(labelCell, label.firstLine);
+        if (label.lastLine != label.firstLine) {
+            labelCell += "–";
+            AppendEscaped(labelCell, label.lastLine);
+        }
+    }
     labelCell += kDivEnd;
 
     html.reserve(textCell.size() + labelCell.size() + 512);

@@ -37,6 +37,11 @@ struct PageLabel {
     std::string book;
     std::string volume;
     int page = 1;
+    // The source edition's page id and its first and last line ids on this
+    // page, where the importer knows them (TextBlock::sourcePage, lineIds);
+    // shown under the page number and in the title, escaped like the text.
+    std::string sourcePage;
+    std::string firstLine, lastLine;
 };
 
 struct CharPosition {

@@ -81,21 +81,30 @@ done:
 std::pair<TextBlock, TextBlock> SplitBlock(const TextBlock& block, int room) {
     TextBlock head, tail;
     head.kind = tail.kind = block.kind;
+    // The head keeps the block's source page; the tail continues it. Line
+    // ids go with their lines (both halves of a cut line keep its id).
+    head.newPage = block.newPage;
+    head.sourcePage = block.sourcePage;
+    const bool ids = block.lineIds.size() == block.lines.size();
+    auto take = [&](TextBlock& to, TextLine line, std::size_t from) {
+        to.lines.push_back(std::move(line));
+        if (ids) to.lineIds.push_back(block.lineIds[from]);
+    };
     int used = 1;  // margin
     std::size_t i = 0;
     for (; i < block.lines.size(); ++i) {
         const int c = CPaginator::LineCost(block.lines[i]);
         if (used + c > room) break;
-        head.lines.push_back(block.lines[i]);
+        take(head, block.lines[i], i);
         used += c;
     }
     if (i < block.lines.size() && (head.lines.empty() || room - used >= 2)) {
         auto parts = CutLine(block.lines[i], room - used);
-        head.lines.push_back(std::move(parts.first));
-        if (!parts.second.empty()) tail.lines.push_back(std::move(parts.second));
+        take(head, std::move(parts.first), i);
+        if (!parts.second.empty()) take(tail, std::move(parts.second), i);
         ++i;
     }
-    for (; i < block.lines.size(); ++i) tail.lines.push_back(block.lines[i]);
+    for (; i < block.lines.size(); ++i) take(tail, block.lines[i], i);
     return {head, tail};
 }
 
@@ -137,6 +146,12 @@ bool CPaginator::Emit(bool carryHeadings, std::string* error) {
 
 bool CPaginator::Add(TextBlock block, std::string* error) {
     if (block.Empty()) return true;
+    // A page of the source starts a page of the book; headings just before
+    // it go with it.
+    if (block.newPage && !m_Page.empty() &&
+        std::any_of(m_Page.begin(), m_Page.end(), [](const TextBlock& b) { return !KeptWithNext(b); }) &&
+        !Emit(true, error))
+        return false;
     for (;;) {
         const int cost = BlockCost(block);
         if (m_nUsed + cost <= m_nPageLines) {

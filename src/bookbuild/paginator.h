@@ -6,7 +6,9 @@
 // introduces, so that no page ends with a heading whose text follows on the
 // next; a block larger
 // than a page is cut between its lines, or inside an over-long line, after a
-// sentence end where one lies near the cut.
+// sentence end where one lies near the cut. A block that starts a page of
+// the source (TextBlock::newPage) starts a new page, with the headings just
+// before it; line ids go with their lines when a block is cut.
 #pragma once
 
 #include <functional>

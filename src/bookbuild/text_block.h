@@ -26,6 +26,15 @@ struct TextBlock {
     // its title and author as the works list gives them.
     bool opensWork = false;
     std::string workTitle, workAuthor;
+    // Where the source edition's pages and lines are known (TEI pb and lb,
+    // org-text page markers): the block starts a page of the source
+    // (newPage: the book's page breaks there too; sourcePage: the source's id
+    // of that page, may be empty), and lineIds, when not empty, holds the
+    // source's id of each line (parallel to lines; "" where unknown). The
+    // page label shows them so that a citation leads back to the edition.
+    bool newPage = false;
+    std::string sourcePage;
+    std::vector<std::string> lineIds;
 
     bool Empty() const;
 };

@@ -1,5 +1,5 @@
-// koten-tool build: makes a data set from the chinese-poetry package or from
-// a tree of text files, in a staging folder beside --out that is moved into
+// koten-tool build: makes a data set from the chinese-poetry package, a tree
+// of text files, TEI XML or an org-text repository, in a staging folder beside --out that is moved into
 // place when everything has been written (and removed when the build is
 // stopped: build_stop.h). The search accelerator (one "<stem>-accel.bin"
 // beside each index) is written into the staging folder too, unless
@@ -20,8 +20,10 @@
 #include "core/shelf/shelf.h"
 #include "bookbuild/poetry_importer.h"
 #include "bookbuild/progress_bar.h"
+#include "bookbuild/org_text_importer.h"
 #include "bookbuild/progress_lines.h"
 #include "bookbuild/staging_dir.h"
+#include "bookbuild/tei_importer.h"
 #include "bookbuild/text_importer.h"
 #include "bookbuild/variant_groups.h"
 #include "core/common/data_lookup.h"
@@ -48,6 +50,7 @@ struct BuildOptions {
     std::string variants;
     std::string out;
     std::size_t memoryMiB = 192;
+    int levels = 0;  // TEI: the depth of the divisions that make volumes; 0 for the deepest with text
     bool defaultBook = false;
     std::string name;  // a book on the user's shelf
     bool progressLines = false;
@@ -89,8 +92,9 @@ std::string HeaderText(const std::string& source, const std::vector<std::string>
 int Build(const BuildOptions& o, build::CProgressLines* lines) {
     const auto started = std::chrono::steady_clock::now();
     if (o.from.size() != 2)
-        return Fail("--from needs a kind and a source: --from chinese-poetry PKGDIR or --from text ROOT "
-                    "(or --default for the default book)");
+        return Fail("--from needs a kind and a source: --from chinese-poetry PKGDIR, --from text ROOT, "
+                    "--from tei FILE_OR_DIR or --from orgtext DIR (or --default for the default book)");
+    if (o.levels > 0 && o.from[0] != "tei") return Fail("--levels goes with --from tei");
     const std::string& kind = o.from[0];
     std::unique_ptr<build::CImporter> importer;
     if (kind == "chinese-poetry") {
@@ -98,8 +102,12 @@ int Build(const BuildOptions& o, build::CProgressLines* lines) {
         importer = std::make_unique<build::CPoetryImporter>(o.from[1]);
     } else if (kind == "text") {
         importer = std::make_unique<build::CTextImporter>(o.from[1]);
+    } else if (kind == "tei") {
+        importer = std::make_unique<build::CTeiImporter>(o.from[1], o.levels);
+    } else if (kind == "orgtext") {
+        importer = std::make_unique<build::COrgTextImporter>(o.from[1]);
     } else {
-        return Fail("unknown source kind \"" + kind + "\" (chinese-poetry or text)");
+        return Fail("unknown source kind \"" + kind + "\" (chinese-poetry, text, tei or orgtext)");
     }
 
     std::string error;
@@ -200,6 +208,7 @@ int Build(const BuildOptions& o, build::CProgressLines* lines) {
         std::cout << "  converted   from simplified to traditional characters (OpenCC s2t):\n";
         for (const auto& c : converted) std::cout << "              " << c << "\n";
     }
+    if (const std::string summary = importer->Summary(); !summary.empty()) std::cout << "  note        " << summary << "\n";
     char line[160];
     std::snprintf(line, sizeof line, "  seconds     %.1f (%.2f million characters a second; peak memory %.0f MiB",
                   seconds, seconds > 0 ? static_cast<double>(s.characters) / seconds / 1e6 : 0.0,
@@ -257,10 +266,12 @@ int RunBuild(BuildOptions o) {
 
 const RegisterCommand registration(50, [](CLI::App& app) -> std::function<int()> {
     auto o = std::make_shared<BuildOptions>();
-    CLI::App* sub = app.add_subcommand("build", "Build a data set (book) from the chinese-poetry package or a text tree");
+    CLI::App* sub = app.add_subcommand(
+        "build", "Build a data set (book) from the chinese-poetry package, a text tree, TEI XML or org-text files");
     sub->add_option("--from", o->from,
-                    "Source kind and place: `chinese-poetry PKGDIR` (the npm package folder) or `text ROOT` "
-                    "(ROOT/part/book/volume.txt)")
+                    "Source kind and place: `chinese-poetry PKGDIR` (the npm package folder), `text ROOT` "
+                    "(ROOT/part/book/volume.txt), `tei FILE_OR_DIR` (TEI P5 XML, one file or a folder of .xml "
+                    "files) or `orgtext DIR` (org-mode-like text files: a folder per text, a file per volume)")
         ->expected(2);
     sub->add_option("--variants", o->variants,
                     "Folder of OpenCC character tables dumped as text (STCharacters.txt, TSCharacters.txt, ...); "
@@ -282,6 +293,10 @@ const RegisterCommand registration(50, [](CLI::App& app) -> std::function<int()>
                   "second");
     sub->add_flag("--no-accelerator", o->noAccelerator,
                   "Do not write the search accelerator (koten-tool accelerate can add it later)");
+    sub->add_option("--levels", o->levels,
+                    "With --from tei: the depth of the divisions that make volumes (1 = the outermost div); "
+                    "books and parts are the two levels above. Default: the deepest division holding text")
+        ->check(CLI::Range(1, 32));
     sub->add_option("--memory", o->memoryMiB, "Memory for index buffers in MiB before they spill to disk")
         ->capture_default_str()
         ->check(CLI::Range(std::size_t{8}, std::size_t{65536}));

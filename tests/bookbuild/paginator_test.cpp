@@ -3,7 +3,8 @@
 //
 // Notation of a volume: "#A" is a heading "A"; "=A" the byline "A" under a
 // heading; "a5" a paragraph of five
-// one-display-line lines "a1" … "a5". Pages are separated by " | "; a
+// one-display-line lines "a1" … "a5"; "^a5" such a paragraph starting a
+// page of the source. Pages are separated by " | "; a
 // paragraph (or its piece) shows as its first and last line ("a1-a5", or
 // "a3" for one line).
 #include <gtest/gtest.h>
@@ -26,9 +27,12 @@ std::vector<TextBlock> Volume(const std::string& notation) {
         } else if (t[0] == '=') {
             blocks.push_back(Byline(t.substr(1)));
         } else {
+            const bool newPage = t[0] == '^';
+            if (newPage) t.erase(0, 1);
             std::vector<std::string> lines;
             for (int i = 1, n = std::stoi(t.substr(1)); i <= n; ++i) lines.push_back(t.substr(0, 1) + std::to_string(i));
             blocks.push_back(Paragraph(lines));
+            blocks.back().newPage = newPage;
         }
     }
     return blocks;
@@ -90,6 +94,10 @@ TEST(Paginator, CutsPagesBetweenBlocksAndKeepsHeadingsWithTheirText) {
         {"a large block after a heading and byline fills the page", "#H =H a20", "#H =H a1-a4 | a5-a13 | a14-a20"},
         {"a heading and byline at the foot move on with a large block", "a3 #H =H a20",
          "a1-a3 | #H =H a1-a4 | a5-a13 | a14-a20"},
+        {"a source page starts a page", "a2 ^b2", "a1-a2 | b1-b2"},
+        {"the heading before a source page goes with it", "a2 #H ^b2", "a1-a2 | #H b1-b2"},
+        {"a page of headings only goes on with the source page", "#H ^b2 ^c2", "#H b1-b2 | c1-c2"},
+        {"a long source page is still cut", "^a20 ^b2", "a1-a9 | a10-a18 | a19-a20 | b1-b2"},
         {"nothing at all", "", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Paginate(c.volume, 10), c.pages) << c.what << ": " << c.volume;
@@ -136,6 +144,31 @@ TEST(Paginator, CutsAnOverlongLineAfterASentenceEndNearTheCut) {
         for (const auto& p : pages) all += p;
         EXPECT_EQ(all, c.line) << c.what << ": nothing lost or repeated";
     }
+}
+
+TEST(Paginator, LineIdsAndTheSourcePageGoWithTheirLines) {
+    TextBlock block;
+    for (int i = 1; i <= 20; ++i) {
+        block.lines.push_back({TextRun{"a" + std::to_string(i), false}});
+        block.lineIds.push_back("L" + std::to_string(i));
+    }
+    block.newPage = true;
+    block.sourcePage = "p1";
+    std::string out;
+    CPaginator paginator(
+        [&](std::vector<TextBlock>& page, std::string*) {
+            for (const auto& b : page) {
+                out += (b.newPage ? "@" + b.sourcePage + " " : std::string()) + b.lineIds.front() + "=" +
+                       b.lines.front().front().text + " " + b.lineIds.back() + "=" + b.lines.back().front().text + " | ";
+                EXPECT_EQ(b.lineIds.size(), b.lines.size());
+            }
+            return true;
+        },
+        10);
+    std::string error;
+    ASSERT_TRUE(paginator.Add(std::move(block), &error)) << error;
+    ASSERT_TRUE(paginator.Flush(&error)) << error;
+    EXPECT_EQ(out, "@p1 L1=a1 L9=a9 | L10=a10 L18=a18 | L19=a19 L20=a20 | ");
 }
 
 TEST(Paginator, CountsDisplayLines) {
