@@ -122,6 +122,7 @@ private slots:
     void windowAgreesWithTheCommandLine();
     void advancedAndNarrowingAgreeWithTheCommandLine();
     void steppingBackRestoresTheRows();
+    void advancedOptionIsKeptInTheSettings();
     void treeCountsFollowTheSearch();
     void contextColumnShowsTheFirstHit();
     void exportWritesEveryRowWithProvenance();
@@ -843,6 +844,26 @@ void SearchPanelTest::steppingBackRestoresTheRows() {
     // Stepping through results follows the rows on show.
     SelectRow(0);
     QCOMPARE(Form()->ResultRowOnShow(), std::int64_t{0});
+}
+
+void SearchPanelTest::advancedOptionIsKeptInTheSettings() {
+    test::TempDir dir;
+    const QString file = QString::fromStdString(dir.File("koten.ini"));
+    for (const bool on : {true, false}) {
+        {
+            CMainFrame frame(QString::fromStdString(m_pData->path()));
+            frame.UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat));
+            auto* box = qobject_cast<QCheckBox*>(frame.GetLeftForm()->GetDlgItem(IDC_ADVANCED));
+            QVERIFY(box);
+            box->setChecked(!on);
+            box->setChecked(on);
+            frame.close();
+        }
+        CMainFrame frame(QString::fromStdString(m_pData->path()));
+        frame.UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat));
+        QCOMPARE(qobject_cast<QCheckBox*>(frame.GetLeftForm()->GetDlgItem(IDC_ADVANCED))->isChecked(), on);
+        QCOMPARE(frame.GetLeftForm()->m_bAdvanced, on);
+    }
 }
 
 void SearchPanelTest::treeCountsFollowTheSearch() {
