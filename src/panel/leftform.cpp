@@ -159,6 +159,7 @@ void CLeftForm::UseSettings(const QSettings& settings) {
     // handle (a damaged file is put aside) while the panel lives on.
     m_pSettings = std::make_unique<QSettings>(settings.fileName(), settings.format());
     m_pHistory = std::make_unique<CSearchHistory>(m_pSettings.get());
+    RestoreAdvancedOption();
     if (m_bInitialUpdateDone) RestoreRange();
 }
 

@@ -41,6 +41,7 @@
 #include "core/contents/node_counts.h"
 #include "core/contents/result_rows.h"
 #include "core/search/index.h"
+#include "core/search/narrowing_trail.h"
 #include "panel/reading_state.h"
 #include "panel/search_history.h"
 #include "panel/search_snapshot.h"
@@ -136,6 +137,16 @@ public:
     // under the statistics, which characters it ignored and, when the range
     // left hits out, how many pages the whole book has.
     void OnSearch();
+    // Narrowing (leftform_narrowing.cpp). OnNarrow: 「結果内検索」 runs the
+    // keyword field's query (in the syntax the options choose) only over the
+    // pages of the rows on show; a refused query changes nothing. Each
+    // accepted step joins the trail, which a new search (OnSearch) starts
+    // afresh. StepBack(k) returns to step k (0: the first search) and
+    // searches it again with its own snapshot, so its rows come back.
+    void OnNarrow();
+    bool StepBack(std::size_t step);
+    bool StepBack() { return m_Trail.CanStepBack() && StepBack(m_Trail.Depth() - 2); }
+    const CNarrowingTrail& Trail() const { return m_Trail; }
     // The last accepted search (valid is false before the first).
     const SearchSnapshot& LastSearch() const { return m_Search; }
     // Writes the selected row's document as a result page, every hit
@@ -227,6 +238,7 @@ public:
     // The option controls: what the next search uses.
     bool m_bOr = false;      // pages holding any keyword, else all of them
     bool m_bVariant = true;  // fold variant characters
+    bool m_bAdvanced = false;  // the advanced syntax (詳細検索), kept in the settings
     SearchTarget m_eTarget = SearchTarget::kWhole;
     // The rows of the last search in the order shown across all list pages:
     // list page p shows rows (p-1)*100 ... p*100-1.
@@ -268,6 +280,18 @@ private:
     // The range label's text: the record's plain path, or "全体".
     QString RangeText(std::int32_t range) const;
     void ShowSearchNotes(const QString& ignored);
+    // The search command's work: the keyword field's query with the option
+    // controls, over the range, within those pages when given. False, after
+    // the reader is told why, when the query is refused.
+    bool RunSearch(const std::vector<std::uint32_t>* within);
+    // Narrowing controls (leftform_narrowing.cpp).
+    void BuildNarrowingControls(QWidget* page);
+    void RestoreAdvancedOption();
+    void UpdateTrail();
+    // Places the narrowing row at y and the trail under the statistics;
+    // returns the height used.
+    int PlaceAdvancedRow(int y, int width, int lineH);
+    int PlaceTrail(int y, int width, int lineH);
     template <class W>
     W* AddControl(int id, W* widget);
     QString FirstHitInContext(std::int32_t doc, int width);
@@ -319,6 +343,12 @@ private:
     QPushButton* m_pSearch = nullptr;
     QWidget* m_pLine = nullptr;
     QCheckBox* m_pVariant = nullptr;
+    QCheckBox* m_pAdvanced = nullptr;
+    QPushButton* m_pNarrow = nullptr;
+    QPushButton* m_pBack = nullptr;
+    QLabel* m_pTrailLabel = nullptr;
+    CNarrowingTrail m_Trail;
+    std::vector<SearchSnapshot> m_arrTrailSearches;  // each step's snapshot, as the trail's steps
     QGroupBox* m_pMethodGroup = nullptr;
     QRadioButton* m_pAnd = nullptr;
     QRadioButton* m_pOr = nullptr;

@@ -29,6 +29,7 @@
 #include "core/common/messages.h"
 #include "core/common/paths.h"
 #include "core/contents/search_rows.h"
+#include "core/search/advanced_query.h"
 #include "core/search/kwic.h"
 #include "core/search/query_check.h"
 #include "core/search/search_target.h"
@@ -114,6 +115,7 @@ void CLeftForm::BuildSearchTab() {
     line->setFrameShadow(QFrame::Sunken);
     m_pLine = AddControl(IDC_INPUT_LINE, line);
     m_pVariant = AddControl(IDC_VARIANT, new QCheckBox(tr("簡繁・中日等の異体字の関連"), page));
+    BuildNarrowingControls(page);
 
     m_pAnd = AddControl(IDC_METHOD_AND, new QRadioButton(QStringLiteral("and"), page));
     m_pOr = AddControl(IDC_METHOD_OR, new QRadioButton(QStringLiteral("or"), page));
@@ -202,11 +204,13 @@ void CLeftForm::ShowRangeLabel() {
 void CLeftForm::ReadOptionControls() {
     m_bOr = m_pOr->isChecked();
     m_bVariant = m_pVariant->isChecked();
+    m_bAdvanced = m_pAdvanced->isChecked();
 }
 
 void CLeftForm::WriteOptionControls() {
     (m_bOr ? m_pOr : m_pAnd)->setChecked(true);
     m_pVariant->setChecked(m_bVariant);
+    m_pAdvanced->setChecked(m_bAdvanced);
     m_pTargetRadios[RadioOfTarget(m_eTarget)]->setChecked(true);
 }
 
@@ -223,6 +227,16 @@ void CLeftForm::UpdateVariantOption(bool tellReader) {
 }
 
 void CLeftForm::OnSearch() {
+    if (!RunSearch(nullptr)) return;
+    // A search of its own starts the narrowing trail afresh.
+    std::vector<std::uint32_t> pages;
+    for (const SearchNodeTag& row : m_SearchNodes) pages.push_back(static_cast<std::uint32_t>(row.docIndex));
+    m_Trail.Start({m_Search.typed.toStdU16String(), m_Search.advanced, std::move(pages)});
+    m_arrTrailSearches.assign(1, m_Search);
+    UpdateTrail();
+}
+
+bool CLeftForm::RunSearch(const std::vector<std::uint32_t>* within) {
     m_pState->SetCurHit(0);
     ReadOptionControls();
     const QString typed = m_pKeyword->text();
@@ -233,14 +247,19 @@ void CLeftForm::OnSearch() {
     if (query.empty()) {
         Report(CoreText(kMsgNoKeyword));
         emit StateChanged();
-        return;
+        return false;
     }
-    const QueryCheck check = CheckQuery(query);
-    if (!check.ok()) {
-        Report(CoreText(check.Message()));
+    // The advanced syntax has checks of its own; marks and contexts follow
+    // its positive keywords.
+    AdvancedQuery advanced;
+    const std::string refusal =
+        m_bAdvanced ? ParseAdvancedQuery(query, advanced).message : CheckQuery(query).Message();
+    if (!refusal.empty()) {
+        Report(CoreText(refusal));
         emit StateChanged();
-        return;
+        return false;
     }
+    const std::u16string marked = m_bAdvanced ? MarkedKeywords(advanced) : query;
     // Each target has its own index; the one of the chosen target is opened
     // now, so the rows on show keep theirs until a search replaces them.
     if (m_eIndexTarget != m_eTarget) {
@@ -250,21 +269,26 @@ void CLeftForm::OnSearch() {
         UpdateVariantOption(false);
         ReadOptionControls();
     }
-    const IgnoredCharacters ignored = FindIgnoredCharacters(query);
+    std::u16string searched = marked;  // the keywords whose ignored characters are told
+    for (const std::u16string& k : advanced.exclusions) searched += u' ' + k;
+    const IgnoredCharacters ignored = FindIgnoredCharacters(searched);
 
     m_pList->clear();
     std::vector<std::uint32_t> docs;
     std::vector<std::uint32_t> hits;
     const bool wholeBook = m_nRange == kWholeBookRange;
+    const SearchScope scope{m_bAdvanced, within};
     const std::int64_t total =
         wholeBook ? SearchRowsInBook(m_Index, m_Contents.Root(), query, m_bOr, m_bVariant, docs, hits,
-                                     m_SearchNodes)
+                                     m_SearchNodes, scope)
                   : SearchRows(m_Index, CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(m_nRange)), query,
-                               m_bOr, m_bVariant, docs, hits, m_SearchNodes);
+                               m_bOr, m_bVariant, docs, hits, m_SearchNodes, scope);
     m_Search.valid = true;
     ++m_Search.serial;
     m_Search.typed = typed;
-    m_Search.keywords = Utf16(WithIdeographicSeparators(query));  // separators U+3000, as result pages mark them
+    m_Search.keywords = Utf16(WithIdeographicSeparators(marked));  // separators U+3000, as result pages mark them
+    m_Search.advanced = m_bAdvanced;
+    m_Search.within.clear();  // the narrowing names its earlier steps
     m_Search.useOr = m_bOr;
     m_Search.foldVariants = m_bVariant;
     m_Search.target = m_eTarget;
@@ -288,7 +312,7 @@ void CLeftForm::OnSearch() {
                 pages += counts[static_cast<std::size_t>(part->record)].pages;
         if (pages > static_cast<std::int64_t>(m_SearchNodes.size())) m_nWholeBookPages = pages;
     }
-    m_pHistory->Add({m_Search.typed, m_Search.useOr, m_Search.foldVariants, m_Search.target, m_Search.range});
+    if (!within) m_pHistory->Add({m_Search.typed, m_Search.useOr, m_Search.foldVariants, m_Search.target, m_Search.range});
     m_nResultPages = ResultPageCount(m_SearchNodes.size());
     m_pStatistics->setText(CoreText(StatisticsLine(m_SearchNodes.size(), total)));
     ShowSearchNotes(ignored.empty() ? QString() : CoreText(ignored.Message()));
@@ -304,6 +328,7 @@ void CLeftForm::OnSearch() {
     // once per search, that hits may be missing.
     if (m_Index.MetDamage()) Report(QString::fromStdString(DamagedIndexMessage(m_Index.PostingPath())));
     emit StateChanged();
+    return true;
 }
 
 void CLeftForm::ShowSearchNotes(const QString& ignored) {
@@ -503,6 +528,7 @@ void CLeftForm::LayoutControls() {
     y += 5;
     place(m_pVariant, 5, y, W - 15, lineH);
     y += lineH + 5;
+    y += PlaceAdvancedRow(y, W, lineH);
     place(m_pMethodGroup, 5, y, W - 10, groupH);
     place(m_pAnd, 10, y + groupTop, 50, radioH);
     place(m_pOr, W - 70, y + groupTop, 50, radioH);
@@ -524,6 +550,7 @@ void CLeftForm::LayoutControls() {
         place(note, 5, y + 2, W - 15, h);
         y += h + 2;
     }
+    y += PlaceTrail(y, W, lineH);
 
     int B = 0;
     if (m_nResultPages > 0) {
@@ -639,6 +666,8 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
 
     SearchProvenance p;
     p.query = m_Search.typed.toStdString();
+    p.advanced = m_Search.advanced;
+    p.within = m_Search.within.toStdString();
     p.useOr = m_Search.useOr;
     p.foldVariants = m_Search.foldVariants;
     p.target = SearchTargetName(m_Search.target);

@@ -30,6 +30,10 @@ constexpr int IDC_INPUT_LINE = 1062;
 constexpr int IDC_RANGE_WHOLE = 1063;      // the whole-book choice beside the range label
 constexpr int IDC_IGNORED_NOTE = 1064;     // characters the last search ignored
 constexpr int IDC_WHOLE_BOOK_NOTE = 1065;  // pages the whole book has beyond the range
+constexpr int IDC_ADVANCED = 1066;         // 詳細検索: the advanced syntax
+constexpr int IDC_NARROW = 1067;           // 結果内検索: search within the result on show
+constexpr int IDC_NARROW_BACK = 1068;      // 戻る: back to the step before
+constexpr int IDC_NARROW_TRAIL = 1069;     // the steps of the narrowing, earlier ones as links
 
 //   159 IDB_BOOK_OPEN   open book, 20 x 20, tree image of a selected item
 //   160 IDB_BOOK_CLOSED closed book, 20 x 20, tree image of an item

@@ -20,7 +20,9 @@ inline constexpr std::int32_t kWholeBookRange = 0;
 struct SearchSnapshot {
     bool valid = false;        // a search has been accepted
     QString typed;             // the keyword field as searched
-    QString keywords;          // as the index searched them (separators U+3000)
+    QString keywords;          // as result pages mark them (separators U+3000); advanced: its positive keywords
+    bool advanced = false;     // the advanced syntax (core/search/advanced_query.h)
+    QString within;            // earlier queries of a narrowing, " > "-joined; empty for a search of its own
     bool useOr = false;        // pages holding any keyword, else all of them
     bool foldVariants = true;  // variant characters folded
     SearchTarget target = SearchTarget::kWhole;

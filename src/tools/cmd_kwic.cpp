@@ -3,7 +3,7 @@
 //
 //   koten-tool kwic [--data DIR] [--or] [--no-variants] [--no-accelerator] [--target …]
 //                   [--range R] [--width N] [--sort page|left|right]
-//                   [--limit N] [--format text|tsv|json] QUERY...
+//                   [--limit N] [--format text|tsv|json] [--advanced] [--within Q]... QUERY...
 //
 // One line per hit: book, volume, page, left context, hit, right context.
 // The pages are those `search` lists (same range rule), the hits those the

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/app_messages.h"
+#include "core/search/advanced_query.h"
 #include "app/bookview.h"
 #include "app/command_ids.h"
 #include "app/mainfrm.h"
@@ -119,6 +120,9 @@ private slots:
     void arrowButtonFrames();
     void keywordFieldTakesAnyCharacter();
     void windowAgreesWithTheCommandLine();
+    void advancedAndNarrowingAgreeWithTheCommandLine();
+    void steppingBackRestoresTheRows();
+    void advancedOptionIsKeptInTheSettings();
     void treeCountsFollowTheSearch();
     void contextColumnShowsTheFirstHit();
     void exportWritesEveryRowWithProvenance();
@@ -190,6 +194,7 @@ void SearchPanelTest::init() {
     // Each test starts from the defaults: AND, folding, whole text, range 甲.
     Control<QRadioButton>(IDC_METHOD_AND)->setChecked(true);
     Control<QCheckBox>(IDC_VARIANT)->setChecked(true);
+    Control<QCheckBox>(IDC_ADVANCED)->setChecked(false);
     QTest::mouseClick(Control<QAbstractButton>(IDC_TARGET_ALL), Qt::LeftButton);
     SelectRange(1);
 }
@@ -727,6 +732,137 @@ void SearchPanelTest::windowAgreesWithTheCommandLine() {
         QCOMPARE(page.status, 0);
         QVERIFY(!page.out.empty());
         QCOMPARE(FileBytes(Form()->ReadingState().PagePath()), QByteArray::fromStdString(page.out));
+    }
+}
+
+// The rows on show as koten-tool search prints them.
+std::string WindowRows(const CLeftForm* form, const QString& statistics) {
+    std::string window;
+    for (const SearchNodeTag& r : form->m_SearchNodes)
+        window += Utf16ToUtf8(r.category) + '\t' + Utf16ToUtf8(r.book) + '\t' + Utf16ToUtf8(r.volume) + '\t' +
+                  std::to_string(r.page) + '\t' + std::to_string(r.docIndex) + '\t' + std::to_string(r.hits) + '\n';
+    return window + statistics.toStdString() + '\n';
+}
+
+void SearchPanelTest::advancedAndNarrowingAgreeWithTheCommandLine() {
+    test::TempDir scratch;
+    const std::string data = "--data '" + m_pData->path() + "' ";
+    // Each case: the steps typed in the window (the first searched, each
+    // later one 「結果内検索」), the syntax, and the range.
+    const struct {
+        int range;
+        bool advanced;
+        std::vector<const char*> steps;
+    } cases[] = {
+        {1, true, {"天 NEAR/0 地"}},
+        {1, true, {"天 BEFORE/1 玄"}},
+        {1, true, {"天 -地"}},
+        {1, true, {"黃 NEAR/0 黃"}},
+        {1, true, {"人 -宙"}},
+        {1, false, {"天", "地", "玄"}},
+        {1, true, {"天 -地", "玄"}},
+        {2, true, {"天 NEAR/3 玄", "天 -地"}},
+    };
+    for (const auto& c : cases) {
+        SelectRange(c.range);
+        Control<QCheckBox>(IDC_ADVANCED)->setChecked(c.advanced);
+        Search(QString::fromUtf8(c.steps[0]));
+        std::string within;
+        for (std::size_t k = 1; k < c.steps.size(); ++k) {
+            within += std::string("--within '") + c.steps[k - 1] + "' ";
+            Form()->KeywordEdit()->setText(QString::fromUtf8(c.steps[k]));
+            QTest::mouseClick(Control<QAbstractButton>(IDC_NARROW), Qt::LeftButton);
+        }
+        QCOMPARE(Form()->Trail().Depth(), c.steps.size());
+        const std::string last = c.steps.back();
+        const std::string flags = std::string(c.advanced ? "--advanced " : "") + within;
+        const test::ToolRun cli = test::RunTool(
+            scratch, "search " + data + flags + "--range " + std::to_string(c.range) + " -- '" + last + "'");
+        QCOMPARE(cli.status, 0);
+        QCOMPARE(QString::fromStdString(WindowRows(Form(), Statistics())), QString::fromStdString(cli.out));
+        QVERIFY(!Form()->m_SearchNodes.empty());
+        // The page of the first row marks what koten-tool page marks.
+        List()->clearSelection();
+        SelectRow(0);
+        const std::string doc = std::to_string(CSortListCtrl::RowData(List()->topLevelItem(0)));
+        const test::ToolRun page = test::RunTool(
+            scratch, "page " + data + (c.advanced ? "--advanced " : "") + "--doc " + doc + " -- '" + last + "'");
+        QCOMPARE(page.status, 0);
+        QCOMPARE(FileBytes(Form()->ReadingState().PagePath()), QByteArray::fromStdString(page.out));
+    }
+}
+
+void SearchPanelTest::steppingBackRestoresTheRows() {
+    auto* narrow = Control<QAbstractButton>(IDC_NARROW);
+    auto* back = Control<QAbstractButton>(IDC_NARROW_BACK);
+    auto* trail = Control<QLabel>(IDC_NARROW_TRAIL);
+    const auto narrowBy = [&](const char* query) {
+        Form()->KeywordEdit()->setText(QString::fromUtf8(query));
+        QTest::mouseClick(narrow, Qt::LeftButton);
+    };
+    Search(QStringLiteral("天"));
+    const std::string first = WindowRows(Form(), Statistics());
+    QVERIFY(narrow->isEnabled());
+    QVERIFY(back->isHidden());
+    narrowBy("地");
+    const std::string second = WindowRows(Form(), Statistics());
+    QCOMPARE(Form()->m_SearchNodes.size(), std::size_t{100});
+    narrowBy("玄");
+    QCOMPARE(Form()->m_SearchNodes.size(), std::size_t{100});
+    QCOMPARE(Form()->LastSearch().within, QStringLiteral("天 > 地"));
+    QVERIFY(!back->isHidden() && back->isEnabled());
+    QVERIFY(trail->text().contains(QStringLiteral("<a href=\"0\">天</a>")));
+
+    // A refused step changes nothing: rows, trail and snapshot stay.
+    const std::uint64_t serial = Form()->LastSearch().serial;
+    Control<QCheckBox>(IDC_ADVANCED)->setChecked(true);
+    narrowBy("-玄");
+    QCOMPARE(m_Sink.messages.size(), 1);
+    QCOMPARE(m_Sink.messages.first(), QString::fromUtf8(kMsgOnlyExclusions));
+    QCOMPARE(Form()->Trail().Depth(), std::size_t{3});
+    QCOMPARE(Form()->LastSearch().serial, serial);
+    // An advanced step: none of the pages left lacks 地.
+    narrowBy("天 -地");
+    QCOMPARE(Form()->m_SearchNodes.size(), std::size_t{0});
+    QVERIFY(!narrow->isEnabled());  // nothing to search within
+    QCOMPARE(Form()->Trail().Depth(), std::size_t{4});
+
+    // 戻る: the step before, its own syntax and query back in the field.
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(Form()->Trail().Depth(), std::size_t{3});
+    QCOMPARE(Form()->KeywordEdit()->text(), QStringLiteral("玄"));
+    QVERIFY(!Control<QCheckBox>(IDC_ADVANCED)->isChecked());
+    QVERIFY(narrow->isEnabled());
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(WindowRows(Form(), Statistics()), second);
+    // The trail's link to the first step.
+    emit trail->linkActivated(QStringLiteral("0"));
+    QCOMPARE(WindowRows(Form(), Statistics()), first);
+    QCOMPARE(Form()->Trail().Depth(), std::size_t{1});
+    QVERIFY(back->isHidden());
+    QVERIFY(Form()->LastSearch().within.isEmpty());
+    // Stepping through results follows the rows on show.
+    SelectRow(0);
+    QCOMPARE(Form()->ResultRowOnShow(), std::int64_t{0});
+}
+
+void SearchPanelTest::advancedOptionIsKeptInTheSettings() {
+    test::TempDir dir;
+    const QString file = QString::fromStdString(dir.File("koten.ini"));
+    for (const bool on : {true, false}) {
+        {
+            CMainFrame frame(QString::fromStdString(m_pData->path()));
+            frame.UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat));
+            auto* box = qobject_cast<QCheckBox*>(frame.GetLeftForm()->GetDlgItem(IDC_ADVANCED));
+            QVERIFY(box);
+            box->setChecked(!on);
+            box->setChecked(on);
+            frame.close();
+        }
+        CMainFrame frame(QString::fromStdString(m_pData->path()));
+        frame.UseSettings(std::make_unique<QSettings>(file, QSettings::IniFormat));
+        QCOMPARE(qobject_cast<QCheckBox*>(frame.GetLeftForm()->GetDlgItem(IDC_ADVANCED))->isChecked(), on);
+        QCOMPARE(frame.GetLeftForm()->m_bAdvanced, on);
     }
 }
 

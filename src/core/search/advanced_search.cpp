@@ -109,7 +109,10 @@ void MatchPair(const CIndexFiles& files, const CVariantTable& variants, const Ad
 std::uint32_t PairedHits(const HitSpan* a, std::size_t na, const HitSpan* b, std::size_t nb, std::uint32_t n,
                          bool ordered) {
     const std::int64_t d = n;
-    return WithPartner(a, na, b, nb, d, true, !ordered) + WithPartner(b, nb, a, na, d, !ordered, true);
+    // No hit of a in a pair: no pair at all, so b's hits need no look (most
+    // pages holding both keywords hold no pair).
+    const std::uint32_t first = WithPartner(a, na, b, nb, d, true, !ordered);
+    return first ? first + WithPartner(b, nb, a, na, d, !ordered, true) : 0;
 }
 
 QuerySearch SearchAdvancedQuery(const CIndexFiles& files, const CVariantTable& variants, const AdvancedQuery& query,

@@ -1,7 +1,7 @@
 // Evaluation of an advanced query (advanced_query.h) on the index files:
 // each positive item matched (a keyword by MatchKeyword, with the
 // accelerator when one is given; a NEAR/BEFORE pair from both keywords' hit
-// places, MatchKeywordSpans), its pages outside `within` or holding an
+// places, CKeywordSpanWalk), its pages outside `within` or holding an
 // excluded keyword dropped, then merged into the result set in item order as
 // the plain query's keywords are (replace then intersect, or union).
 //

@@ -42,7 +42,7 @@ std::uint64_t MaxAligned(const std::vector<DocCursor>& terms, std::size_t end) {
     return m;
 }
 
-// Where the hits of a walk go when their places are wanted (MatchKeywordSpans).
+// Where the hits of a walk go when their places are wanted (CKeywordSpanWalk).
 struct SpanSink {
     std::vector<HitSpan>* out = nullptr;
     std::uint32_t lengthMinus1 = 0;  // L - 1: from the first phrase's aligned value to the hit's start
