@@ -96,6 +96,7 @@ private slots:
     void commandIsEnabledBySelectionOrVolume();
     void rowsAreTheToolsRows_data();
     void rowsAreTheToolsRows();
+    void anOptionChangedSearchesAgain();
     void aRowOpensItsPageWithTheParallelMarked();
     void sideBySideMarksEachKindApart();
 
@@ -270,6 +271,28 @@ void ParallelsTest::rowsAreTheToolsRows() {
         QCOMPARE(item->text(CParallelsTab::kSimilarityColumn).toStdString(), SimilarityText(r.parallel.similarity));
         QVERIFY(item->text(CParallelsTab::kContextColumn).contains(QStringLiteral("【")));
     }
+}
+
+void ParallelsTest::anOptionChangedSearchesAgain() {
+    QVERIFY(OpenVolume(3));
+    QVERIFY(Select(0, 50));
+    QVERIFY(RunCommand());
+    QCOMPARE(Tab()->Rows().size(), std::size_t{2});
+    const std::vector<PassageSpan> passage = Tab()->Passage();
+    // A higher minimum: the same passage, only the long copy left.
+    QSignalSpy finished(Tab(), &CParallelsTab::Finished);
+    Tab()->MinimumBox()->setValue(20);
+    QVERIFY(finished.wait(kLoadTimeout));
+    QCOMPARE(Tab()->Rows().size(), std::size_t{1});
+    QCOMPARE(Tab()->Rows()[0].parallel.doc, 2u);
+    QCOMPARE(Tab()->Passage()[0].start, passage[0].start);
+    QCOMPARE(Tab()->Passage()[0].end, passage[0].end);
+    // Variants as written: 黃 and 黄 now differ.
+    Tab()->VariantsBox()->setChecked(false);
+    QVERIFY(finished.wait(kLoadTimeout));
+    QCOMPARE(Tab()->Rows().size(), std::size_t{1});
+    QVERIFY(QString::fromStdString(Tab()->Rows()[0].parallel.parallelText).contains(QStringLiteral("[黃/黄]")));
+    QCOMPARE(Tab()->List()->topLevelItemCount(), 1);
 }
 
 void ParallelsTest::aRowOpensItsPageWithTheParallelMarked() {
