@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QSet>
@@ -97,6 +98,7 @@ private slots:
     void rowsAreTheToolsRows_data();
     void rowsAreTheToolsRows();
     void anOptionChangedSearchesAgain();
+    void aSearchStopsOrGivesWay();
     void aRowOpensItsPageWithTheParallelMarked();
     void sideBySideMarksEachKindApart();
 
@@ -293,6 +295,37 @@ void ParallelsTest::anOptionChangedSearchesAgain() {
     QCOMPARE(Tab()->Rows().size(), std::size_t{1});
     QVERIFY(QString::fromStdString(Tab()->Rows()[0].parallel.parallelText).contains(QStringLiteral("[黃/黄]")));
     QCOMPARE(Tab()->List()->topLevelItemCount(), 1);
+}
+
+void ParallelsTest::aSearchStopsOrGivesWay() {
+    QVERIFY(OpenVolume(3));
+    // 中止: the search's rows never show, whenever its thread ended.
+    QSignalSpy finished(Tab(), &CParallelsTab::Finished);
+    Tab()->FindParallels({{0, 0, -1}}, QStringLiteral("p"));
+    QVERIFY(Tab()->IsBusy());
+    QTest::mouseClick(Tab()->findChild<QPushButton*>(QStringLiteral("parallelCancel")), Qt::LeftButton);
+    QVERIFY(!Tab()->IsBusy());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(Tab()->Rows().empty());
+    QCOMPARE(Tab()->List()->topLevelItemCount(), 0);
+    QCOMPARE(Tab()->StatusLabel()->text(), QStringLiteral("中止しました。"));
+    QTest::qWait(200);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(Tab()->Rows().empty());
+    // A new passage while one is searched: only the new one's rows.
+    Tab()->FindParallels({{0, 0, -1}}, QStringLiteral("p"));
+    Tab()->FindParallels({{3, 0, -1}}, QStringLiteral("q"));
+    QVERIFY(finished.wait(kLoadTimeout));
+    QTest::qWait(200);
+    QCOMPARE(finished.count(), 2);
+    const test::ToolRun cli = Tool("--doc 3");
+    QCOMPARE(cli.status, 0);
+    const std::vector<std::string> lines = Lines(cli.out);
+    std::vector<std::string> shown;
+    for (const ParallelRow& r : Tab()->Rows()) shown.push_back(Joined(ParallelFields(r)));
+    QCOMPARE(shown, std::vector<std::string>(lines.begin() + 2, lines.end()));
+    QVERIFY(!shown.empty());
+    for (const ParallelRow& r : Tab()->Rows()) QCOMPARE(r.parallel.passageDoc, 3u);
 }
 
 void ParallelsTest::aRowOpensItsPageWithTheParallelMarked() {
