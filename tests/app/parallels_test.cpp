@@ -451,10 +451,12 @@ void ParallelsTest::sideBySideMarksEachKindApart() {
     const QString text = QApplication::clipboard()->text();
     QVERIFY(text.contains(QStringLiteral("本文\t") + passageCitation));
     QVERIFY(text.contains(QStringLiteral("類似箇所\t") + parallelCitation));
-    QVERIFY(text.contains(QStringLiteral("天地玄{黃=黄}，\t天地玄{黃=黄}，\n")));
-    QVERIFY(text.contains(QStringLiteral("寒來暑往[+之]，\t寒來暑往[+之]，\n")));
-    // The punctuation before a dropped character stands before it on both sides.
-    QVERIFY(text.contains(QStringLiteral("閏餘成歲，\t閏餘成歲，\n[-律]呂調陽。\t[-律]呂調陽。\n")));
+    // One sentence a row; the comma before a dropped character stands
+    // before it on both sides.
+    QVERIFY(text.contains(QStringLiteral("\n天地玄{黃=黄}，宇宙洪荒。\t天地玄{黃=黄}，宇宙洪荒。\n")));
+    QVERIFY(text.contains(QStringLiteral("\n寒來暑往[+之]，秋收冬藏。\t寒來暑往[+之]，秋收冬藏。\n")));
+    QVERIFY(text.contains(QStringLiteral("\n閏餘成歲，[-律]呂調陽。\t閏餘成歲，[-律]呂調陽。\n")));
+    QCOMPARE(dlg->Clauses().size(), std::size_t{5});
     QVERIFY(QApplication::clipboard()->mimeData()->hasHtml());
     const QString html = m_Scratch.File("compare.html").c_str();
     const QString tsv = m_Scratch.File("compare.tsv").c_str();
