@@ -205,6 +205,14 @@ void ParallelsTest::commandIsEnabledBySelectionOrVolume() {
     QVERIFY(item != nullptr);
     QVERIFY(item->isEnabled());
     View()->ContextMenu()->hide();
+    // The menu's item runs the command: the selection (月滿昃) is the passage.
+    QSignalSpy finished(Tab(), &CParallelsTab::Finished);
+    item->trigger();
+    QVERIFY(finished.wait(kLoadTimeout));
+    QCOMPARE(Tab()->Passage().size(), std::size_t{1});
+    QCOMPARE(Tab()->Passage()[0].doc, 2u);
+    QCOMPARE(Tab()->Passage()[0].start, 11);
+    QCOMPARE(Tab()->Passage()[0].end, 14);
     // A selection of punctuation alone holds nothing to match.
     QVERIFY(Select(4, 5));
     QTRY_COMPARE(View()->SelectionText(), QStringLiteral("，"));
