@@ -22,9 +22,18 @@ namespace {
 
 using Kind = ParallelColumn::Kind;
 
-// A clause runs to a side's own characters (punctuation, a line break) or
-// to this many columns.
-constexpr std::size_t kClauseColumns = 20;
+// A row runs to the end of a sentence (a side's 。！？；, a line break), or
+// to a comma once it holds kRowColumns columns, or to kMaxRowColumns: a
+// couplet of five or seven characters is one row.
+constexpr std::size_t kRowColumns = 12;
+constexpr std::size_t kMaxRowColumns = 24;
+
+bool EndsSentence(const std::u32string& own) {
+    for (char32_t c : own)
+        if (c == U'。' || c == U'！' || c == U'？' || c == U'；' || c == U'\n' || c == U'.' || c == U'!' || c == U'?')
+            return true;
+    return false;
+}
 
 QString Char(char32_t c) { return QString::fromUcs4(&c, 1); }
 
@@ -78,7 +87,7 @@ CParallelCompareDlg::CParallelCompareDlg(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pCopy, &QPushButton::clicked, this, &CParallelCompareDlg::Copy);
     connect(m_pExport, &QPushButton::clicked, this, &CParallelCompareDlg::OnExport);
-    resize(880, 640);
+    resize(880, 700);
 }
 
 void CParallelCompareDlg::ShowParallel(const ParallelRow& row, const QString& passageCitation,
@@ -102,8 +111,11 @@ void CParallelCompareDlg::ShowParallel(const ParallelRow& row, const QString& pa
     m_Clauses.clear();
     std::size_t start = 0;
     for (std::size_t i = 1; i <= m_Columns.size(); ++i) {
-        if (i == m_Columns.size() || !m_Columns[i].passageBefore.empty() || !m_Columns[i].parallelBefore.empty() ||
-            i - start >= kClauseColumns) {
+        const bool last = i == m_Columns.size();
+        const ParallelColumn* c = last ? nullptr : &m_Columns[i];
+        const bool own = c && (!c->passageBefore.empty() || !c->parallelBefore.empty());
+        if (last || (c && (EndsSentence(c->passageBefore) || EndsSentence(c->parallelBefore))) ||
+            (own && i - start >= kRowColumns) || i - start >= kMaxRowColumns) {
             m_Clauses.push_back({start, i});
             start = i;
         }

@@ -1,7 +1,7 @@
 // CParallelCompareDlg: "対照表示", a passage and one of its parallels side
 // by side. The aligned columns (core/search/parallel_columns.h, read from
 // the parallel's marked texts, so what the CLI prints) are cut into
-// clauses at each side's own punctuation; each clause is a row, the passage
+// rows at the ends of sentences (a long one also at a comma), the passage
 // on the left and the parallel on the right, a character only one side has
 // standing against "〓" on the other. Substitutions, insertions, deletions
 // and variants folded each have a background of their own
@@ -35,13 +35,13 @@ public:
     // Shows row's parallel with the two citation lines.
     void ShowParallel(const ParallelRow& row, const QString& passageCitation, const QString& parallelCitation);
 
-    // The clauses: column ranges [first, second) of Columns().
+    // The rows ("clauses"): column ranges [first, second) of Columns().
     const std::vector<std::pair<std::size_t, std::size_t>>& Clauses() const { return m_Clauses; }
     const std::vector<ParallelColumn>& Columns() const { return m_Columns; }
     QTextBrowser* View() const { return m_pView; }
 
     // The comparison as tab-separated text: the citations, shared
-    // characters and similarity, then one clause a line (passage TAB
+    // characters and similarity, then one row a line (passage TAB
     // parallel, with the CLI's marks), then the legend of the marks.
     QString ComparisonText() const;
     // The same as an HTML document, coloured as on screen.

@@ -12,10 +12,12 @@ constexpr Kind kDifferenceKinds[] = {Kind::kSubstituted, Kind::kInserted, Kind::
 // A gap where a side has no character.
 constexpr char32_t kGap = U'〓';
 
-QString Span(const QString& text, Kind kind) {
+QString Span(const QString& text, Kind kind, bool gap = false) {
     const QColor c = AlignedKindColor(kind);
     if (!c.isValid()) return text;
-    return QStringLiteral("<span style=\"background-color:%1\">%2</span>").arg(c.name(), text);
+    // A gap is drawn lighter than the characters around it.
+    return QStringLiteral("<span style=\"background-color:%1%2\">%3</span>")
+        .arg(c.name(), gap ? QStringLiteral(";color:#8a8a8a") : QString(), text);
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ QString AlignedSideHtml(const std::vector<ParallelColumn>& columns, std::size_t 
         if (i > from) html += HtmlText(parallelSide ? c.parallelBefore : c.passageBefore);
         const char32_t ch = parallelSide ? c.parallel : c.passage;
         if (ch == 0) {
-            if (gaps) html += Span(HtmlText(std::u32string(1, kGap)), c.kind);
+            if (gaps) html += Span(HtmlText(std::u32string(1, kGap)), c.kind, true);
             continue;
         }
         html += Span(HtmlText(std::u32string(1, ch)), c.kind);

@@ -4,7 +4,8 @@
 // the first update), the reading state (CReadingState), the search range
 // and the search state. Its first tab "目録" holds the contents tree; the
 // second, "検索", the keyword field, the search options, the statistics line
-// and the result list with its pager.
+// and the result list with its pager; the third, "類似", the parallels of a
+// passage (CParallelsTab, parallels_tab.h).
 //
 // The panel includes nothing of the window around it: it shows pages and
 // reports messages through its CPanelHost. The reading position and the

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 
 #include "core/common/utf.h"
@@ -341,7 +343,16 @@ void CParallelsTab::Finish() {
             context = tr("%1【%2】%3", "the parallel between its context").arg(OneLine(job->before[i]), OneLine(job->inside[i]),
                                                                               OneLine(job->after[i]));
         item->setText(kContextColumn, context);
-        item->setToolTip(kContextColumn, context);
+        // Which page of the passage it comes from (a volume's passage has many).
+        QString from;
+        if (const std::int32_t v = r.parallel.typed ? 0 : VolumeOfDoc(r.parallel.passageDoc)) {
+            const NodeItem& vol = m_Form.Item(v);
+            const std::u16string name = vol.Name();
+            from = tr("本文：%1 第%2頁")
+                       .arg(Utf16(name))
+                       .arg(static_cast<std::int64_t>(r.parallel.passageDoc) + 1 - vol.docID + vol.curFileName);
+        }
+        item->setToolTip(kContextColumn, from.isEmpty() ? context : context + QLatin1Char('\n') + from);
         item->setToolTip(kBookColumn, Utf16(r.part) + QStringLiteral(" › ") + Utf16(r.book) + QStringLiteral(" › ") +
                                           Utf16(r.volume));
         item->setData(0, kRowRole, static_cast<int>(i));
@@ -354,6 +365,16 @@ void CParallelsTab::Finish() {
     m_pStatus->setText(m_Rows.empty() ? tr("類似箇所は見つかりませんでした（最小字数 %1）。").arg(job->options.minShared)
                                       : tr("類似箇所 %1 件").arg(m_Rows.size()));
     emit Finished();
+}
+
+std::int32_t CParallelsTab::VolumeOfDoc(std::uint32_t doc) const {
+    for (std::int32_t v = 1; v < m_Form.NodeCount(); ++v) {
+        const NodeItem& item = m_Form.Item(v);
+        if (item.level == 3 && item.docID >= 1 && doc + 1 >= static_cast<std::uint32_t>(item.docID) &&
+            doc + 1 < static_cast<std::uint32_t>(item.docID) + static_cast<std::uint32_t>(std::max(0, item.docNo)))
+            return v;
+    }
+    return 0;
 }
 
 int CParallelsTab::CurrentRow() const {
@@ -396,13 +417,7 @@ bool CParallelsTab::OpenRow(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= m_Rows.size() || m_strPageFile.isEmpty()) return false;
     const ParallelRow& r = m_Rows[static_cast<std::size_t>(row)];
     // The volume record holding the page (the row's page is counted in it).
-    std::int32_t volume = 0;
-    for (std::int32_t v = 1; v < m_Form.NodeCount() && volume == 0; ++v) {
-        const NodeItem& item = m_Form.Item(v);
-        if (item.level == 3 && item.docID >= 1 && r.parallel.doc + 1 >= static_cast<std::uint32_t>(item.docID) &&
-            r.parallel.doc + 1 < static_cast<std::uint32_t>(item.docID) + static_cast<std::uint32_t>(std::max(0, item.docNo)))
-            volume = v;
-    }
+    const std::int32_t volume = VolumeOfDoc(r.parallel.doc);
     if (volume == 0 || r.page <= 0) return false;
     CIndex& index = m_Form.Index();
     std::string stored, name, marked;

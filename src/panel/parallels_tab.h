@@ -101,6 +101,8 @@ private:
     void Finish();
     void ShowDetail();
     void StopWorker();
+    // The volume record holding a document, or 0.
+    std::int32_t VolumeOfDoc(std::uint32_t doc) const;
 
     CLeftForm& m_Form;
     CPanelHost* m_pHost = nullptr;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QSet>
@@ -96,6 +97,8 @@ private slots:
     void commandIsEnabledBySelectionOrVolume();
     void rowsAreTheToolsRows_data();
     void rowsAreTheToolsRows();
+    void anOptionChangedSearchesAgain();
+    void aSearchStopsOrGivesWay();
     void aRowOpensItsPageWithTheParallelMarked();
     void sideBySideMarksEachKindApart();
 
@@ -202,6 +205,14 @@ void ParallelsTest::commandIsEnabledBySelectionOrVolume() {
     QVERIFY(item != nullptr);
     QVERIFY(item->isEnabled());
     View()->ContextMenu()->hide();
+    // The menu's item runs the command: the selection (月滿昃) is the passage.
+    QSignalSpy finished(Tab(), &CParallelsTab::Finished);
+    item->trigger();
+    QVERIFY(finished.wait(kLoadTimeout));
+    QCOMPARE(Tab()->Passage().size(), std::size_t{1});
+    QCOMPARE(Tab()->Passage()[0].doc, 2u);
+    QCOMPARE(Tab()->Passage()[0].start, 11);
+    QCOMPARE(Tab()->Passage()[0].end, 14);
     // A selection of punctuation alone holds nothing to match.
     QVERIFY(Select(4, 5));
     QTRY_COMPARE(View()->SelectionText(), QStringLiteral("，"));
@@ -270,6 +281,59 @@ void ParallelsTest::rowsAreTheToolsRows() {
         QCOMPARE(item->text(CParallelsTab::kSimilarityColumn).toStdString(), SimilarityText(r.parallel.similarity));
         QVERIFY(item->text(CParallelsTab::kContextColumn).contains(QStringLiteral("【")));
     }
+}
+
+void ParallelsTest::anOptionChangedSearchesAgain() {
+    QVERIFY(OpenVolume(3));
+    QVERIFY(Select(0, 50));
+    QVERIFY(RunCommand());
+    QCOMPARE(Tab()->Rows().size(), std::size_t{2});
+    const std::vector<PassageSpan> passage = Tab()->Passage();
+    // A higher minimum: the same passage, only the long copy left.
+    QSignalSpy finished(Tab(), &CParallelsTab::Finished);
+    Tab()->MinimumBox()->setValue(20);
+    QVERIFY(finished.wait(kLoadTimeout));
+    QCOMPARE(Tab()->Rows().size(), std::size_t{1});
+    QCOMPARE(Tab()->Rows()[0].parallel.doc, 2u);
+    QCOMPARE(Tab()->Passage()[0].start, passage[0].start);
+    QCOMPARE(Tab()->Passage()[0].end, passage[0].end);
+    // Variants as written: 黃 and 黄 now differ.
+    Tab()->VariantsBox()->setChecked(false);
+    QVERIFY(finished.wait(kLoadTimeout));
+    QCOMPARE(Tab()->Rows().size(), std::size_t{1});
+    QVERIFY(QString::fromStdString(Tab()->Rows()[0].parallel.parallelText).contains(QStringLiteral("[黃/黄]")));
+    QCOMPARE(Tab()->List()->topLevelItemCount(), 1);
+}
+
+void ParallelsTest::aSearchStopsOrGivesWay() {
+    QVERIFY(OpenVolume(3));
+    // 中止: the search's rows never show, whenever its thread ended.
+    QSignalSpy finished(Tab(), &CParallelsTab::Finished);
+    Tab()->FindParallels({{0, 0, -1}}, QStringLiteral("p"));
+    QVERIFY(Tab()->IsBusy());
+    QTest::mouseClick(Tab()->findChild<QPushButton*>(QStringLiteral("parallelCancel")), Qt::LeftButton);
+    QVERIFY(!Tab()->IsBusy());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(Tab()->Rows().empty());
+    QCOMPARE(Tab()->List()->topLevelItemCount(), 0);
+    QCOMPARE(Tab()->StatusLabel()->text(), QStringLiteral("中止しました。"));
+    QTest::qWait(200);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(Tab()->Rows().empty());
+    // A new passage while one is searched: only the new one's rows.
+    Tab()->FindParallels({{0, 0, -1}}, QStringLiteral("p"));
+    Tab()->FindParallels({{3, 0, -1}}, QStringLiteral("q"));
+    QVERIFY(finished.wait(kLoadTimeout));
+    QTest::qWait(200);
+    QCOMPARE(finished.count(), 2);
+    const test::ToolRun cli = Tool("--doc 3");
+    QCOMPARE(cli.status, 0);
+    const std::vector<std::string> lines = Lines(cli.out);
+    std::vector<std::string> shown;
+    for (const ParallelRow& r : Tab()->Rows()) shown.push_back(Joined(ParallelFields(r)));
+    QCOMPARE(shown, std::vector<std::string>(lines.begin() + 2, lines.end()));
+    QVERIFY(!shown.empty());
+    for (const ParallelRow& r : Tab()->Rows()) QCOMPARE(r.parallel.passageDoc, 3u);
 }
 
 void ParallelsTest::aRowOpensItsPageWithTheParallelMarked() {
@@ -395,10 +459,12 @@ void ParallelsTest::sideBySideMarksEachKindApart() {
     const QString text = QApplication::clipboard()->text();
     QVERIFY(text.contains(QStringLiteral("本文\t") + passageCitation));
     QVERIFY(text.contains(QStringLiteral("類似箇所\t") + parallelCitation));
-    QVERIFY(text.contains(QStringLiteral("天地玄{黃=黄}，\t天地玄{黃=黄}，\n")));
-    QVERIFY(text.contains(QStringLiteral("寒來暑往[+之]，\t寒來暑往[+之]，\n")));
-    // The punctuation before a dropped character stands before it on both sides.
-    QVERIFY(text.contains(QStringLiteral("閏餘成歲，\t閏餘成歲，\n[-律]呂調陽。\t[-律]呂調陽。\n")));
+    // One sentence a row; the comma before a dropped character stands
+    // before it on both sides.
+    QVERIFY(text.contains(QStringLiteral("\n天地玄{黃=黄}，宇宙洪荒。\t天地玄{黃=黄}，宇宙洪荒。\n")));
+    QVERIFY(text.contains(QStringLiteral("\n寒來暑往[+之]，秋收冬藏。\t寒來暑往[+之]，秋收冬藏。\n")));
+    QVERIFY(text.contains(QStringLiteral("\n閏餘成歲，[-律]呂調陽。\t閏餘成歲，[-律]呂調陽。\n")));
+    QCOMPARE(dlg->Clauses().size(), std::size_t{5});
     QVERIFY(QApplication::clipboard()->mimeData()->hasHtml());
     const QString html = m_Scratch.File("compare.html").c_str();
     const QString tsv = m_Scratch.File("compare.tsv").c_str();
