@@ -76,37 +76,81 @@ done:
     return {head, tail};
 }
 
-// Splits a block so that its first part fits `room` display lines (margin
-// included); the first part always holds something.
-std::pair<TextBlock, TextBlock> SplitBlock(const TextBlock& block, int room) {
-    TextBlock head, tail;
-    head.kind = tail.kind = block.kind;
-    // The head keeps the block's source page; the tail continues it. Line
-    // ids go with their lines (both halves of a cut line keep its id).
-    head.newPage = block.newPage;
-    head.sourcePage = block.sourcePage;
-    const bool ids = block.lineIds.size() == block.lines.size();
-    auto take = [&](TextBlock& to, TextLine line, std::size_t from) {
-        to.lines.push_back(std::move(line));
-        if (ids) to.lineIds.push_back(block.lineIds[from]);
-    };
-    int used = 1;  // margin
-    std::size_t i = 0;
-    for (; i < block.lines.size(); ++i) {
-        const int c = CPaginator::LineCost(block.lines[i]);
-        if (used + c > room) break;
-        take(head, block.lines[i], i);
-        used += c;
+// A block being cut into pages: its lines from `from` on are what is left.
+// Line costs are counted once and kept up to date, so that cutting a block
+// of n lines into pages costs O(n), not O(n) per page.
+struct Remaining {
+    TextBlock& block;
+    std::vector<int> cost;  // display lines of each line
+    long lines = 0;         // display lines of lines[from..]
+    std::size_t from = 0;
+
+    explicit Remaining(TextBlock& b) : block(b), cost(b.lines.size()) {
+        for (std::size_t i = 0; i < b.lines.size(); ++i) lines += cost[i] = CPaginator::LineCost(b.lines[i]);
     }
-    if (i < block.lines.size() && (head.lines.empty() || room - used >= 2)) {
-        auto parts = CutLine(block.lines[i], room - used);
-        take(head, std::move(parts.first), i);
-        if (!parts.second.empty()) take(tail, std::move(parts.second), i);
-        ++i;
+    bool Ids() const { return block.lineIds.size() == block.lines.size(); }
+    // BlockCost of what is left.
+    int Cost() const {
+        return static_cast<int>(std::min<long>(lines + 1 + (block.kind == TextBlock::kHeading ? 1 : 0), 1 << 30));
     }
-    for (; i < block.lines.size(); ++i) take(tail, block.lines[i], i);
-    return {head, tail};
-}
+    bool Empty() const {
+        for (std::size_t i = from; i < block.lines.size(); ++i)
+            for (const auto& run : block.lines[i])
+                if (!run.text.empty()) return false;
+        return true;
+    }
+    // What is left as a block of its own: the whole block when nothing was
+    // cut off, else its kind and lines only (as a tail always was).
+    TextBlock Rest() {
+        if (from == 0) return std::move(block);
+        TextBlock rest;
+        rest.kind = block.kind;
+        const bool ids = Ids();
+        for (std::size_t i = from; i < block.lines.size(); ++i) {
+            rest.lines.push_back(std::move(block.lines[i]));
+            if (ids) rest.lineIds.push_back(std::move(block.lineIds[i]));
+        }
+        return rest;
+    }
+    // Cuts off a first part that fits `room` display lines (margin
+    // included); it always holds something. The head keeps the block's
+    // source page; line ids go with their lines (both halves of a cut line
+    // keep its id).
+    TextBlock TakeHead(int room) {
+        TextBlock head;
+        head.kind = block.kind;
+        if (from == 0) {
+            head.newPage = block.newPage;
+            head.sourcePage = block.sourcePage;
+        }
+        const bool ids = Ids();
+        auto take = [&](TextLine line, std::size_t at) {
+            head.lines.push_back(std::move(line));
+            if (ids) head.lineIds.push_back(block.lineIds[at]);
+        };
+        int used = 1;  // margin
+        std::size_t i = from;
+        for (; i < block.lines.size(); ++i) {
+            if (used + cost[i] > room) break;
+            take(std::move(block.lines[i]), i);
+            used += cost[i];
+            lines -= cost[i];
+        }
+        if (i < block.lines.size() && (head.lines.empty() || room - used >= 2)) {
+            auto parts = CutLine(block.lines[i], room - used);
+            take(std::move(parts.first), i);
+            lines -= cost[i];
+            if (!parts.second.empty()) {
+                block.lines[i] = std::move(parts.second);
+                lines += cost[i] = CPaginator::LineCost(block.lines[i]);
+            } else {
+                ++i;
+            }
+        }
+        from = i;
+        return head;
+    }
+};
 
 // Headings and their bylines go with the text that follows them.
 bool KeptWithNext(const TextBlock& b) { return b.kind == TextBlock::kHeading || b.byline; }
@@ -152,10 +196,11 @@ bool CPaginator::Add(TextBlock block, std::string* error) {
         std::any_of(m_Page.begin(), m_Page.end(), [](const TextBlock& b) { return !KeptWithNext(b); }) &&
         !Emit(true, error))
         return false;
+    Remaining left(block);
     for (;;) {
-        const int cost = BlockCost(block);
+        const int cost = left.Cost();
         if (m_nUsed + cost <= m_nPageLines) {
-            m_Page.push_back(std::move(block));
+            m_Page.push_back(left.Rest());
             m_nUsed += cost;
             return true;
         }
@@ -169,11 +214,9 @@ bool CPaginator::Add(TextBlock block, std::string* error) {
         }
         // Too large for any page (or the page holds only its heading): fill
         // the page with the block's first part and go on with the rest.
-        auto parts = SplitBlock(block, std::max(2, m_nPageLines - m_nUsed));
-        m_Page.push_back(std::move(parts.first));
+        m_Page.push_back(left.TakeHead(std::max(2, m_nPageLines - m_nUsed)));
         if (!Emit(false, error)) return false;
-        if (parts.second.Empty()) return true;
-        block = std::move(parts.second);
+        if (left.Empty()) return true;
         block.opensWork = false;  // the work opened with the first part
     }
 }

@@ -120,6 +120,7 @@ std::string Shorten(const std::string& s, std::size_t maxBytes) {
 }
 
 constexpr std::size_t kMaxNameBytes = 72;
+constexpr int kMaxDepth = 1000;  // elements inside elements
 
 // "#A #B" (pointers) → "A B"; 【宋】【元】 stays as it is.
 std::string Witnesses(const char* wit) {
@@ -220,7 +221,8 @@ struct CTeiDocument::Impl {
         return out;
     }
 
-    void AppendPlain(const pugi::xml_node& node, std::string& out) const {
+    void AppendPlain(const pugi::xml_node& node, std::string& out, int depth = 0) const {
+        if (depth > kMaxDepth) return;  // the walk refuses such a document
         std::string scratch;
         for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
             if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
@@ -236,9 +238,9 @@ struct CTeiDocument::Impl {
                 out += Glyph(c);
             } else if (k == Kind::kLineBreak || k == Kind::kSpace || k == Kind::kCell) {
                 out += ' ';
-                AppendPlain(c, out);
+                AppendPlain(c, out, depth + 1);
             } else {
-                AppendPlain(c, out);
+                AppendPlain(c, out, depth + 1);
             }
         }
     }
@@ -341,6 +343,19 @@ private:
     }
 
     void Element(const pugi::xml_node& node) {
+        // The walk recurses: a document nested deeper than any real text
+        // is refused rather than run out of stack.
+        if (m_nDepth >= kMaxDepth) {
+            if (m_bOk && m_pError) *m_pError = "elements nested deeper than " + std::to_string(kMaxDepth);
+            m_bOk = false;
+            return;
+        }
+        ++m_nDepth;
+        ElementAt(node);
+        --m_nDepth;
+    }
+
+    void ElementAt(const pugi::xml_node& node) {
         std::string scratch;
         const Kind kind = m_Doc.KindOf(node, scratch);
         // Inside a note or a reading everything is running text.
@@ -445,12 +460,13 @@ private:
 
     void PageBreak(const pugi::xml_node& node) {
         if (m_nNote > 0) return;
-        std::string id = Collapse(IdOf(node));
-        if (id.empty()) {
-            const std::string ed = Collapse(node.attribute("ed").value());
-            id = Collapse(node.attribute("n").value());
-            if (!ed.empty() && !id.empty()) id = ed + " " + id;
-        }
+        // The xml:id where it holds the page number (a full citation id),
+        // else the edition and page number, with an id of another kind after.
+        const std::string xmlId = Collapse(IdOf(node));
+        const std::string n = Collapse(node.attribute("n").value());
+        const std::string ed = Collapse(node.attribute("ed").value());
+        std::string id = n.empty() ? std::string() : ed.empty() ? n : ed + " " + n;
+        if (!xmlId.empty()) id = n.empty() || xmlId.find(n) != std::string::npos ? xmlId : id + " " + xmlId;
         // The block goes on on the new page as a block of its own.
         const TextBlock::Kind kind = m_Block.kind;
         const bool open = m_bBlockKindSet;
@@ -636,6 +652,7 @@ private:
     bool m_bPage = false;     // the next text starts a page
     std::string m_strPageId;
     int m_nNote = 0;
+    int m_nDepth = 0;
     bool m_bOk = true;
     const bool m_bOutline;
     bool m_bUnitText = false;  // outline: the unit has text

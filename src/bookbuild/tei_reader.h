@@ -14,7 +14,8 @@
 //     sisters);
 //   - p, ab, lg, sp, list, table and the other block elements: a paragraph;
 //     l, item, row, speaker: a line of it; lb: a new line, its n the line's
-//     id; pb: a new page of the book, its xml:id (else ed and n) the page's id;
+//     id; pb: a new page of the book, its id its xml:id where that holds the
+//     n (a full citation id), else ed and n, and an xml:id of another kind;
 //   - note: an annotation where it stands (inline notes, place or type
 //     "inline" or "interlinear", as they are; other notes inside 〔 〕);
 //   - app: the lem (else the first rdg) as text, the other readings after it
@@ -33,7 +34,8 @@
 // White space runs become one space, none between two CJK characters.
 // Nothing of the source is markup: the builder escapes all text.
 //
-// Errors: malformed XML names "FILE:LINE:COLUMN" and what was expected.
+// Errors: malformed XML names "FILE:LINE:COLUMN" and what was expected; a
+// walk refuses elements nested over 1000 deep (it recurses).
 #pragma once
 
 #include <cstdint>

@@ -80,7 +80,8 @@ TEST(TeiReader, ReadsTheElementsOfTheText) {
         {"an lb before its paragraph names the paragraph's first line", "<lb n=\"a1\"/><p>甲</p>", "[] {a1}甲 |"},
         {"verse lines", "<lg><l>床前明月光</l><l>疑是地上霜</l></lg>", "[] 床前明月光 / 疑是地上霜 |"},
         {"a pb splits its paragraph and names the page",
-         "<pb n=\"1a\" xml:id=\"X.1a\"/><p>甲<pb n=\"1b\" ed=\"T\"/>乙</p>", "[] @X.1a 甲 | @T 1b 乙 |"},
+         "<pb n=\"1a\" xml:id=\"X.1a\"/><p>甲<pb n=\"1b\" ed=\"T\"/>乙<pb n=\"7\" xml:id=\"wash\"/>丙</p>",
+         "[] @X.1a 甲 | @T 1b 乙 | @7 wash 丙 |"},
         {"an inline note stays where it is", "<p>子曰<note place=\"inline\">注也</note>學</p>", "[] 子曰<注也>學 |"},
         {"type inline too, and interlinear", "<p>甲<note type=\"inline\">一</note><note place=\"interlinear\">二</note></p>",
          "[] 甲<一二> |"},
@@ -181,6 +182,18 @@ TEST(TeiReader, NamesFileLineAndColumnOfMalformedXml) {
         const std::string got = Show(c.xml);
         EXPECT_EQ(got.rfind(std::string("error: ") + c.error, 0), 0u) << c.what << ": " << got;
     }
+}
+
+TEST(TeiReader, RefusesElementsNestedTooDeep) {
+    std::string deep, ok;
+    for (int i = 0; i < 5000; ++i) deep += "<hi>";
+    deep += "x";
+    for (int i = 0; i < 5000; ++i) deep += "</hi>";
+    for (int i = 0; i < 900; ++i) ok += "<hi>";
+    ok += "y";
+    for (int i = 0; i < 900; ++i) ok += "</hi>";
+    EXPECT_EQ(Show(Document("<p>" + deep + "</p>")), "error: elements nested deeper than 1000");
+    EXPECT_EQ(Show(Document("<p>" + ok + "</p>")), "[] y |");
 }
 
 TEST(TeiReader, PlaceCountsCharactersNotBytes) {
