@@ -5,6 +5,7 @@
 
 #include "core/corpus/compose.h"
 #include "core/corpus/filelist.h"
+#include "core/corpus/markup.h"
 #include "core/search/index.h"
 #include "core/search/kwic.h"
 #include "core/stats/association.h"
@@ -41,6 +42,8 @@ CollocateResult Collocates(CIndex& index, const std::vector<std::uint32_t>& docs
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::string composed, name;
     std::vector<ComposedPass> passes;
+    std::vector<HTMLNode> nodes;
+    std::vector<FilterItem> runs;
     PageChars page;
     const StatsRange& range = table.Range();
     std::size_t span = 0;  // the range's span at or after the last document (docs are sorted)
@@ -54,10 +57,15 @@ CollocateResult Collocates(CIndex& index, const std::vector<std::uint32_t>& docs
         if (!index.FileList().GetName(doc, name)) continue;
         passes.clear();
         if (index.MakeResultPage(doc, composed, query, target, foldVariants, &passes) == 0) continue;
+        // The marked cell is taken apart once for both.
         const std::int32_t pageNumber = CFileList::PageNumberOfName(name.data(), name.size());
-        const std::vector<KwicHit> hits = HitsInContext(composed, CellChoiceOfPage(pageNumber), passes, 0);
+        nodes.clear();
+        ParseCells(composed, nodes);
+        runs.clear();
+        SplitAnnotations(nodes[CellChoiceOfPage(pageNumber) == 0 ? 1 : 2], runs);
+        const std::vector<KwicHit> hits = HitsInRuns(runs, passes, 0);
         if (hits.empty()) continue;
-        ReadPageChars(composed, pageNumber, target, page);
+        ReadPageCharsOfRuns(runs, target, page);
         const std::size_t size = page.chars.size();
         for (const KwicHit& h : hits) {
             ++result.node;
