@@ -70,6 +70,26 @@ void CollocatesAfterSearch(benchmark::State& state, const std::u16string& query)
     state.counters["pages"] = static_cast<double>(docs.size());
 }
 
+// The same call with the documents shared between two indexes, one thread
+// each (the machine's two cores).
+void CollocatesOnTwoIndexes(benchmark::State& state, const std::u16string& query) {
+    static koten::CIndex second;
+    if (!second.IsOpen() && !second.Open(g_strDir, "Index", koten::SearchTarget::kWhole)) {
+        state.SkipWithError("cannot open the book a second time");
+        return;
+    }
+    const std::vector<std::uint32_t> docs = SearchDocs(query);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const koten::CollocateResult r = koten::Collocates({&g_Index, &second}, docs, query,
+                                                           koten::SearchTarget::kWhole, true, g_Unigrams,
+                                                           koten::CollocateOptions());
+        rows = r.rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["collocates"] = static_cast<double>(rows);
+}
+
 void Ngrams(benchmark::State& state, const koten::StatsRange& range, int n) {
     for (auto _ : state) {
         koten::CNgramTable table;
@@ -114,6 +134,12 @@ int main(int argc, char** argv) {
     })->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
     benchmark::RegisterBenchmark("collocates 明月 after the search", [](benchmark::State& s) {
         CollocatesAfterSearch(s, u"明月");
+    })->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+    benchmark::RegisterBenchmark("collocates 之 after the search, two indexes", [](benchmark::State& s) {
+        CollocatesOnTwoIndexes(s, u"之");
+    })->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+    benchmark::RegisterBenchmark("collocates 明月 after the search, two indexes", [](benchmark::State& s) {
+        CollocatesOnTwoIndexes(s, u"明月");
     })->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
     if (tang > 0)
         benchmark::RegisterBenchmark("ngrams n=2 of 唐詩三百首", [](benchmark::State& s) { Ngrams(s, tangRange, 2); })

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace koten {
@@ -42,7 +43,13 @@ CCollocatesView::CCollocatesView(QWidget* parent) : QWidget(parent) {
         s->setObjectName(QString::fromLatin1(name));
         s->setRange(low, high);
         s->setValue(value);
-        connect(s, &QSpinBox::editingFinished, this, [this, s] {
+        // A count runs once the value has rested a moment, not at every
+        // step of the arrows.
+        auto* rest = new QTimer(s);
+        rest->setSingleShot(true);
+        rest->setInterval(400);
+        connect(s, qOverload<int>(&QSpinBox::valueChanged), rest, qOverload<>(&QTimer::start));
+        connect(rest, &QTimer::timeout, this, [this, s] {
             if (s->property("counted").toInt() != s->value()) {
                 s->setProperty("counted", s->value());
                 emit ParametersChanged();

@@ -226,6 +226,7 @@ void CDistributionView::Fill() {
         x->clear();
         x->append(names);
         x->setLabelsAngle(names.size() > 8 ? -90 : 0);
+        x->setTruncateLabels(false);  // rotated names are short: whole, not "…"
     }
     if (auto* y = qobject_cast<QValueAxis*>(m_pChart->axes(Qt::Vertical).value(0))) {
         y->setRange(0, top > 0 ? top * 1.05 : 1);

@@ -35,9 +35,10 @@ void CMainFrame::OnStatsView() {
     });
     connect(m_pStatsDock, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCmdUI);
     FollowPanelForStats();
-    addDockWidget(Qt::BottomDockWidgetArea, m_pStatsDock);
-    // Tall enough for a chart and a screenful of concordance lines.
-    resizeDocks({m_pStatsDock}, {height() * 11 / 20}, Qt::Vertical);
+    // Beside the viewer, so that the panel keeps its height for the result
+    // list; wide enough for a concordance line and a chart of books.
+    addDockWidget(Qt::RightDockWidgetArea, m_pStatsDock);
+    resizeDocks({m_pStatsDock}, {width() * 9 / 20}, Qt::Horizontal);
     m_pStatsDock->show();
 }
 

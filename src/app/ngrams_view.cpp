@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace koten {
@@ -16,7 +17,13 @@ CNgramsView::CNgramsView(QWidget* parent) : QWidget(parent) {
         s->setRange(low, high);
         s->setValue(value);
         s->setProperty("counted", value);
-        connect(s, &QSpinBox::editingFinished, this, [this, s] {
+        // A count runs once the value has rested a moment, not at every
+        // step of the arrows.
+        auto* rest = new QTimer(s);
+        rest->setSingleShot(true);
+        rest->setInterval(400);
+        connect(s, qOverload<int>(&QSpinBox::valueChanged), rest, qOverload<>(&QTimer::start));
+        connect(rest, &QTimer::timeout, this, [this, s] {
             if (s->property("counted").toInt() != s->value()) {
                 s->setProperty("counted", s->value());
                 emit ParametersChanged();

@@ -1,5 +1,7 @@
 #include "app/stats_engine.h"
 
+#include <thread>
+
 #include "core/common/paths.h"
 #include "core/common/utf.h"
 #include "core/contents/search_rows.h"
@@ -80,7 +82,16 @@ CollocateResult CStatsEngine::Collocates(const CollocateOptions& options, int n)
     const CNgramTable& table = Table(m_Query.range, m_Query.target, n, false);
     std::vector<std::uint32_t> docs;
     for (const SearchNodeTag& r : m_arrRows) docs.push_back(static_cast<std::uint32_t>(r.docIndex));
-    return koten::Collocates(m_Index, docs, m_Query.keywords, m_Query.target, m_Query.foldVariants, table, options);
+    std::vector<CIndex*> indexes = {&m_Index};
+    if (std::thread::hardware_concurrency() > 1) {
+        if (!m_bSecondOpen || m_eSecondTarget != m_Query.target) {
+            m_Second.Close();
+            m_bSecondOpen = m_Second.Open(m_strDir, "Index", m_Query.target);
+            m_eSecondTarget = m_Query.target;
+        }
+        if (m_bSecondOpen) indexes.push_back(&m_Second);
+    }
+    return koten::Collocates(indexes, docs, m_Query.keywords, m_Query.target, m_Query.foldVariants, table, options);
 }
 
 DistributionResult CStatsEngine::Distribution(int level) {

@@ -5,7 +5,8 @@
 //
 // No Qt widget and no shared state with the panel: the statistics window
 // runs every call of one engine on one worker thread, one call at a time,
-// while the panel goes on using its own index. The range tables (n-gram
+// while the panel goes on using its own index. Collocates share their pages
+// with a second thread on a second index of the engine's own. The range tables (n-gram
 // counts, page sizes) are kept per range, target and n, so a second
 // statistic on the same range only counts the search's pages.
 #pragma once
@@ -96,6 +97,11 @@ private:
 
     std::string m_strDir;
     CIndex m_Index;
+    // A second index on the same files for the collocates' second thread
+    // (an index is never shared between threads).
+    CIndex m_Second;
+    bool m_bSecondOpen = false;
+    SearchTarget m_eSecondTarget = SearchTarget::kWhole;
     bool m_bIndexOpen = false;
     SearchTarget m_eIndexTarget = SearchTarget::kWhole;
     CContents m_Contents;

@@ -3,7 +3,10 @@
 // what koten-tool prints for the same search; the concordance sorts by the
 // left context read backwards; a row, a bar and the strip open a page or
 // set the range; the charts and their numbers are saved.
+#include <QApplication>
 #include <QBarSeries>
+#include <QClipboard>
+#include <QItemSelectionModel>
 #include <QBarSet>
 #include <QChartView>
 #include <QFile>
@@ -112,6 +115,7 @@ private slots:
     void concordanceRowsAreTheCommandLines();
     void concordanceSortsByTheLeftContextReadBackwards();
     void concordanceRowOpensItsPageAtItsHit();
+    void concordanceIsCopiedAndSavedWithItsProvenance();
     void collocatesAreTheCommandLines_data();
     void collocatesAreTheCommandLines();
     void ngramsAreTheCommandLines();
@@ -242,6 +246,31 @@ void StatsWindowTest::concordanceRowOpensItsPageAtItsHit() {
     QCOMPARE(state.ResultDoc(), model->Line(1).row.docIndex);
     QCOMPARE(state.CurHit(), model->Line(1).hit.firstAnchor);
     QCOMPARE(state.HitCount(), 2);
+}
+
+void StatsWindowTest::concordanceIsCopiedAndSavedWithItsProvenance() {
+    Search(QStringLiteral("明月"));
+    QVERIFY(ShowTab(CStatsDock::kConcordanceTab));
+    CConcordanceView* view = Dock()->Concordance();  // a new search: page order, as koten-tool's
+    const test::ToolRun cli = Tool("kwic --format tsv '明月'");
+    QCOMPARE(cli.status, 0);
+    const QStringList cliLines = QString::fromStdString(cli.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Two rows selected: the provenance, the columns and those two lines.
+    QTableView* table = view->Table();
+    table->clearSelection();
+    table->selectRow(1);
+    table->selectionModel()->select(view->Model()->index(3, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->CopySelection();
+    const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(copied, (QStringList{cliLines[0], cliLines[1], cliLines[2 + 1], cliLines[2 + 3]}));
+    // Saved: a byte-order mark, then what koten-tool prints, every row.
+    test::TempDir out;
+    const QString path = QString::fromStdString(out.File("kwic.tsv"));
+    QVERIFY(view->SaveTo(path, false));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF") + QByteArray::fromStdString(cli.out));
 }
 
 void StatsWindowTest::collocatesAreTheCommandLines_data() {

@@ -102,6 +102,11 @@ std::vector<KwicHit> HitsInContext(const std::string& page, int cellChoice, cons
     ParseCells(page, nodes);
     std::vector<FilterItem> runs;
     SplitAnnotations(nodes[cellChoice == 0 ? 1 : 2], runs);
+    return HitsInRuns(runs, passes, width);
+}
+
+std::vector<KwicHit> HitsInRuns(const std::vector<FilterItem>& runs, const std::vector<ComposedPass>& passes,
+                                int width) {
     PlainCell cell;
     std::int32_t segment = 0;
     for (std::size_t r = 0; r < runs.size(); ++r) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/corpus/composed_pass.h"
+#include "core/corpus/markup.h"
 #include "core/search/search_target.h"
 
 namespace koten {
@@ -38,6 +39,10 @@ struct KwicHit {
 // into hits. passes: what the composition recorded (composed_pass.h).
 std::vector<KwicHit> HitsInContext(const std::string& page, int cellChoice, const std::vector<ComposedPass>& passes,
                                    int width);
+// The same from the marked cell already split into its runs
+// (SplitAnnotations), for a caller that reads the cell for more than hits.
+std::vector<KwicHit> HitsInRuns(const std::vector<FilterItem>& runs, const std::vector<ComposedPass>& passes,
+                                int width);
 
 // Composes the document's result page and takes its hits; anchorsOut (when
 // given) receives the page's anchor count. Empty for a closed index or a

@@ -1,10 +1,12 @@
 #include "core/stats/collocates.h"
 
 #include <algorithm>
+#include <thread>
 #include <unordered_map>
 
 #include "core/corpus/compose.h"
 #include "core/corpus/filelist.h"
+#include "core/corpus/markup.h"
 #include "core/search/index.h"
 #include "core/search/kwic.h"
 #include "core/stats/association.h"
@@ -27,24 +29,31 @@ std::size_t CharCount(const std::string& utf8) {
 
 }  // namespace
 
-CollocateResult Collocates(CIndex& index, const std::vector<std::uint32_t>& docs, const std::u16string& query,
-                           SearchTarget target, bool foldVariants, const CNgramTable& table,
-                           const CollocateOptions& options) {
-    CollocateResult result;
-    result.rangeTokens = table.Tokens();
+namespace {
+
+// What the spans of some documents hold.
+struct SpanCounts {
+    std::uint64_t node = 0;
+    std::uint64_t spanTokens = 0;
+    std::unordered_map<NgramKey, std::uint64_t, KeyHash> pairs;
+};
+
+// Counts the spans of the hits on documents [first, last) (sorted, unique).
+void CountSpans(CIndex& index, const std::uint32_t* first, const std::uint32_t* last, const std::u16string& query,
+                SearchTarget target, bool foldVariants, const CNgramTable& table, const CollocateOptions& options,
+                SpanCounts& out) {
     const auto n = static_cast<std::size_t>(table.N());
     const auto left = static_cast<std::size_t>(std::max(0, options.left));
     const auto right = static_cast<std::size_t>(std::max(0, options.right));
-    std::unordered_map<NgramKey, std::uint64_t, KeyHash> pairs;
-    std::vector<std::uint32_t> sorted(docs);
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::string composed, name;
     std::vector<ComposedPass> passes;
+    std::vector<HTMLNode> nodes;
+    std::vector<FilterItem> runs;
     PageChars page;
     const StatsRange& range = table.Range();
     std::size_t span = 0;  // the range's span at or after the last document (docs are sorted)
-    for (const std::uint32_t doc : sorted) {
+    for (const std::uint32_t* it = first; it != last; ++it) {
+        const std::uint32_t doc = *it;
         while (span < range.spans.size() && range.spans[span].end <= doc) ++span;
         if (span == range.spans.size()) break;
         if (doc < range.spans[span].first) continue;
@@ -54,13 +63,18 @@ CollocateResult Collocates(CIndex& index, const std::vector<std::uint32_t>& docs
         if (!index.FileList().GetName(doc, name)) continue;
         passes.clear();
         if (index.MakeResultPage(doc, composed, query, target, foldVariants, &passes) == 0) continue;
+        // The marked cell is taken apart once for both.
         const std::int32_t pageNumber = CFileList::PageNumberOfName(name.data(), name.size());
-        const std::vector<KwicHit> hits = HitsInContext(composed, CellChoiceOfPage(pageNumber), passes, 0);
+        nodes.clear();
+        ParseCells(composed, nodes);
+        runs.clear();
+        SplitAnnotations(nodes[CellChoiceOfPage(pageNumber) == 0 ? 1 : 2], runs);
+        const std::vector<KwicHit> hits = HitsInRuns(runs, passes, 0);
         if (hits.empty()) continue;
-        ReadPageChars(composed, pageNumber, target, page);
+        ReadPageCharsOfRuns(runs, target, page);
         const std::size_t size = page.chars.size();
         for (const KwicHit& h : hits) {
-            ++result.node;
+            ++out.node;
             // The span rule of HitsInContext.
             const auto start = std::min(static_cast<std::size_t>(std::max(0, h.position)), size);
             const std::size_t end = std::min(start + CharCount(h.hit), size);
@@ -73,12 +87,27 @@ CollocateResult Collocates(CIndex& index, const std::vector<std::uint32_t>& docs
             for (const auto& [a, b] : {std::make_pair(from, start), std::make_pair(end, to)})
                 for (std::size_t i = a; i + n <= b; ++i) {
                     if (!page.IsNgram(i, n)) continue;
-                    ++pairs[KeyOf(page.chars.data() + i, n)];
-                    ++result.spanTokens;
+                    ++out.pairs[KeyOf(page.chars.data() + i, n)];
+                    ++out.spanTokens;
                 }
         }
     }
-    for (const auto& [key, count] : pairs) {
+}
+
+std::vector<std::uint32_t> SortedDocs(const std::vector<std::uint32_t>& docs) {
+    std::vector<std::uint32_t> sorted(docs);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    return sorted;
+}
+
+CollocateResult RowsOf(const SpanCounts& counts, const CNgramTable& table, const CollocateOptions& options) {
+    CollocateResult result;
+    result.rangeTokens = table.Tokens();
+    result.node = counts.node;
+    result.spanTokens = counts.spanTokens;
+    const auto n = static_cast<std::size_t>(table.N());
+    for (const auto& [key, count] : counts.pairs) {
         if (count < static_cast<std::uint64_t>(std::max(1, options.minFreq))) continue;
         const CNgramTable::Entry* e = table.Find(key);
         CollocateRow row;
@@ -95,6 +124,43 @@ CollocateResult Collocates(CIndex& index, const std::vector<std::uint32_t>& docs
     }
     SortCollocates(result.rows, CollocateSort::kFrequency);
     return result;
+}
+
+}  // namespace
+
+CollocateResult Collocates(CIndex& index, const std::vector<std::uint32_t>& docs, const std::u16string& query,
+                           SearchTarget target, bool foldVariants, const CNgramTable& table,
+                           const CollocateOptions& options) {
+    const std::vector<std::uint32_t> sorted = SortedDocs(docs);
+    SpanCounts counts;
+    CountSpans(index, sorted.data(), sorted.data() + sorted.size(), query, target, foldVariants, table, options,
+               counts);
+    return RowsOf(counts, table, options);
+}
+
+CollocateResult Collocates(const std::vector<CIndex*>& indexes, const std::vector<std::uint32_t>& docs,
+                           const std::u16string& query, SearchTarget target, bool foldVariants,
+                           const CNgramTable& table, const CollocateOptions& options) {
+    const std::vector<std::uint32_t> sorted = SortedDocs(docs);
+    const std::size_t parts = std::max<std::size_t>(1, std::min(indexes.size(), sorted.size()));
+    std::vector<SpanCounts> counts(parts);
+    std::vector<std::thread> workers;
+    // Contiguous runs of documents, one per index; the first runs here.
+    const auto bound = [&](std::size_t k) { return sorted.data() + sorted.size() * k / parts; };
+    for (std::size_t k = 1; k < parts; ++k)
+        workers.emplace_back([&, k] {
+            CountSpans(*indexes[k], bound(k), bound(k + 1), query, target, foldVariants, table, options, counts[k]);
+        });
+    if (!indexes.empty())
+        CountSpans(*indexes[0], bound(0), bound(1), query, target, foldVariants, table, options, counts[0]);
+    for (std::thread& w : workers) w.join();
+    // Sums: the same counts whatever the split.
+    for (std::size_t k = 1; k < parts; ++k) {
+        counts[0].node += counts[k].node;
+        counts[0].spanTokens += counts[k].spanTokens;
+        for (const auto& [key, count] : counts[k].pairs) counts[0].pairs[key] += count;
+    }
+    return RowsOf(counts[0], table, options);
 }
 
 void SortCollocates(std::vector<CollocateRow>& rows, CollocateSort by) {

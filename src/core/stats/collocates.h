@@ -56,6 +56,14 @@ CollocateResult Collocates(CIndex& index, const std::vector<std::uint32_t>& docs
                            SearchTarget target, bool foldVariants, const CNgramTable& table,
                            const CollocateOptions& options);
 
+// The same with the documents shared among several indexes, each opened on
+// the same data set and target and used by one thread of its own (an index
+// reads its files through one handle, so it is never shared): the counts
+// are sums, the result is the one-index result. No index: an empty result.
+CollocateResult Collocates(const std::vector<CIndex*>& indexes, const std::vector<std::uint32_t>& docs,
+                           const std::u16string& query, SearchTarget target, bool foldVariants,
+                           const CNgramTable& table, const CollocateOptions& options);
+
 // Highest first; ties by f(pair), then by text.
 void SortCollocates(std::vector<CollocateRow>& rows, CollocateSort by);
 

@@ -43,11 +43,15 @@ bool PageChars::IsNgram(std::size_t at, std::size_t n) const {
 }
 
 void ReadPageChars(const std::string& page, std::int32_t pageNumber, SearchTarget target, PageChars& out) {
-    out.Clear();
     std::vector<HTMLNode> nodes;
     ParseCells(page, nodes);
     std::vector<FilterItem> runs;
     SplitAnnotations(nodes[CellChoiceOfPage(pageNumber) == 0 ? 1 : 2], runs);
+    ReadPageCharsOfRuns(runs, target, out);
+}
+
+void ReadPageCharsOfRuns(const std::vector<FilterItem>& runs, SearchTarget target, PageChars& out) {
+    out.Clear();
     std::int32_t segment = 0;
     for (const FilterItem& run : runs) {
         const bool covered = TargetMarks(target, run.m_nKind == FilterItem::kAnnotation);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/corpus/markup.h"
 #include "core/search/search_target.h"
 
 namespace koten {
@@ -48,6 +49,8 @@ struct PageChars {
 // Takes apart a stored page (its text cell chosen by the page number);
 // pageNumber as CFileList::PageNumberOfName gives it.
 void ReadPageChars(const std::string& page, std::int32_t pageNumber, SearchTarget target, PageChars& out);
+// The same from the cell already split into its runs (SplitAnnotations).
+void ReadPageCharsOfRuns(const std::vector<FilterItem>& runs, SearchTarget target, PageChars& out);
 
 // Reads document doc from the store; false (out cleared) when it cannot.
 bool ReadPageChars(CFileList& files, std::uint32_t doc, SearchTarget target, std::string& buffer, PageChars& out);

@@ -327,12 +327,23 @@ TEST_P(StatsReference, CollocatesCountEveryNgramInTheSpans) {
                         // Folding composes the pages another way (no variant
                         // group holds these characters): the same counts.
                         const CollocateResult folded = Collocates(index, docs, query, target, true, table, options);
-                        EXPECT_EQ(folded.node, got.node);
-                        EXPECT_EQ(folded.spanTokens, got.spanTokens);
-                        ASSERT_EQ(folded.rows.size(), got.rows.size());
-                        for (std::size_t i = 0; i < got.rows.size(); ++i) {
-                            EXPECT_EQ(folded.rows[i].text, got.rows[i].text);
-                            EXPECT_EQ(folded.rows[i].pair, got.rows[i].pair);
+                        // The documents shared among three indexes, one
+                        // thread each: the same counts and measures.
+                        CIndex second, third;
+                        ASSERT_TRUE(second.Open(dir.path(), "Index", target));
+                        ASSERT_TRUE(third.Open(dir.path(), "Index", target));
+                        const CollocateResult shared =
+                            Collocates({&index, &second, &third}, docs, query, target, false, table, options);
+                        for (const CollocateResult* other : {&folded, &shared}) {
+                            EXPECT_EQ(other->node, got.node);
+                            EXPECT_EQ(other->spanTokens, got.spanTokens);
+                            ASSERT_EQ(other->rows.size(), got.rows.size());
+                            for (std::size_t i = 0; i < got.rows.size(); ++i) {
+                                EXPECT_EQ(other->rows[i].text, got.rows[i].text);
+                                EXPECT_EQ(other->rows[i].pair, got.rows[i].pair);
+                                EXPECT_EQ(other->rows[i].collocate, got.rows[i].collocate);
+                                EXPECT_DOUBLE_EQ(other->rows[i].g2, got.rows[i].g2);
+                            }
                         }
                     }
     }
