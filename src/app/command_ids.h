@@ -39,6 +39,7 @@ constexpr int ID_WORKS_LIST = 32830;          // the works (poems) of the volume
 constexpr int ID_CHAR_INFO = 32831;           // Ctrl+I: the card of the selection's first character
 constexpr int ID_SHELF = 32840;               // Ctrl+O: the books on the shelf, a search across them
 constexpr int ID_FIND_PARALLELS = 32832;      // Ctrl+Shift+P: parallels of the selection or the chosen volume
+constexpr int ID_PAGE_PARALLELS = 32833;      // parallels of the whole page on show (the status bar's count)
 constexpr int ID_STATS_VIEW = 32850;          // the statistics window (concordance, collocates, distribution), checkable
 
 // Commands whose numbers are the usual framework ones.

@@ -180,7 +180,7 @@ void CMainFrame::CreateMenus() {
     addMenu(tr("一覧(&L)"), {ID_PAGE_PREV, ID_PAGE_NEXT, 0, ID_VOLUME_PREV, ID_VOLUME_NEXT, 0, ID_GOTO_PAGE,
                             ID_WORKS_LIST, ID_READ_FROM_HERE, 0, ID_HIT_PREV, ID_HIT_NEXT, 0, ID_RESULT_PREV,
                             ID_RESULT_NEXT});
-    addMenu(tr("検索(&S)"), {ID_FIND_PARALLELS});
+    addMenu(tr("検索(&S)"), {ID_FIND_PARALLELS, ID_PAGE_PARALLELS});
     addMenu(tr("ヘルプ(&H)"), {ID_APP_ABOUT, ID_OPEN_HELP});
     // Reading commands in the edit menu, after its own items.
     AddToMenu(ID_SELECT_ALL, {0, ID_COPY_CITATION, 0, ID_FIND_IN_PAGE, ID_CHAR_INFO});
@@ -327,6 +327,9 @@ bool CMainFrame::OnUpdateCmdUI(CCmdUI& ui) {
     case ID_FIND_PARALLELS:
         ui.Enable(CanFindParallels());
         return true;
+    case ID_PAGE_PARALLELS:
+        ui.Enable(CanFindPageParallels());
+        return true;
     case ID_SHOW_ALL:
     case ID_OPEN_HELP:
     case ID_NEXT_PANE:
@@ -354,6 +357,7 @@ bool CMainFrame::OnCmdMsg(int id) {
     case ID_OPEN_HELP: OnOpenHelp(); return true;
     case ID_SAVE_RESULTS: OnSaveResults(); return true;
     case ID_FIND_PARALLELS: OnFindParallels(); return true;
+    case ID_PAGE_PARALLELS: OnPageParallels(); return true;
     case ID_EDIT_COPY: m_pBookView->Copy(); return true;
     case ID_SELECT_ALL: m_pBookView->SelectAll(); return true;
     // Reached only while the panel is the active view: the viewer handles

@@ -118,6 +118,10 @@ public:
     // either is there; the selection comes first.
     bool CanFindParallels() const;
     void OnFindParallels();
+    // The parallels of the whole page on show, in the tab 類似 (also a
+    // click on the status bar's 類似箇所 count).
+    bool CanFindPageParallels() const;
+    void OnPageParallels();
     // "対照表示" of a row of that tab (ParallelCompareDialog), with the
     // citation line of each side.
     void OnCompareParallel(int row);

@@ -50,6 +50,23 @@ bool ReadStoredPage(CIndex& index, std::uint32_t doc, std::string& stored, int& 
 
 void CMainFrame::CreateParallelActions() {
     AddAction(ID_FIND_PARALLELS, tr("類似箇所を探す(&P)"))->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    AddAction(ID_PAGE_PARALLELS, tr("この頁の類似箇所(&G)"));
+}
+
+bool CMainFrame::CanFindPageParallels() const {
+    return m_pLeftForm && m_pLeftForm->ParallelsTab() && m_pBookView && !m_pBookView->IsBlank() &&
+           PageOnShow().IsValid();
+}
+
+void CMainFrame::OnPageParallels() {
+    if (!CanFindPageParallels()) return;
+    CLeftForm* f = m_pLeftForm;
+    const PageLocation at = PageOnShow();
+    const std::int64_t doc = DocOfLocation(f->Contents(), at);
+    if (doc < 0) return;
+    ShowParallelsTab();
+    f->ParallelsTab()->FindParallels({{static_cast<std::uint32_t>(doc), 0, -1}},
+                                     tr("頁全体：%1").arg(CitationLine(f->Contents(), at)));
 }
 
 void CMainFrame::CreateParallelParts() {

@@ -101,6 +101,8 @@ void CMainFrame::CreateReadingParts() {
     bar->addWidget(m_pStatusPlace, 1);
     m_pStatusReuse = new QLabel(bar);
     m_pStatusReuse->setObjectName(QStringLiteral("statusReuse"));
+    m_pStatusReuse->setTextFormat(Qt::RichText);
+    connect(m_pStatusReuse, &QLabel::linkActivated, this, [this] { RouteCommand(ID_PAGE_PARALLELS); });
     bar->addPermanentWidget(m_pStatusReuse);
     bar->addPermanentWidget(m_pStatusHit);
     bar->addPermanentWidget(m_pStatusPage);
@@ -181,7 +183,8 @@ void CMainFrame::UpdateStatusBar() {
         const std::int64_t doc = DocOfLocation(m_pLeftForm->Contents(), PageOnShow());
         if (doc >= 0) parallels = m_pReuseCounts->Count(static_cast<std::uint32_t>(doc));
     }
-    m_pStatusReuse->setText(tr("類似箇所 %1").arg(parallels));
+    // A link: a click lists them (この頁の類似箇所).
+    m_pStatusReuse->setText(QStringLiteral("<a href=\"parallels\">%1</a>").arg(tr("類似箇所 %1").arg(parallels)));
     m_pStatusReuse->setToolTip(tr("この頁と本文を共有する箇所の数（koten-tool reuse --save で作った一覧による）"));
     m_pStatusReuse->setVisible(parallels > 0);
 }

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTabWidget>
 #include <QTreeWidget>
+#include <QAction>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 
 #include "app/app_messages.h"
 #include "app/book.h"
+#include "app/command_ids.h"
 #include "app/mainfrm.h"
 #include "app/reading_settings.h"
 #include "app/shelf_dlg.h"
@@ -27,6 +30,7 @@
 #include "core/contents/reuse_counts.h"
 #include "core/shelf/shelf.h"
 #include "panel/leftform.h"
+#include "panel/parallels_tab.h"
 
 using namespace koten;
 
@@ -191,7 +195,14 @@ void ShelfTest::statusBarCountsTheParallelsOfThePageOnShow() {
         QTRY_COMPARE(frame.PageOnShow().record, 4);
         QTRY_COMPARE(frame.StatusPlaceText(), QStringLiteral("甲 › 甲一 › 巻二"));
         QCOMPARE(label->isVisibleTo(&frame), pages == 9);
-        if (pages == 9) QCOMPARE(label->text(), QStringLiteral("類似箇所 4"));
+        if (pages == 9) {
+            QVERIFY2(label->text().contains(QStringLiteral(">類似箇所 4<")), qPrintable(label->text()));
+            // The count is a link to the page's parallels, listed in the tab 類似.
+            frame.UpdateCmdUI();
+            QVERIFY(frame.Action(ID_PAGE_PARALLELS)->isEnabled());
+            emit label->linkActivated(QStringLiteral("parallels"));
+            QCOMPARE(panel->Tabs()->currentWidget(), static_cast<QWidget*>(panel->ParallelsTab()));
+        }
         QVERIFY(panel->ReadFrom(3, 1, true));
         QTRY_COMPARE(frame.PageOnShow().record, 3);
         QTRY_VERIFY(!label->isVisibleTo(&frame));
