@@ -137,6 +137,7 @@ private:
         return QTest::qWaitFor([this] { return !Dock()->IsBusy(); }, 20000);
     }
     bool ShowTab(int tab) {
+        if (!Dock() && !m_pFrame->RouteCommand(ID_STATS_VIEW)) return false;  // a test run alone
         Dock()->Tabs()->setCurrentIndex(tab);
         return Settled();
     }
