@@ -23,6 +23,34 @@
         <source>全部で %1 頁で、%2 箇所でした。</source>
         <translation>%1 page(s), %2 hit(s) in all.</translation>
     </message>
+    <message>
+        <source>NEAR と BEFORE は二つのキーワードを結ぶだけです。続けて三つ以上は結べません。</source>
+        <translation>NEAR and BEFORE join two keywords only; three or more cannot be chained.</translation>
+    </message>
+    <message>
+        <source>除外（-）するキーワードは NEAR や BEFORE で結べません。</source>
+        <translation>An excluded keyword (-) cannot be joined with NEAR or BEFORE.</translation>
+    </message>
+    <message>
+        <source>NEAR や BEFORE で結ぶキーワードには「*」を使えません。</source>
+        <translation>Keywords joined with NEAR or BEFORE cannot use “*”.</translation>
+    </message>
+    <message>
+        <source>「-」の後に除外するキーワードがありません。</source>
+        <translation>“-” is not followed by a keyword to exclude.</translation>
+    </message>
+    <message>
+        <source>除外（-）するキーワードだけでは検索できません。探すキーワードを一つ以上入れて下さい。</source>
+        <translation>A search cannot consist of excluded keywords (-) only. Enter at least one keyword to look for.</translation>
+    </message>
+    <message>
+        <source>の前と後にはキーワードが要ります。</source>
+        <translation> needs a keyword before and after it.</translation>
+    </message>
+    <message>
+        <source>の後には「/」と0から300までの文字数を書いて下さい（例：NEAR/5）。</source>
+        <translation> must be followed by “/” and a number of characters from 0 to 300 (e.g. NEAR/5).</translation>
+    </message>
 </context>
 <context>
     <name>Koten</name>
@@ -114,6 +142,29 @@
     </message>
 </context>
 <context>
+    <name>koten::AlignedText</name>
+    <message>
+        <source>一致</source>
+        <translation>Same</translation>
+    </message>
+    <message>
+        <source>異なる字</source>
+        <translation>Different character</translation>
+    </message>
+    <message>
+        <source>類似箇所にのみある字</source>
+        <translation>Only in the parallel</translation>
+    </message>
+    <message>
+        <source>本文にのみある字</source>
+        <translation>Only in the passage</translation>
+    </message>
+    <message>
+        <source>異体字（同一視）</source>
+        <translation>Variant (counted equal)</translation>
+    </message>
+</context>
+<context>
     <name>koten::CAboutDlg</name>
     <message>
         <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&#x3000;版 %2&lt;br&gt;Qt %3&lt;/p&gt;</source>
@@ -149,6 +200,10 @@
     <message>
         <source>文字情報(&amp;I)</source>
         <translation>Character &amp;Info</translation>
+    </message>
+    <message>
+        <source>類似箇所を探す(&amp;P)</source>
+        <translation>Find &amp;Parallels</translation>
     </message>
 </context>
 <context>
@@ -320,6 +375,119 @@
     </message>
 </context>
 <context>
+    <name>koten::CCollocatesView</name>
+    <message>
+        <source>logDice</source>
+        <translation>logDice</translation>
+    </message>
+    <message>
+        <source>MI</source>
+        <translation>MI</translation>
+    </message>
+    <message>
+        <source>t 値</source>
+        <translation>t-score</translation>
+    </message>
+    <message>
+        <source>対数尤度比 (G²)</source>
+        <translation>Log-likelihood (G²)</translation>
+    </message>
+    <message>
+        <source>共起頻度</source>
+        <translation>In spans</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>字数</source>
+        <translation>Characters</translation>
+    </message>
+    <message>
+        <source>最小頻度</source>
+        <translation>Minimum frequency</translation>
+    </message>
+    <message>
+        <source>並べ順</source>
+        <translation>Sort by</translation>
+    </message>
+    <message>
+        <source>共起語</source>
+        <translation>Collocates</translation>
+    </message>
+    <message>
+        <source>全体頻度</source>
+        <translation>In range</translation>
+    </message>
+    <message>
+        <source>G²</source>
+        <translation>G²</translation>
+    </message>
+    <message>
+        <source>検索語 %1 回・範囲内 %2 個（左右の幅の中 %3 個）</source>
+        <translation>Search term %1 times; %2 in the range (%3 within the spans)</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CConcordanceModel</name>
+    <message>
+        <source>書</source>
+        <translation>Book</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>前文脈</source>
+        <translation>Before</translation>
+    </message>
+    <message>
+        <source>検索語</source>
+        <translation>Hit</translation>
+    </message>
+    <message>
+        <source>後文脈</source>
+        <translation>After</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CConcordanceView</name>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>保存…</source>
+        <translation>Save…</translation>
+    </message>
+    <message>
+        <source>%1 件の用例</source>
+        <translation>%1 lines</translation>
+    </message>
+    <message>
+        <source>用例を保存できませんでした：%1（%2）</source>
+        <translation>Could not save the concordance: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>用例を保存</source>
+        <translation>Save Concordance</translation>
+    </message>
+    <message>
+        <source>タブ区切り (*.tsv);;CSV (*.csv)</source>
+        <translation>Tab-separated (*.tsv);;CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
     <name>koten::CDefaultBookRunner</name>
     <message>
         <source>%1 が途中で止まりました。</source>
@@ -332,6 +500,81 @@
     <message>
         <source>%1 を起動できませんでした（%2）。</source>
         <translation>Could not start %1 (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CDistributionView</name>
+    <message>
+        <source>部ごと</source>
+        <translation>By part</translation>
+    </message>
+    <message>
+        <source>書ごと</source>
+        <translation>By book</translation>
+    </message>
+    <message>
+        <source>巻ごと</source>
+        <translation>By volume</translation>
+    </message>
+    <message>
+        <source>1万字あたり</source>
+        <translation>Per 10,000 characters</translation>
+    </message>
+    <message>
+        <source>グラフを画像で保存…</source>
+        <translation>Save Chart as Image…</translation>
+    </message>
+    <message>
+        <source>数値を保存…</source>
+        <translation>Save Numbers…</translation>
+    </message>
+    <message>
+        <source>範囲の最初の頁から最後の頁まで（クリックでその頁を開く）</source>
+        <translation>From the first page of the range to the last (click to open that page)</translation>
+    </message>
+    <message>
+        <source>画像で保存…</source>
+        <translation>Save as Image…</translation>
+    </message>
+    <message>
+        <source>件数</source>
+        <translation>Hits</translation>
+    </message>
+    <message>
+        <source>件／1万字</source>
+        <translation>Hits per 10,000 characters</translation>
+    </message>
+    <message>
+        <source>「%1」の分布（1万字あたり）</source>
+        <translation>Distribution of “%1” (per 10,000 characters)</translation>
+    </message>
+    <message>
+        <source>「%1」の分布（件数）</source>
+        <translation>Distribution of “%1” (hits)</translation>
+    </message>
+    <message>
+        <source>%1 頁に %2 件（範囲は %3 頁）</source>
+        <translation>%2 hits on %1 pages (the range has %3 pages)</translation>
+    </message>
+    <message>
+        <source>数値を保存</source>
+        <translation>Save Numbers</translation>
+    </message>
+    <message>
+        <source>タブ区切り (*.tsv)</source>
+        <translation>Tab-separated (*.tsv)</translation>
+    </message>
+    <message>
+        <source>画像を保存</source>
+        <translation>Save Image</translation>
+    </message>
+    <message>
+        <source>PNG 画像 (*.png);;SVG 画像 (*.svg)</source>
+        <translation>PNG image (*.png);;SVG image (*.svg)</translation>
+    </message>
+    <message>
+        <source>保存できませんでした：%1</source>
+        <translation>Could not save: %1</translation>
     </message>
 </context>
 <context>
@@ -444,6 +687,17 @@
     <message>
         <source>既定のブラウザが見つかりません。ヘルプはこのウィンドウでお読み下さい。</source>
         <translation>No default browser was found: read the guide in this window.</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CHitStrip</name>
+    <message>
+        <source>最初の頁</source>
+        <translation>First page</translation>
+    </message>
+    <message>
+        <source>最後の頁</source>
+        <translation>Last page</translation>
     </message>
 </context>
 <context>
@@ -587,6 +841,38 @@
     <message>
         <source>文脈を作っています…</source>
         <translation>Building the contexts…</translation>
+    </message>
+    <message>
+        <source>類似</source>
+        <translation>Parallels</translation>
+    </message>
+    <message>
+        <source>詳細検索</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>-甲：甲のある頁を除く&#x3000;甲 NEAR/5 乙：甲と乙が5字以内&#x3000;甲 BEFORE/5 乙：甲の後5字以内に乙</source>
+        <translation>-A: leave out pages holding A   A NEAR/5 B: A and B within 5 characters   A BEFORE/5 B: B within 5 characters after A</translation>
+    </message>
+    <message>
+        <source>結果内検索</source>
+        <translation>Search Within</translation>
+    </message>
+    <message>
+        <source>今の検索結果の頁だけをキーワードで検索します</source>
+        <translation>Searches the keywords in the pages of the current result only</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>一つ前の検索結果に戻ります</source>
+        <translation>Goes back to the previous result</translation>
+    </message>
+    <message>
+        <source>結果内検索の手順：前の段階をクリックするとそこに戻ります</source>
+        <translation>Steps of searching within: click an earlier step to go back to it</translation>
     </message>
 </context>
 <context>
@@ -772,6 +1058,85 @@
         <source>文字情報(&amp;I)...</source>
         <translation>Character &amp;Info...</translation>
     </message>
+    <message>
+        <source>書庫(&amp;B)...</source>
+        <translation>&amp;Bookshelf...</translation>
+    </message>
+    <message>
+        <source>検索(&amp;S)</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>類似箇所を探す(&amp;P)</source>
+        <translation>Find &amp;Parallels</translation>
+    </message>
+    <message>
+        <source>この頁の類似箇所(&amp;G)</source>
+        <translation>Parallels of This Pa&amp;ge</translation>
+    </message>
+    <message>
+        <source>頁全体：%1</source>
+        <translation>Whole page: %1</translation>
+    </message>
+    <message>
+        <source>選んだ文字を頁の本文に見つけられません。本文の漢字を選んで下さい。</source>
+        <translation>The selected characters cannot be found in the page&apos;s text. Select characters of the text.</translation>
+    </message>
+    <message>
+        <source>「%1」 %2</source>
+        <translation>“%1” %2</translation>
+    </message>
+    <message>
+        <source>頁の本文を選ぶか、目録で巻を選んでから実行して下さい。</source>
+        <translation>Select text on the page, or choose a volume in the contents, first.</translation>
+    </message>
+    <message>
+        <source>巻全体：%1</source>
+        <translation>Whole volume: %1</translation>
+    </message>
+    <message>
+        <source>類似箇所 %1</source>
+        <translation>Parallels %1</translation>
+    </message>
+    <message>
+        <source>この頁と本文を共有する箇所の数（koten-tool reuse --save で作った一覧による）</source>
+        <translation>Places sharing text with this page (from the list made by koten-tool reuse --save)</translation>
+    </message>
+    <message>
+        <source>統計（用例・共起語・分布）(&amp;A)</source>
+        <translation>St&amp;atistics (Concordance, Collocates, Distribution)</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CNgramsView</name>
+    <message>
+        <source>字数</source>
+        <translation>Characters</translation>
+    </message>
+    <message>
+        <source>上位</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>N グラム</source>
+        <translation>N-grams</translation>
+    </message>
+    <message>
+        <source>頻度</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>頁数</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>偏り (DP)</source>
+        <translation>Dispersion (DP)</translation>
+    </message>
+    <message>
+        <source>範囲：%1</source>
+        <translation>Range: %1</translation>
+    </message>
 </context>
 <context>
     <name>koten::CNoBookPage</name>
@@ -826,6 +1191,165 @@
     <message>
         <source>検索の補助ファイルを書いています…</source>
         <translation>Writing the search accelerator…</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CParallelCompareDlg</name>
+    <message>
+        <source>対照表示</source>
+        <translation>Side by Side</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>書き出し(&amp;E)…</source>
+        <translation>&amp;Export…</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>本文</source>
+        <translation>Passage</translation>
+    </message>
+    <message>
+        <source>類似箇所</source>
+        <translation>Parallel</translation>
+    </message>
+    <message>
+        <source>共有 %1 字、違い %2 字、類似度 %3</source>
+        <translation>%1 characters shared, %2 different, similarity %3</translation>
+    </message>
+    <message>
+        <source>共有字数</source>
+        <translation>Shared</translation>
+    </message>
+    <message>
+        <source>類似度</source>
+        <translation>Similarity</translation>
+    </message>
+    <message>
+        <source>[甲/乙] %1&#x3000;[+乙] %2&#x3000;[-甲] %3&#x3000;{甲=乙} %4</source>
+        <translation>[A/B] %1   [+B] %2   [-A] %3   {A=B} %4</translation>
+    </message>
+    <message>
+        <source>対照表示を書き出す</source>
+        <translation>Export the Comparison</translation>
+    </message>
+    <message>
+        <source>HTML (*.html);;タブ区切り (*.tsv);;テキスト (*.txt)</source>
+        <translation>HTML (*.html);;Tab-separated (*.tsv);;Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>書き出せませんでした：%1</source>
+        <translation>Could not export: %1</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CParallelsTab</name>
+    <message>
+        <source>頁の本文を選ぶか目録で巻を選んで「類似箇所を探す」（Ctrl+Shift+P）を実行して下さい。</source>
+        <translation>Select text on a page or choose a volume in the contents, then run Find Parallels (Ctrl+Shift+P).</translation>
+    </message>
+    <message>
+        <source>最小字数</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>類似箇所が本文と共有する字の数の下限</source>
+        <translation>The fewest characters a parallel shares with the passage</translation>
+    </message>
+    <message>
+        <source>異体字を同一視</source>
+        <translation>Variants as one</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>書名</source>
+        <translation>Book</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>字数</source>
+        <translation>Characters</translation>
+    </message>
+    <message>
+        <source>類似度</source>
+        <translation>Similarity</translation>
+    </message>
+    <message>
+        <source>文脈</source>
+        <translation>Context</translation>
+    </message>
+    <message>
+        <source>対照表示…</source>
+        <translation>Side by Side…</translation>
+    </message>
+    <message>
+        <source>本文と選んだ類似箇所を並べて、違いを色分けして示します</source>
+        <translation>Shows the passage and the chosen parallel side by side, the differences in colours</translation>
+    </message>
+    <message>
+        <source>頁を表示</source>
+        <translation>Show Page</translation>
+    </message>
+    <message>
+        <source>中止しました。</source>
+        <translation>Stopped.</translation>
+    </message>
+    <message>
+        <source>索引を開けないので、類似箇所を探せません。</source>
+        <translation>The index cannot be opened, so parallels cannot be searched.</translation>
+    </message>
+    <message>
+        <source>探しています…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>選んだ範囲には照らし合わせる字（漢字・かな）がありません。</source>
+        <translation>The selection holds no character to match (kanji or kana).</translation>
+    </message>
+    <message>
+        <source>選んだ範囲を頁の本文に見つけられません。</source>
+        <translation>The selection cannot be found in the page&apos;s text.</translation>
+    </message>
+    <message>
+        <source>%1【%2】%3</source>
+        <comment>the parallel between its context</comment>
+        <translation>%1【%2】%3</translation>
+    </message>
+    <message>
+        <source>本文：%1 第%2頁</source>
+        <translation>Passage: %1 page %2</translation>
+    </message>
+    <message>
+        <source>類似箇所は見つかりませんでした（最小字数 %1）。</source>
+        <translation>No parallels found (minimum %1 characters).</translation>
+    </message>
+    <message>
+        <source>類似箇所 %1 件</source>
+        <translation>%1 parallels</translation>
+    </message>
+    <message>
+        <source>本文</source>
+        <translation>Passage</translation>
+    </message>
+    <message>
+        <source>類似</source>
+        <translation>Parallels</translation>
     </message>
 </context>
 <context>
@@ -887,6 +1411,109 @@
     </message>
 </context>
 <context>
+    <name>koten::CShelfDlg</name>
+    <message>
+        <source>書庫</source>
+        <translation>Bookshelf</translation>
+    </message>
+    <message>
+        <source>書庫の本（開く本を選んでください）:</source>
+        <translation>Books on the shelf (choose one to open):</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>頁数</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>容量</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>出典</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>既定の本</source>
+        <translation>Default book</translation>
+    </message>
+    <message>
+        <source>（表示中）</source>
+        <translation> (open)</translation>
+    </message>
+    <message>
+        <source>すべての本で検索</source>
+        <translation>Search All Books</translation>
+    </message>
+    <message>
+        <source>キーワード（空白で区切る）</source>
+        <translation>Keywords (separated by spaces)</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>いずれかを含む (OR)</source>
+        <translation>Any of them (OR)</translation>
+    </message>
+    <message>
+        <source>異体字も検索</source>
+        <translation>Variants too</translation>
+    </message>
+    <message>
+        <source>本</source>
+        <translation>Book</translation>
+    </message>
+    <message>
+        <source>部</source>
+        <translation>Part</translation>
+    </message>
+    <message>
+        <source>書</source>
+        <translation>Book</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>ヒット数</source>
+        <translation>Hits</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>すべての本を検索しています…</source>
+        <translation>Searching every book…</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>%1冊中%2冊に %3頁、ヒット数 %4</source>
+        <translation>%3 pages in %2 of %1 books, %4 hits</translation>
+    </message>
+    <message>
+        <source>開けない本: %1</source>
+        <translation>Book that cannot be opened: %1</translation>
+    </message>
+</context>
+<context>
     <name>koten::CStartPage</name>
     <message>
         <source>前回の続きから読む：%1</source>
@@ -931,6 +1558,45 @@
     <message>
         <source>Ctrl+G で書名・巻・頁、または作品の題を指定して移動します（例：唐詩三百首 五言絕句 3、李白 靜夜思）。「一覧」の「この巻の作品一覧」で巻の作品を選べます。</source>
         <translation>Ctrl+G goes to a book, volume and page, or to a work by its title (e.g. 唐詩三百首 五言絕句 3, 李白 靜夜思). List → Works in This Volume lists the volume’s works to choose from.</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CStatsDock</name>
+    <message>
+        <source>統計</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>用例</source>
+        <translation>Concordance</translation>
+    </message>
+    <message>
+        <source>共起語</source>
+        <translation>Collocates</translation>
+    </message>
+    <message>
+        <source>分布</source>
+        <translation>Distribution</translation>
+    </message>
+    <message>
+        <source>N グラム</source>
+        <translation>N-grams</translation>
+    </message>
+    <message>
+        <source>検索すると、その用例・共起語・分布をここに示します。</source>
+        <translation>After a search, its concordance, collocates and distribution are shown here.</translation>
+    </message>
+    <message>
+        <source>「%1」の N グラムを数えています…</source>
+        <translation>Counting the n-grams of “%1”…</translation>
+    </message>
+    <message>
+        <source>「%1」の統計を計算しています…</source>
+        <translation>Computing the statistics of “%1”…</translation>
+    </message>
+    <message>
+        <source>検索「%1」（%2 頁・%3 件）</source>
+        <translation>Search “%1” (%2 pages, %3 hits)</translation>
     </message>
 </context>
 <context>

@@ -23,6 +23,34 @@
         <source>全部で %1 頁で、%2 箇所でした。</source>
         <translation>共 %1 页，%2 处。</translation>
     </message>
+    <message>
+        <source>NEAR と BEFORE は二つのキーワードを結ぶだけです。続けて三つ以上は結べません。</source>
+        <translation>NEAR 与 BEFORE 只能连接两个关键词，不能连续连接三个以上。</translation>
+    </message>
+    <message>
+        <source>除外（-）するキーワードは NEAR や BEFORE で結べません。</source>
+        <translation>排除（-）的关键词不能用 NEAR 或 BEFORE 连接。</translation>
+    </message>
+    <message>
+        <source>NEAR や BEFORE で結ぶキーワードには「*」を使えません。</source>
+        <translation>以 NEAR 或 BEFORE 连接的关键词不能使用“*”。</translation>
+    </message>
+    <message>
+        <source>「-」の後に除外するキーワードがありません。</source>
+        <translation>“-”之后没有要排除的关键词。</translation>
+    </message>
+    <message>
+        <source>除外（-）するキーワードだけでは検索できません。探すキーワードを一つ以上入れて下さい。</source>
+        <translation>仅有排除（-）的关键词无法检索。请输入至少一个要找的关键词。</translation>
+    </message>
+    <message>
+        <source>の前と後にはキーワードが要ります。</source>
+        <translation> 的前后都需要关键词。</translation>
+    </message>
+    <message>
+        <source>の後には「/」と0から300までの文字数を書いて下さい（例：NEAR/5）。</source>
+        <translation> 之后请写“/”与 0 至 300 的字数（例：NEAR/5）。</translation>
+    </message>
 </context>
 <context>
     <name>Koten</name>
@@ -114,6 +142,29 @@
     </message>
 </context>
 <context>
+    <name>koten::AlignedText</name>
+    <message>
+        <source>一致</source>
+        <translation>一致</translation>
+    </message>
+    <message>
+        <source>異なる字</source>
+        <translation>不同的字</translation>
+    </message>
+    <message>
+        <source>類似箇所にのみある字</source>
+        <translation>仅见于类似处的字</translation>
+    </message>
+    <message>
+        <source>本文にのみある字</source>
+        <translation>仅见于本文的字</translation>
+    </message>
+    <message>
+        <source>異体字（同一視）</source>
+        <translation>异体字（视为相同）</translation>
+    </message>
+</context>
+<context>
     <name>koten::CAboutDlg</name>
     <message>
         <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&#x3000;版 %2&lt;br&gt;Qt %3&lt;/p&gt;</source>
@@ -149,6 +200,10 @@
     <message>
         <source>文字情報(&amp;I)</source>
         <translation>字符信息(&amp;I)</translation>
+    </message>
+    <message>
+        <source>類似箇所を探す(&amp;P)</source>
+        <translation>寻找类似处(&amp;P)</translation>
     </message>
 </context>
 <context>
@@ -320,6 +375,119 @@
     </message>
 </context>
 <context>
+    <name>koten::CCollocatesView</name>
+    <message>
+        <source>logDice</source>
+        <translation>logDice</translation>
+    </message>
+    <message>
+        <source>MI</source>
+        <translation>MI</translation>
+    </message>
+    <message>
+        <source>t 値</source>
+        <translation>t 值</translation>
+    </message>
+    <message>
+        <source>対数尤度比 (G²)</source>
+        <translation>对数似然比 (G²)</translation>
+    </message>
+    <message>
+        <source>共起頻度</source>
+        <translation>共现频次</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>字数</source>
+        <translation>字数</translation>
+    </message>
+    <message>
+        <source>最小頻度</source>
+        <translation>最小频次</translation>
+    </message>
+    <message>
+        <source>並べ順</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>共起語</source>
+        <translation>共现词</translation>
+    </message>
+    <message>
+        <source>全体頻度</source>
+        <translation>整体频次</translation>
+    </message>
+    <message>
+        <source>G²</source>
+        <translation>G²</translation>
+    </message>
+    <message>
+        <source>検索語 %1 回・範囲内 %2 個（左右の幅の中 %3 個）</source>
+        <translation>检索词 %1 次・范围内 %2 个（左右范围内 %3 个）</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CConcordanceModel</name>
+    <message>
+        <source>書</source>
+        <translation>书</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>卷</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>页</translation>
+    </message>
+    <message>
+        <source>前文脈</source>
+        <translation>前文</translation>
+    </message>
+    <message>
+        <source>検索語</source>
+        <translation>检索词</translation>
+    </message>
+    <message>
+        <source>後文脈</source>
+        <translation>后文</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CConcordanceView</name>
+    <message>
+        <source>コピー</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>保存…</source>
+        <translation>保存…</translation>
+    </message>
+    <message>
+        <source>%1 件の用例</source>
+        <translation>%1 条用例</translation>
+    </message>
+    <message>
+        <source>用例を保存できませんでした：%1（%2）</source>
+        <translation>无法保存用例：%1（%2）</translation>
+    </message>
+    <message>
+        <source>用例を保存</source>
+        <translation>保存用例</translation>
+    </message>
+    <message>
+        <source>タブ区切り (*.tsv);;CSV (*.csv)</source>
+        <translation>制表符分隔 (*.tsv);;CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
     <name>koten::CDefaultBookRunner</name>
     <message>
         <source>%1 が途中で止まりました。</source>
@@ -332,6 +500,81 @@
     <message>
         <source>%1 を起動できませんでした（%2）。</source>
         <translation>无法启动 %1（%2）。</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CDistributionView</name>
+    <message>
+        <source>部ごと</source>
+        <translation>按部</translation>
+    </message>
+    <message>
+        <source>書ごと</source>
+        <translation>按书</translation>
+    </message>
+    <message>
+        <source>巻ごと</source>
+        <translation>按卷</translation>
+    </message>
+    <message>
+        <source>1万字あたり</source>
+        <translation>每万字</translation>
+    </message>
+    <message>
+        <source>グラフを画像で保存…</source>
+        <translation>将图表存为图片…</translation>
+    </message>
+    <message>
+        <source>数値を保存…</source>
+        <translation>保存数值…</translation>
+    </message>
+    <message>
+        <source>範囲の最初の頁から最後の頁まで（クリックでその頁を開く）</source>
+        <translation>从范围的第一页到最后一页（点击打开该页）</translation>
+    </message>
+    <message>
+        <source>画像で保存…</source>
+        <translation>存为图片…</translation>
+    </message>
+    <message>
+        <source>件数</source>
+        <translation>件数</translation>
+    </message>
+    <message>
+        <source>件／1万字</source>
+        <translation>件／万字</translation>
+    </message>
+    <message>
+        <source>「%1」の分布（1万字あたり）</source>
+        <translation>“%1”的分布（每万字）</translation>
+    </message>
+    <message>
+        <source>「%1」の分布（件数）</source>
+        <translation>“%1”的分布（件数）</translation>
+    </message>
+    <message>
+        <source>%1 頁に %2 件（範囲は %3 頁）</source>
+        <translation>%1 页中 %2 件（范围共 %3 页）</translation>
+    </message>
+    <message>
+        <source>数値を保存</source>
+        <translation>保存数值</translation>
+    </message>
+    <message>
+        <source>タブ区切り (*.tsv)</source>
+        <translation>制表符分隔 (*.tsv)</translation>
+    </message>
+    <message>
+        <source>画像を保存</source>
+        <translation>保存图片</translation>
+    </message>
+    <message>
+        <source>PNG 画像 (*.png);;SVG 画像 (*.svg)</source>
+        <translation>PNG 图片 (*.png);;SVG 图片 (*.svg)</translation>
+    </message>
+    <message>
+        <source>保存できませんでした：%1</source>
+        <translation>无法保存：%1</translation>
     </message>
 </context>
 <context>
@@ -443,6 +686,17 @@
     <message>
         <source>既定のブラウザが見つかりません。ヘルプはこのウィンドウでお読み下さい。</source>
         <translation>找不到默认浏览器。请在此窗口中阅读帮助。</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CHitStrip</name>
+    <message>
+        <source>最初の頁</source>
+        <translation>第一页</translation>
+    </message>
+    <message>
+        <source>最後の頁</source>
+        <translation>最后一页</translation>
     </message>
 </context>
 <context>
@@ -586,6 +840,38 @@
     <message>
         <source>文脈を作っています…</source>
         <translation>正在生成上下文…</translation>
+    </message>
+    <message>
+        <source>類似</source>
+        <translation>类似</translation>
+    </message>
+    <message>
+        <source>詳細検索</source>
+        <translation>高级检索</translation>
+    </message>
+    <message>
+        <source>-甲：甲のある頁を除く&#x3000;甲 NEAR/5 乙：甲と乙が5字以内&#x3000;甲 BEFORE/5 乙：甲の後5字以内に乙</source>
+        <translation>-甲：排除含甲的页　甲 NEAR/5 乙：甲与乙相距5字以内　甲 BEFORE/5 乙：甲之后5字以内有乙</translation>
+    </message>
+    <message>
+        <source>結果内検索</source>
+        <translation>结果内检索</translation>
+    </message>
+    <message>
+        <source>今の検索結果の頁だけをキーワードで検索します</source>
+        <translation>仅在当前检索结果的页中以关键词检索</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>一つ前の検索結果に戻ります</source>
+        <translation>返回上一个检索结果</translation>
+    </message>
+    <message>
+        <source>結果内検索の手順：前の段階をクリックするとそこに戻ります</source>
+        <translation>结果内检索的步骤：点击先前的步骤即可返回</translation>
     </message>
 </context>
 <context>
@@ -771,6 +1057,85 @@
         <source>文字情報(&amp;I)...</source>
         <translation>字符信息(&amp;I)...</translation>
     </message>
+    <message>
+        <source>書庫(&amp;B)...</source>
+        <translation>书库(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>検索(&amp;S)</source>
+        <translation>检索(&amp;S)</translation>
+    </message>
+    <message>
+        <source>類似箇所を探す(&amp;P)</source>
+        <translation>寻找类似处(&amp;P)</translation>
+    </message>
+    <message>
+        <source>この頁の類似箇所(&amp;G)</source>
+        <translation>本页的类似处(&amp;G)</translation>
+    </message>
+    <message>
+        <source>頁全体：%1</source>
+        <translation>整页：%1</translation>
+    </message>
+    <message>
+        <source>選んだ文字を頁の本文に見つけられません。本文の漢字を選んで下さい。</source>
+        <translation>在页面本文中找不到所选的字。请选择本文的汉字。</translation>
+    </message>
+    <message>
+        <source>「%1」 %2</source>
+        <translation>“%1” %2</translation>
+    </message>
+    <message>
+        <source>頁の本文を選ぶか、目録で巻を選んでから実行して下さい。</source>
+        <translation>请先选择页面本文，或在目录中选择一卷。</translation>
+    </message>
+    <message>
+        <source>巻全体：%1</source>
+        <translation>整卷：%1</translation>
+    </message>
+    <message>
+        <source>類似箇所 %1</source>
+        <translation>类似处 %1</translation>
+    </message>
+    <message>
+        <source>この頁と本文を共有する箇所の数（koten-tool reuse --save で作った一覧による）</source>
+        <translation>与本页共有本文的处所数（依 koten-tool reuse --save 所作的清单）</translation>
+    </message>
+    <message>
+        <source>統計（用例・共起語・分布）(&amp;A)</source>
+        <translation>统计（用例・共现词・分布）(&amp;A)</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CNgramsView</name>
+    <message>
+        <source>字数</source>
+        <translation>字数</translation>
+    </message>
+    <message>
+        <source>上位</source>
+        <translation>前</translation>
+    </message>
+    <message>
+        <source>N グラム</source>
+        <translation>N 元组</translation>
+    </message>
+    <message>
+        <source>頻度</source>
+        <translation>频次</translation>
+    </message>
+    <message>
+        <source>頁数</source>
+        <translation>页数</translation>
+    </message>
+    <message>
+        <source>偏り (DP)</source>
+        <translation>偏差 (DP)</translation>
+    </message>
+    <message>
+        <source>範囲：%1</source>
+        <translation>范围：%1</translation>
+    </message>
 </context>
 <context>
     <name>koten::CNoBookPage</name>
@@ -825,6 +1190,165 @@
     <message>
         <source>検索の補助ファイルを書いています…</source>
         <translation>正在写入搜索辅助文件…</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CParallelCompareDlg</name>
+    <message>
+        <source>対照表示</source>
+        <translation>对照显示</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message>
+        <source>書き出し(&amp;E)…</source>
+        <translation>导出(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>本文</source>
+        <translation>本文</translation>
+    </message>
+    <message>
+        <source>類似箇所</source>
+        <translation>类似处</translation>
+    </message>
+    <message>
+        <source>共有 %1 字、違い %2 字、類似度 %3</source>
+        <translation>共有 %1 字、相异 %2 字、相似度 %3</translation>
+    </message>
+    <message>
+        <source>共有字数</source>
+        <translation>共有字数</translation>
+    </message>
+    <message>
+        <source>類似度</source>
+        <translation>相似度</translation>
+    </message>
+    <message>
+        <source>[甲/乙] %1&#x3000;[+乙] %2&#x3000;[-甲] %3&#x3000;{甲=乙} %4</source>
+        <translation>[甲/乙] %1　[+乙] %2　[-甲] %3　{甲=乙} %4</translation>
+    </message>
+    <message>
+        <source>対照表示を書き出す</source>
+        <translation>导出对照</translation>
+    </message>
+    <message>
+        <source>HTML (*.html);;タブ区切り (*.tsv);;テキスト (*.txt)</source>
+        <translation>HTML (*.html);;制表符分隔 (*.tsv);;文本 (*.txt)</translation>
+    </message>
+    <message>
+        <source>書き出せませんでした：%1</source>
+        <translation>无法导出：%1</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CParallelsTab</name>
+    <message>
+        <source>頁の本文を選ぶか目録で巻を選んで「類似箇所を探す」（Ctrl+Shift+P）を実行して下さい。</source>
+        <translation>请选择页面本文或在目录中选择一卷，然后执行“寻找类似处”（Ctrl+Shift+P）。</translation>
+    </message>
+    <message>
+        <source>最小字数</source>
+        <translation>最少字数</translation>
+    </message>
+    <message>
+        <source>類似箇所が本文と共有する字の数の下限</source>
+        <translation>类似处与本文共有字数的下限</translation>
+    </message>
+    <message>
+        <source>異体字を同一視</source>
+        <translation>异体字视为相同</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>書名</source>
+        <translation>书名</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>卷</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>页</translation>
+    </message>
+    <message>
+        <source>字数</source>
+        <translation>字数</translation>
+    </message>
+    <message>
+        <source>類似度</source>
+        <translation>相似度</translation>
+    </message>
+    <message>
+        <source>文脈</source>
+        <translation>上下文</translation>
+    </message>
+    <message>
+        <source>対照表示…</source>
+        <translation>对照显示…</translation>
+    </message>
+    <message>
+        <source>本文と選んだ類似箇所を並べて、違いを色分けして示します</source>
+        <translation>将本文与所选类似处并列，以颜色区分差异</translation>
+    </message>
+    <message>
+        <source>頁を表示</source>
+        <translation>显示页面</translation>
+    </message>
+    <message>
+        <source>中止しました。</source>
+        <translation>已中止。</translation>
+    </message>
+    <message>
+        <source>索引を開けないので、類似箇所を探せません。</source>
+        <translation>无法打开索引，因此无法寻找类似处。</translation>
+    </message>
+    <message>
+        <source>探しています…</source>
+        <translation>寻找中…</translation>
+    </message>
+    <message>
+        <source>選んだ範囲には照らし合わせる字（漢字・かな）がありません。</source>
+        <translation>所选范围内没有可比对的字（汉字・假名）。</translation>
+    </message>
+    <message>
+        <source>選んだ範囲を頁の本文に見つけられません。</source>
+        <translation>在页面本文中找不到所选范围。</translation>
+    </message>
+    <message>
+        <source>%1【%2】%3</source>
+        <comment>the parallel between its context</comment>
+        <translation>%1【%2】%3</translation>
+    </message>
+    <message>
+        <source>本文：%1 第%2頁</source>
+        <translation>本文：%1 第%2页</translation>
+    </message>
+    <message>
+        <source>類似箇所は見つかりませんでした（最小字数 %1）。</source>
+        <translation>没有找到类似处（最少字数 %1）。</translation>
+    </message>
+    <message>
+        <source>類似箇所 %1 件</source>
+        <translation>类似处 %1 件</translation>
+    </message>
+    <message>
+        <source>本文</source>
+        <translation>本文</translation>
+    </message>
+    <message>
+        <source>類似</source>
+        <translation>类似</translation>
     </message>
 </context>
 <context>
@@ -886,6 +1410,109 @@
     </message>
 </context>
 <context>
+    <name>koten::CShelfDlg</name>
+    <message>
+        <source>書庫</source>
+        <translation>书库</translation>
+    </message>
+    <message>
+        <source>書庫の本（開く本を選んでください）:</source>
+        <translation>书库中的书（请选择要打开的书）：</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>頁数</source>
+        <translation>页数</translation>
+    </message>
+    <message>
+        <source>容量</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>出典</source>
+        <translation>出处</translation>
+    </message>
+    <message>
+        <source>既定の本</source>
+        <translation>默认的书</translation>
+    </message>
+    <message>
+        <source>（表示中）</source>
+        <translation>（显示中）</translation>
+    </message>
+    <message>
+        <source>すべての本で検索</source>
+        <translation>在所有书中检索</translation>
+    </message>
+    <message>
+        <source>キーワード（空白で区切る）</source>
+        <translation>关键词（以空格分隔）</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>检索</translation>
+    </message>
+    <message>
+        <source>いずれかを含む (OR)</source>
+        <translation>含任一 (OR)</translation>
+    </message>
+    <message>
+        <source>異体字も検索</source>
+        <translation>也检索异体字</translation>
+    </message>
+    <message>
+        <source>本</source>
+        <translation>书</translation>
+    </message>
+    <message>
+        <source>部</source>
+        <translation>部</translation>
+    </message>
+    <message>
+        <source>書</source>
+        <translation>书</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>卷</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>页</translation>
+    </message>
+    <message>
+        <source>ヒット数</source>
+        <translation>命中数</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>すべての本を検索しています…</source>
+        <translation>正在检索所有书…</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>%1冊中%2冊に %3頁、ヒット数 %4</source>
+        <translation>%1 册中 %2 册有 %3 页，命中数 %4</translation>
+    </message>
+    <message>
+        <source>開けない本: %1</source>
+        <translation>无法打开的书：%1</translation>
+    </message>
+</context>
+<context>
     <name>koten::CStartPage</name>
     <message>
         <source>前回の続きから読む：%1</source>
@@ -930,6 +1557,45 @@
     <message>
         <source>Ctrl+G で書名・巻・頁、または作品の題を指定して移動します（例：唐詩三百首 五言絕句 3、李白 靜夜思）。「一覧」の「この巻の作品一覧」で巻の作品を選べます。</source>
         <translation>Ctrl+G 按书名、卷、页或作品题目跳转（例：唐詩三百首 五言絕句 3、李白 靜夜思）。“一览”菜单的“本卷作品一览”可从本卷作品中选择。</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CStatsDock</name>
+    <message>
+        <source>統計</source>
+        <translation>统计</translation>
+    </message>
+    <message>
+        <source>用例</source>
+        <translation>用例</translation>
+    </message>
+    <message>
+        <source>共起語</source>
+        <translation>共现词</translation>
+    </message>
+    <message>
+        <source>分布</source>
+        <translation>分布</translation>
+    </message>
+    <message>
+        <source>N グラム</source>
+        <translation>N 元组</translation>
+    </message>
+    <message>
+        <source>検索すると、その用例・共起語・分布をここに示します。</source>
+        <translation>检索后，会在此显示其用例、共现词与分布。</translation>
+    </message>
+    <message>
+        <source>「%1」の N グラムを数えています…</source>
+        <translation>正在统计“%1”的 N 元组…</translation>
+    </message>
+    <message>
+        <source>「%1」の統計を計算しています…</source>
+        <translation>正在计算“%1”的统计…</translation>
+    </message>
+    <message>
+        <source>検索「%1」（%2 頁・%3 件）</source>
+        <translation>检索“%1”（%2 页・%3 件）</translation>
     </message>
 </context>
 <context>

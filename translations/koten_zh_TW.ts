@@ -23,6 +23,34 @@
         <source>全部で %1 頁で、%2 箇所でした。</source>
         <translation>共 %1 頁，%2 處。</translation>
     </message>
+    <message>
+        <source>NEAR と BEFORE は二つのキーワードを結ぶだけです。続けて三つ以上は結べません。</source>
+        <translation>NEAR 與 BEFORE 只能連結兩個關鍵詞，不能連續連結三個以上。</translation>
+    </message>
+    <message>
+        <source>除外（-）するキーワードは NEAR や BEFORE で結べません。</source>
+        <translation>排除（-）的關鍵詞不能用 NEAR 或 BEFORE 連結。</translation>
+    </message>
+    <message>
+        <source>NEAR や BEFORE で結ぶキーワードには「*」を使えません。</source>
+        <translation>以 NEAR 或 BEFORE 連結的關鍵詞不能使用「*」。</translation>
+    </message>
+    <message>
+        <source>「-」の後に除外するキーワードがありません。</source>
+        <translation>「-」之後沒有要排除的關鍵詞。</translation>
+    </message>
+    <message>
+        <source>除外（-）するキーワードだけでは検索できません。探すキーワードを一つ以上入れて下さい。</source>
+        <translation>僅有排除（-）的關鍵詞無法檢索。請輸入至少一個要找的關鍵詞。</translation>
+    </message>
+    <message>
+        <source>の前と後にはキーワードが要ります。</source>
+        <translation> 的前後都需要關鍵詞。</translation>
+    </message>
+    <message>
+        <source>の後には「/」と0から300までの文字数を書いて下さい（例：NEAR/5）。</source>
+        <translation> 之後請寫「/」與 0 至 300 的字數（例：NEAR/5）。</translation>
+    </message>
 </context>
 <context>
     <name>Koten</name>
@@ -114,6 +142,29 @@
     </message>
 </context>
 <context>
+    <name>koten::AlignedText</name>
+    <message>
+        <source>一致</source>
+        <translation>一致</translation>
+    </message>
+    <message>
+        <source>異なる字</source>
+        <translation>不同的字</translation>
+    </message>
+    <message>
+        <source>類似箇所にのみある字</source>
+        <translation>僅見於類似處的字</translation>
+    </message>
+    <message>
+        <source>本文にのみある字</source>
+        <translation>僅見於本文的字</translation>
+    </message>
+    <message>
+        <source>異体字（同一視）</source>
+        <translation>異體字（視為相同）</translation>
+    </message>
+</context>
+<context>
     <name>koten::CAboutDlg</name>
     <message>
         <source>&lt;p&gt;&lt;b&gt;%1&lt;/b&gt;&#x3000;版 %2&lt;br&gt;Qt %3&lt;/p&gt;</source>
@@ -149,6 +200,10 @@
     <message>
         <source>文字情報(&amp;I)</source>
         <translation>字元資訊(&amp;I)</translation>
+    </message>
+    <message>
+        <source>類似箇所を探す(&amp;P)</source>
+        <translation>尋找類似處(&amp;P)</translation>
     </message>
 </context>
 <context>
@@ -320,6 +375,119 @@
     </message>
 </context>
 <context>
+    <name>koten::CCollocatesView</name>
+    <message>
+        <source>logDice</source>
+        <translation>logDice</translation>
+    </message>
+    <message>
+        <source>MI</source>
+        <translation>MI</translation>
+    </message>
+    <message>
+        <source>t 値</source>
+        <translation>t 值</translation>
+    </message>
+    <message>
+        <source>対数尤度比 (G²)</source>
+        <translation>對數概似比 (G²)</translation>
+    </message>
+    <message>
+        <source>共起頻度</source>
+        <translation>共現頻次</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>字数</source>
+        <translation>字數</translation>
+    </message>
+    <message>
+        <source>最小頻度</source>
+        <translation>最小頻次</translation>
+    </message>
+    <message>
+        <source>並べ順</source>
+        <translation>排序</translation>
+    </message>
+    <message>
+        <source>共起語</source>
+        <translation>共現詞</translation>
+    </message>
+    <message>
+        <source>全体頻度</source>
+        <translation>整體頻次</translation>
+    </message>
+    <message>
+        <source>G²</source>
+        <translation>G²</translation>
+    </message>
+    <message>
+        <source>検索語 %1 回・範囲内 %2 個（左右の幅の中 %3 個）</source>
+        <translation>檢索詞 %1 次・範圍內 %2 個（左右範圍內 %3 個）</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CConcordanceModel</name>
+    <message>
+        <source>書</source>
+        <translation>書</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>卷</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>頁</translation>
+    </message>
+    <message>
+        <source>前文脈</source>
+        <translation>前文</translation>
+    </message>
+    <message>
+        <source>検索語</source>
+        <translation>檢索詞</translation>
+    </message>
+    <message>
+        <source>後文脈</source>
+        <translation>後文</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CConcordanceView</name>
+    <message>
+        <source>コピー</source>
+        <translation>複製</translation>
+    </message>
+    <message>
+        <source>保存…</source>
+        <translation>儲存…</translation>
+    </message>
+    <message>
+        <source>%1 件の用例</source>
+        <translation>%1 條用例</translation>
+    </message>
+    <message>
+        <source>用例を保存できませんでした：%1（%2）</source>
+        <translation>無法儲存用例：%1（%2）</translation>
+    </message>
+    <message>
+        <source>用例を保存</source>
+        <translation>儲存用例</translation>
+    </message>
+    <message>
+        <source>タブ区切り (*.tsv);;CSV (*.csv)</source>
+        <translation>Tab 分隔 (*.tsv);;CSV (*.csv)</translation>
+    </message>
+</context>
+<context>
     <name>koten::CDefaultBookRunner</name>
     <message>
         <source>%1 が途中で止まりました。</source>
@@ -332,6 +500,81 @@
     <message>
         <source>%1 を起動できませんでした（%2）。</source>
         <translation>無法啟動 %1（%2）。</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CDistributionView</name>
+    <message>
+        <source>部ごと</source>
+        <translation>按部</translation>
+    </message>
+    <message>
+        <source>書ごと</source>
+        <translation>按書</translation>
+    </message>
+    <message>
+        <source>巻ごと</source>
+        <translation>按卷</translation>
+    </message>
+    <message>
+        <source>1万字あたり</source>
+        <translation>每萬字</translation>
+    </message>
+    <message>
+        <source>グラフを画像で保存…</source>
+        <translation>將圖表存為圖片…</translation>
+    </message>
+    <message>
+        <source>数値を保存…</source>
+        <translation>儲存數值…</translation>
+    </message>
+    <message>
+        <source>範囲の最初の頁から最後の頁まで（クリックでその頁を開く）</source>
+        <translation>從範圍的第一頁到最後一頁（點擊開啟該頁）</translation>
+    </message>
+    <message>
+        <source>画像で保存…</source>
+        <translation>存為圖片…</translation>
+    </message>
+    <message>
+        <source>件数</source>
+        <translation>件數</translation>
+    </message>
+    <message>
+        <source>件／1万字</source>
+        <translation>件／萬字</translation>
+    </message>
+    <message>
+        <source>「%1」の分布（1万字あたり）</source>
+        <translation>「%1」的分布（每萬字）</translation>
+    </message>
+    <message>
+        <source>「%1」の分布（件数）</source>
+        <translation>「%1」的分布（件數）</translation>
+    </message>
+    <message>
+        <source>%1 頁に %2 件（範囲は %3 頁）</source>
+        <translation>%1 頁中 %2 件（範圍共 %3 頁）</translation>
+    </message>
+    <message>
+        <source>数値を保存</source>
+        <translation>儲存數值</translation>
+    </message>
+    <message>
+        <source>タブ区切り (*.tsv)</source>
+        <translation>Tab 分隔 (*.tsv)</translation>
+    </message>
+    <message>
+        <source>画像を保存</source>
+        <translation>儲存圖片</translation>
+    </message>
+    <message>
+        <source>PNG 画像 (*.png);;SVG 画像 (*.svg)</source>
+        <translation>PNG 圖片 (*.png);;SVG 圖片 (*.svg)</translation>
+    </message>
+    <message>
+        <source>保存できませんでした：%1</source>
+        <translation>無法儲存：%1</translation>
     </message>
 </context>
 <context>
@@ -443,6 +686,17 @@
     <message>
         <source>既定のブラウザが見つかりません。ヘルプはこのウィンドウでお読み下さい。</source>
         <translation>找不到預設瀏覽器。請在此視窗中閱讀說明。</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CHitStrip</name>
+    <message>
+        <source>最初の頁</source>
+        <translation>第一頁</translation>
+    </message>
+    <message>
+        <source>最後の頁</source>
+        <translation>最後一頁</translation>
     </message>
 </context>
 <context>
@@ -586,6 +840,38 @@
     <message>
         <source>文脈を作っています…</source>
         <translation>正在生成上下文…</translation>
+    </message>
+    <message>
+        <source>類似</source>
+        <translation>類似</translation>
+    </message>
+    <message>
+        <source>詳細検索</source>
+        <translation>進階檢索</translation>
+    </message>
+    <message>
+        <source>-甲：甲のある頁を除く&#x3000;甲 NEAR/5 乙：甲と乙が5字以内&#x3000;甲 BEFORE/5 乙：甲の後5字以内に乙</source>
+        <translation>-甲：排除含甲的頁　甲 NEAR/5 乙：甲與乙相距5字以內　甲 BEFORE/5 乙：甲之後5字以內有乙</translation>
+    </message>
+    <message>
+        <source>結果内検索</source>
+        <translation>結果內檢索</translation>
+    </message>
+    <message>
+        <source>今の検索結果の頁だけをキーワードで検索します</source>
+        <translation>僅在目前檢索結果的頁中以關鍵詞檢索</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>一つ前の検索結果に戻ります</source>
+        <translation>返回上一個檢索結果</translation>
+    </message>
+    <message>
+        <source>結果内検索の手順：前の段階をクリックするとそこに戻ります</source>
+        <translation>結果內檢索的步驟：點擊先前的步驟即可返回</translation>
     </message>
 </context>
 <context>
@@ -771,6 +1057,85 @@
         <source>文字情報(&amp;I)...</source>
         <translation>字元資訊(&amp;I)...</translation>
     </message>
+    <message>
+        <source>書庫(&amp;B)...</source>
+        <translation>書庫(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>検索(&amp;S)</source>
+        <translation>檢索(&amp;S)</translation>
+    </message>
+    <message>
+        <source>類似箇所を探す(&amp;P)</source>
+        <translation>尋找類似處(&amp;P)</translation>
+    </message>
+    <message>
+        <source>この頁の類似箇所(&amp;G)</source>
+        <translation>本頁的類似處(&amp;G)</translation>
+    </message>
+    <message>
+        <source>頁全体：%1</source>
+        <translation>整頁：%1</translation>
+    </message>
+    <message>
+        <source>選んだ文字を頁の本文に見つけられません。本文の漢字を選んで下さい。</source>
+        <translation>在頁面本文中找不到所選的字。請選擇本文的漢字。</translation>
+    </message>
+    <message>
+        <source>「%1」 %2</source>
+        <translation>「%1」 %2</translation>
+    </message>
+    <message>
+        <source>頁の本文を選ぶか、目録で巻を選んでから実行して下さい。</source>
+        <translation>請先選擇頁面本文，或在目錄中選擇一卷。</translation>
+    </message>
+    <message>
+        <source>巻全体：%1</source>
+        <translation>整卷：%1</translation>
+    </message>
+    <message>
+        <source>類似箇所 %1</source>
+        <translation>類似處 %1</translation>
+    </message>
+    <message>
+        <source>この頁と本文を共有する箇所の数（koten-tool reuse --save で作った一覧による）</source>
+        <translation>與本頁共有本文的處所數（依 koten-tool reuse --save 所作的清單）</translation>
+    </message>
+    <message>
+        <source>統計（用例・共起語・分布）(&amp;A)</source>
+        <translation>統計（用例・共現詞・分布）(&amp;A)</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CNgramsView</name>
+    <message>
+        <source>字数</source>
+        <translation>字數</translation>
+    </message>
+    <message>
+        <source>上位</source>
+        <translation>前</translation>
+    </message>
+    <message>
+        <source>N グラム</source>
+        <translation>N 元組</translation>
+    </message>
+    <message>
+        <source>頻度</source>
+        <translation>頻次</translation>
+    </message>
+    <message>
+        <source>頁数</source>
+        <translation>頁數</translation>
+    </message>
+    <message>
+        <source>偏り (DP)</source>
+        <translation>偏差 (DP)</translation>
+    </message>
+    <message>
+        <source>範囲：%1</source>
+        <translation>範圍：%1</translation>
+    </message>
 </context>
 <context>
     <name>koten::CNoBookPage</name>
@@ -825,6 +1190,165 @@
     <message>
         <source>検索の補助ファイルを書いています…</source>
         <translation>正在寫入搜尋輔助檔案…</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CParallelCompareDlg</name>
+    <message>
+        <source>対照表示</source>
+        <translation>對照顯示</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>複製(&amp;C)</translation>
+    </message>
+    <message>
+        <source>書き出し(&amp;E)…</source>
+        <translation>匯出(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>本文</source>
+        <translation>本文</translation>
+    </message>
+    <message>
+        <source>類似箇所</source>
+        <translation>類似處</translation>
+    </message>
+    <message>
+        <source>共有 %1 字、違い %2 字、類似度 %3</source>
+        <translation>共有 %1 字、相異 %2 字、相似度 %3</translation>
+    </message>
+    <message>
+        <source>共有字数</source>
+        <translation>共有字數</translation>
+    </message>
+    <message>
+        <source>類似度</source>
+        <translation>相似度</translation>
+    </message>
+    <message>
+        <source>[甲/乙] %1&#x3000;[+乙] %2&#x3000;[-甲] %3&#x3000;{甲=乙} %4</source>
+        <translation>[甲/乙] %1　[+乙] %2　[-甲] %3　{甲=乙} %4</translation>
+    </message>
+    <message>
+        <source>対照表示を書き出す</source>
+        <translation>匯出對照</translation>
+    </message>
+    <message>
+        <source>HTML (*.html);;タブ区切り (*.tsv);;テキスト (*.txt)</source>
+        <translation>HTML (*.html);;Tab 分隔 (*.tsv);;文字檔 (*.txt)</translation>
+    </message>
+    <message>
+        <source>書き出せませんでした：%1</source>
+        <translation>無法匯出：%1</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CParallelsTab</name>
+    <message>
+        <source>頁の本文を選ぶか目録で巻を選んで「類似箇所を探す」（Ctrl+Shift+P）を実行して下さい。</source>
+        <translation>請選擇頁面本文或在目錄中選擇一卷，然後執行「尋找類似處」（Ctrl+Shift+P）。</translation>
+    </message>
+    <message>
+        <source>最小字数</source>
+        <translation>最少字數</translation>
+    </message>
+    <message>
+        <source>類似箇所が本文と共有する字の数の下限</source>
+        <translation>類似處與本文共有字數的下限</translation>
+    </message>
+    <message>
+        <source>異体字を同一視</source>
+        <translation>異體字視為相同</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>書名</source>
+        <translation>書名</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>卷</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>頁</translation>
+    </message>
+    <message>
+        <source>字数</source>
+        <translation>字數</translation>
+    </message>
+    <message>
+        <source>類似度</source>
+        <translation>相似度</translation>
+    </message>
+    <message>
+        <source>文脈</source>
+        <translation>上下文</translation>
+    </message>
+    <message>
+        <source>対照表示…</source>
+        <translation>對照顯示…</translation>
+    </message>
+    <message>
+        <source>本文と選んだ類似箇所を並べて、違いを色分けして示します</source>
+        <translation>將本文與所選類似處並列，以顏色區分差異</translation>
+    </message>
+    <message>
+        <source>頁を表示</source>
+        <translation>顯示頁面</translation>
+    </message>
+    <message>
+        <source>中止しました。</source>
+        <translation>已中止。</translation>
+    </message>
+    <message>
+        <source>索引を開けないので、類似箇所を探せません。</source>
+        <translation>無法開啟索引，因此無法尋找類似處。</translation>
+    </message>
+    <message>
+        <source>探しています…</source>
+        <translation>尋找中…</translation>
+    </message>
+    <message>
+        <source>選んだ範囲には照らし合わせる字（漢字・かな）がありません。</source>
+        <translation>所選範圍內沒有可比對的字（漢字・假名）。</translation>
+    </message>
+    <message>
+        <source>選んだ範囲を頁の本文に見つけられません。</source>
+        <translation>在頁面本文中找不到所選範圍。</translation>
+    </message>
+    <message>
+        <source>%1【%2】%3</source>
+        <comment>the parallel between its context</comment>
+        <translation>%1【%2】%3</translation>
+    </message>
+    <message>
+        <source>本文：%1 第%2頁</source>
+        <translation>本文：%1 第%2頁</translation>
+    </message>
+    <message>
+        <source>類似箇所は見つかりませんでした（最小字数 %1）。</source>
+        <translation>沒有找到類似處（最少字數 %1）。</translation>
+    </message>
+    <message>
+        <source>類似箇所 %1 件</source>
+        <translation>類似處 %1 件</translation>
+    </message>
+    <message>
+        <source>本文</source>
+        <translation>本文</translation>
+    </message>
+    <message>
+        <source>類似</source>
+        <translation>類似</translation>
     </message>
 </context>
 <context>
@@ -886,6 +1410,109 @@
     </message>
 </context>
 <context>
+    <name>koten::CShelfDlg</name>
+    <message>
+        <source>書庫</source>
+        <translation>書庫</translation>
+    </message>
+    <message>
+        <source>書庫の本（開く本を選んでください）:</source>
+        <translation>書庫中的書（請選擇要開啟的書）：</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>頁数</source>
+        <translation>頁數</translation>
+    </message>
+    <message>
+        <source>容量</source>
+        <translation>容量</translation>
+    </message>
+    <message>
+        <source>出典</source>
+        <translation>出處</translation>
+    </message>
+    <message>
+        <source>既定の本</source>
+        <translation>預設的書</translation>
+    </message>
+    <message>
+        <source>（表示中）</source>
+        <translation>（顯示中）</translation>
+    </message>
+    <message>
+        <source>すべての本で検索</source>
+        <translation>在所有書中檢索</translation>
+    </message>
+    <message>
+        <source>キーワード（空白で区切る）</source>
+        <translation>關鍵詞（以空格分隔）</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>檢索</translation>
+    </message>
+    <message>
+        <source>いずれかを含む (OR)</source>
+        <translation>含任一 (OR)</translation>
+    </message>
+    <message>
+        <source>異体字も検索</source>
+        <translation>也檢索異體字</translation>
+    </message>
+    <message>
+        <source>本</source>
+        <translation>書</translation>
+    </message>
+    <message>
+        <source>部</source>
+        <translation>部</translation>
+    </message>
+    <message>
+        <source>書</source>
+        <translation>書</translation>
+    </message>
+    <message>
+        <source>巻</source>
+        <translation>卷</translation>
+    </message>
+    <message>
+        <source>頁</source>
+        <translation>頁</translation>
+    </message>
+    <message>
+        <source>ヒット数</source>
+        <translation>命中數</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>開啟</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>すべての本を検索しています…</source>
+        <translation>正在檢索所有書…</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>%1冊中%2冊に %3頁、ヒット数 %4</source>
+        <translation>%1 冊中 %2 冊有 %3 頁，命中數 %4</translation>
+    </message>
+    <message>
+        <source>開けない本: %1</source>
+        <translation>無法開啟的書：%1</translation>
+    </message>
+</context>
+<context>
     <name>koten::CStartPage</name>
     <message>
         <source>前回の続きから読む：%1</source>
@@ -930,6 +1557,45 @@
     <message>
         <source>Ctrl+G で書名・巻・頁、または作品の題を指定して移動します（例：唐詩三百首 五言絕句 3、李白 靜夜思）。「一覧」の「この巻の作品一覧」で巻の作品を選べます。</source>
         <translation>Ctrl+G 按書名、卷、頁或作品題目跳轉（例：唐詩三百首 五言絕句 3、李白 靜夜思）。「一覽」選單的「本卷作品一覽」可從本卷作品中選擇。</translation>
+    </message>
+</context>
+<context>
+    <name>koten::CStatsDock</name>
+    <message>
+        <source>統計</source>
+        <translation>統計</translation>
+    </message>
+    <message>
+        <source>用例</source>
+        <translation>用例</translation>
+    </message>
+    <message>
+        <source>共起語</source>
+        <translation>共現詞</translation>
+    </message>
+    <message>
+        <source>分布</source>
+        <translation>分布</translation>
+    </message>
+    <message>
+        <source>N グラム</source>
+        <translation>N 元組</translation>
+    </message>
+    <message>
+        <source>検索すると、その用例・共起語・分布をここに示します。</source>
+        <translation>檢索後，會在此顯示其用例、共現詞與分布。</translation>
+    </message>
+    <message>
+        <source>「%1」の N グラムを数えています…</source>
+        <translation>正在統計「%1」的 N 元組…</translation>
+    </message>
+    <message>
+        <source>「%1」の統計を計算しています…</source>
+        <translation>正在計算「%1」的統計…</translation>
+    </message>
+    <message>
+        <source>検索「%1」（%2 頁・%3 件）</source>
+        <translation>檢索「%1」（%2 頁・%3 件）</translation>
     </message>
 </context>
 <context>

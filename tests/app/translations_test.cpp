@@ -439,6 +439,9 @@ void TranslationsTest::englishWindowShowsNoJapanese() {
     auto* page = frame->findChild<QLabel*>(QStringLiteral("statusPage"));
     QVERIFY(page);
     QTRY_VERIFY_WITH_TIMEOUT(form->ReadingState().IsResultOnShow() && !page->text().isEmpty(), 20000);
+    // The reader's own keyword, shown back in the narrowing trail, is no
+    // text of the program.
+    names << QString::fromUtf8("天");
     japanese += JapaneseOnShow(frame, names);
     {
         CAboutDlg about(frame, QString());

@@ -299,7 +299,7 @@ TEST(BuildDefault, OptionsThatDoNotGoTogetherAreRefused) {
     } cases[] = {
         {"build --default --from text x", "--default takes its own sources"},
         {"build --default --variants x", "--default takes its own sources"},
-        {"build --from text x", "--out DIR is needed (or --default"},
+        {"build --from text x", "--out DIR or --name NAME is needed (or --default"},
         {"build --out x", "--from needs a kind and a source"},
     };
     for (const auto& c : cases) {
