@@ -92,7 +92,10 @@ CShelfDlg::CShelfDlg(std::vector<ShelfBook> books, const QString& currentDir, QW
     m_pResults->setObjectName(QStringLiteral("shelfResults"));
     m_pResults->setRootIsDecorated(false);
     m_pResults->setHeaderLabels({tr("本"), tr("部"), tr("書"), tr("巻"), tr("頁"), tr("ヒット数")});
-    m_pResults->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Fixed starting widths: fitting the columns to the rows on show would
+    // cut the numbers of rows further down.
+    const int widths[] = {120, 60, 150, 150, 70, 70};
+    for (int c = 0; c < 6; ++c) m_pResults->header()->resizeSection(c, widths[c]);
     sl->addWidget(m_pResults, 1);
     layout->addWidget(search, 2);
     connect(go, &QPushButton::clicked, this, &CShelfDlg::Search);

@@ -265,6 +265,24 @@ struct CTeiDocument::Impl {
         }
     }
 
+    // A mapping may give the character itself or, as the Buddhist-canon
+    // files do, its code point written "U+2A7B2": that form becomes the
+    // character.
+    static std::string MappingText(const std::string& text) {
+        if (text.size() < 6 || text.size() > 8 || (text[0] != 'U' && text[0] != 'u') || text[1] != '+') return text;
+        std::uint32_t cp = 0;
+        for (std::size_t i = 2; i < text.size(); ++i) {
+            const char c = text[i];
+            const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (v < 0) return text;
+            cp = cp * 16 + static_cast<std::uint32_t>(v);
+        }
+        if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return text;
+        std::string out;
+        AppendUtf8(out, cp);
+        return out;
+    }
+
     void ReadChar(const pugi::xml_node& ch) {
         const std::string id = IdOf(ch);
         if (id.empty()) return;
@@ -276,7 +294,7 @@ struct CTeiDocument::Impl {
             if (n == "mapping") {
                 std::string type = c.attribute("type").value();
                 for (auto& t : type) t = static_cast<char>(std::tolower(static_cast<unsigned char>(t)));
-                const std::string text = Collapse(c.text().get());
+                const std::string text = MappingText(Collapse(c.text().get()));
                 if (text.empty()) continue;
                 if ((type == "unicode" || type == "standard" || type.empty()) && unicode.empty()) unicode = text;
                 if ((type == "normalized" || type == "normal" || type == "normal_unicode" ||

@@ -22,6 +22,8 @@ std::string Document(const std::string& body, const std::string& title = "<title
            "<char xml:id=\"U1\"><charName>ONE</charName><mapping type=\"unicode\">𠀋</mapping></char>\n"
            "<char xml:id=\"N1\"><mapping type=\"PUA\">\xEE\x80\x80</mapping><mapping type=\"normal\">峰</mapping></char>\n"
            "<glyph xml:id=\"C1\"><glyphName>ODD GLYPH</glyphName><mapping type=\"PUA\">\xEE\x80\x81</mapping></glyph>\n"
+           "<char xml:id=\"X1\"><mapping type=\"unicode\">U+2A7B2</mapping></char>\n"
+           "<char xml:id=\"X2\"><mapping type=\"unicode\">U+E000</mapping><mapping type=\"normal\">U+5CF0</mapping></char>\n"
            "</charDecl></encodingDesc></teiHeader>\n<text><body>" +
            body + "</body></text></TEI>\n";
 }
@@ -93,6 +95,8 @@ TEST(TeiReader, ReadsTheElementsOfTheText) {
         {"g: a Unicode mapping, a normalised one, a name; own content; unknown",
          "<p><g ref=\"#U1\"/><g ref=\"#N1\"/><g ref=\"#C1\"/><g ref=\"#none\">字</g><g ref=\"#none\"/></p>",
          "[] 𠀋峰［ODD GLYPH］字〓 |"},
+        {"g: a mapping written as a code point (U+XXXX), a private-use one passed over",
+         "<p><g ref=\"#X1\"/><g ref=\"#X2\"/></p>", "[] 𪞲峰 |"},
         {"white space: one space between words, none between CJK characters",
          "<p>  Arma   virumque\n cano,\n  甲\n 乙 <hi>x</hi> <hi>y</hi></p>", "[] Arma virumque cano, 甲乙 x y |"},
         {"choice: the correction", "<p><choice><sic>teh</sic><corr>the</corr></choice></p>", "[] the |"},
