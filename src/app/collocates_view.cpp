@@ -7,8 +7,9 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
+
+#include "app/resting_spin_box.h"
 
 namespace koten {
 
@@ -39,24 +40,7 @@ QTableWidgetItem* NumberItem(double value, int decimals) {
 
 CCollocatesView::CCollocatesView(QWidget* parent) : QWidget(parent) {
     const auto spin = [this](const char* name, int low, int high, int value) {
-        auto* s = new QSpinBox(this);
-        s->setObjectName(QString::fromLatin1(name));
-        s->setRange(low, high);
-        s->setValue(value);
-        // A count runs once the value has rested a moment, not at every
-        // step of the arrows.
-        auto* rest = new QTimer(s);
-        rest->setSingleShot(true);
-        rest->setInterval(400);
-        connect(s, qOverload<int>(&QSpinBox::valueChanged), rest, qOverload<>(&QTimer::start));
-        connect(rest, &QTimer::timeout, this, [this, s] {
-            if (s->property("counted").toInt() != s->value()) {
-                s->setProperty("counted", s->value());
-                emit ParametersChanged();
-            }
-        });
-        s->setProperty("counted", value);
-        return s;
+        return MakeRestingSpinBox(this, name, low, high, value, [this] { emit ParametersChanged(); });
     };
     m_pLeft = spin("spanLeft", 0, 20, 5);
     m_pRight = spin("spanRight", 0, 20, 5);

@@ -243,7 +243,8 @@ private:
     // map's counts beside the data set (koten-tool reuse --save); hidden
     // without counts for this book or for the page.
     QLabel* m_pStatusReuse = nullptr;
-    std::unique_ptr<CReuseCounts> m_pReuseCounts;  // loaded with the status bar; null: none for this book
+    std::unique_ptr<CReuseCounts> m_pReuseCounts;  // null: none for this book (or not read yet)
+    bool m_bReuseCountsRead = false;               // read once, when the first page shows
     QPointer<CGoToPageDlg> m_pGoToDlg;
     QPointer<CWorksDlg> m_pWorksDlg;
     QPointer<CCharCardDlg> m_pCharDlg;

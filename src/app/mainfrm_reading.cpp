@@ -108,12 +108,6 @@ void CMainFrame::CreateReadingParts() {
     bar->addPermanentWidget(m_pStatusPage);
     m_pStatusHit->hide();
     m_pStatusReuse->hide();
-    // Counts made for another book (other page count) are not shown.
-    auto counts = std::make_unique<CReuseCounts>();
-    std::string reuseError;
-    if (m_pLeftForm && counts->Load(m_pLeftForm->DataDir().toStdString(), &reuseError) &&
-        counts->ForPages(m_pLeftForm->Index().FileList().GetRecordCount()))
-        m_pReuseCounts = std::move(counts);
 
     connect(m_pBookView, &CBookView::PageTurnRequested, this,
             [this](int step) { RouteCommand(step > 0 ? ID_PAGE_NEXT : ID_PAGE_PREV); });
@@ -179,10 +173,18 @@ void CMainFrame::UpdateStatusBar() {
     m_pStatusHit->setText(hit);
     m_pStatusHit->setVisible(!hit.isEmpty());
     std::uint32_t parallels = 0;
-    if (m_pReuseCounts) {
-        const std::int64_t doc = DocOfLocation(m_pLeftForm->Contents(), PageOnShow());
-        if (doc >= 0) parallels = m_pReuseCounts->Count(static_cast<std::uint32_t>(doc));
+    const std::int64_t doc = DocOfLocation(m_pLeftForm->Contents(), PageOnShow());
+    if (doc >= 0 && !m_bReuseCountsRead) {
+        // Read when the first page shows, not at start. Counts made for
+        // another book (another page count) are not shown.
+        m_bReuseCountsRead = true;
+        auto counts = std::make_unique<CReuseCounts>();
+        std::string reuseError;
+        if (counts->Load(m_pLeftForm->DataDir().toStdString(), &reuseError) &&
+            counts->ForPages(m_pLeftForm->Index().FileList().GetRecordCount()))
+            m_pReuseCounts = std::move(counts);
     }
+    if (m_pReuseCounts && doc >= 0) parallels = m_pReuseCounts->Count(static_cast<std::uint32_t>(doc));
     // A link: a click lists them (この頁の類似箇所).
     m_pStatusReuse->setText(QStringLiteral("<a href=\"parallels\">%1</a>").arg(tr("類似箇所 %1").arg(parallels)));
     m_pStatusReuse->setToolTip(tr("この頁と本文を共有する箇所の数（koten-tool reuse --save で作った一覧による）"));

@@ -5,31 +5,15 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
+
+#include "app/resting_spin_box.h"
 
 namespace koten {
 
 CNgramsView::CNgramsView(QWidget* parent) : QWidget(parent) {
     const auto spin = [this](const char* name, int low, int high, int value) {
-        auto* s = new QSpinBox(this);
-        s->setObjectName(QString::fromLatin1(name));
-        s->setRange(low, high);
-        s->setValue(value);
-        s->setProperty("counted", value);
-        // A count runs once the value has rested a moment, not at every
-        // step of the arrows.
-        auto* rest = new QTimer(s);
-        rest->setSingleShot(true);
-        rest->setInterval(400);
-        connect(s, qOverload<int>(&QSpinBox::valueChanged), rest, qOverload<>(&QTimer::start));
-        connect(rest, &QTimer::timeout, this, [this, s] {
-            if (s->property("counted").toInt() != s->value()) {
-                s->setProperty("counted", s->value());
-                emit ParametersChanged();
-            }
-        });
-        return s;
+        return MakeRestingSpinBox(this, name, low, high, value, [this] { emit ParametersChanged(); });
     };
     m_pN = spin("ngramN", 1, 6, 2);
     m_pTop = spin("ngramTop", 10, 100000, 200);

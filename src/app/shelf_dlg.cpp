@@ -17,6 +17,7 @@
 
 #include "core/search/query_check.h"
 #include "panel/core_text.h"
+#include "panel/keyword_edit.h"
 
 namespace koten {
 
@@ -140,9 +141,7 @@ void CShelfDlg::keyPressEvent(QKeyEvent* e) {
 void CShelfDlg::Search() {
     m_pResults->clear();
     m_Result = ShelfSearchResult{};
-    QString typed = m_pQuery->text();
-    typed.replace(QChar(0x3000), QLatin1Char(' '));
-    const std::u16string query = typed.toStdU16String();
+    const std::u16string query = CKeywordEdit::SearchTextOf(m_pQuery->text()).toStdU16String();
     const QueryCheck check = CheckQuery(query);
     if (!check.ok()) {
         m_pStatistics->setText(CoreText(check.Message()));
@@ -203,8 +202,7 @@ void CShelfDlg::OpenResult() {
     m_Choice.dir = Utf8(m_Books[r.book].dir);
     m_Choice.name = Utf8(m_Books[r.book].name);
     m_Choice.doc = r.row.docIndex;
-    QString typed = m_pQuery->text();
-    m_Choice.query = typed;
+    m_Choice.query = m_pQuery->text();
     m_Choice.useOr = m_pOr->isChecked();
     m_Choice.foldVariants = m_pVariants->isChecked();
     accept();

@@ -16,10 +16,9 @@ CKeywordEdit::CKeywordEdit(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_InputMethodEnabled);
 }
 
-QString CKeywordEdit::SearchText() const {
-    QString s = text();
-    s.replace(QChar(0x3000), QLatin1Char(' '));
-    return s;
+QString CKeywordEdit::SearchTextOf(QString typed) {
+    typed.replace(QChar(0x3000), QLatin1Char(' '));
+    return typed;
 }
 
 }  // namespace koten

@@ -16,7 +16,9 @@ public:
 
     // The search text: the field's text with every ideographic space
     // (U+3000) turned into an ASCII space.
-    QString SearchText() const;
+    QString SearchText() const { return SearchTextOf(text()); }
+    // The same for any typed keywords (the shelf's search field).
+    static QString SearchTextOf(QString typed);
 };
 
 }  // namespace koten

@@ -122,13 +122,7 @@ int RunParallels(const ParallelsOptions& opt) {
         out += ParallelProvenanceLine(prov, TableFormat::kTsv);
         out += Line(ParallelColumns(), format, true);
     } else if (format == OutputFormat::kJson) {
-        out += JsonLine({{"provenance",
-                          {{"passage", prov.passage},
-                           {"min", prov.minShared},
-                           {"variants", prov.foldVariants},
-                           {"limit", prov.limit},
-                           {"rows", prov.rows},
-                           {"dataset", prov.dataset}}}});
+        out += ParallelProvenanceJson(prov, true);
     }
     for (const ParallelRow& r : rows) out += ParallelLine(r, format);
     return WriteOut(out);

@@ -157,12 +157,7 @@ int RunReuse(const ReuseCliOptions& opt) {
     }
     std::string tail;
     if (format == OutputFormat::kJson)
-        tail += JsonLine({{"provenance",
-                           {{"passage", prov.passage},
-                            {"min", prov.minShared},
-                            {"variants", prov.foldVariants},
-                            {"rows", prov.rows},
-                            {"dataset", prov.dataset}}}});
+        tail += ParallelProvenanceJson(prov, false);
     else if (format == OutputFormat::kTsv)
         tail += ParallelProvenanceLine(prov, TableFormat::kTsv);
     tail += SummaryLines(summary.Pairs(), format, opt.out.empty() && format != OutputFormat::kJson);

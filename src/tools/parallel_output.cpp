@@ -24,4 +24,12 @@ std::string ParallelLine(const ParallelRow& r, OutputFormat format) {
     return JsonLine(o);
 }
 
+std::string ParallelProvenanceJson(const ParallelProvenance& p, bool withLimit) {
+    nlohmann::json o = {{"passage", p.passage}, {"min", p.minShared}, {"variants", p.foldVariants}};
+    if (withLimit) o["limit"] = p.limit;
+    o["rows"] = p.rows;
+    o["dataset"] = p.dataset;
+    return JsonLine({{"provenance", o}});
+}
+
 }  // namespace koten::tool

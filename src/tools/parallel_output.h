@@ -13,4 +13,8 @@ namespace koten::tool {
 // ParallelColumns (numbers as numbers, null for typed text's document).
 std::string ParallelLine(const ParallelRow& row, OutputFormat format);
 
+// The JSON line {"provenance": {...}} of a table of parallels; without
+// withLimit the limit is left out (a table that is never cut).
+std::string ParallelProvenanceJson(const ParallelProvenance& p, bool withLimit);
+
 }  // namespace koten::tool

@@ -1,4 +1,5 @@
 #include "core/chars/unihan_table.h"
+#include "core/common/tab_fields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,20 +33,6 @@ bool ParseHex(std::string_view text, std::uint32_t& cp) {
     if (v > 0x10FFFF) return false;
     cp = v;
     return true;
-}
-
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            out.push_back(line.substr(start));
-            return out;
-        }
-        out.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
 }
 
 }  // namespace

@@ -54,6 +54,19 @@ std::string UserDataHome(const DataLookupEnv& env) {
     return JoinPath(env.home.empty() ? std::string("/") : env.home, ".local/share");
 }
 
+std::vector<std::string> SystemDataHomes(const DataLookupEnv& env) {
+    std::vector<std::string> out;
+    const std::string dirs = env.xdgDataDirs.empty() ? kDefaultDataDirs : env.xdgDataDirs;
+    for (std::size_t begin = 0; begin <= dirs.size();) {
+        std::size_t end = dirs.find(':', begin);
+        if (end == std::string::npos) end = dirs.size();
+        std::string base = dirs.substr(begin, end - begin);
+        if (IsAbsolute(base)) out.push_back(std::move(base));
+        begin = end + 1;
+    }
+    return out;
+}
+
 DataLookup LookUpDataDir(const std::string& option, const DataLookupEnv& env) {
     DataLookup r;
     const auto named = [&r](DataSource source, const std::string& dir) {
@@ -70,14 +83,8 @@ DataLookup LookUpDataDir(const std::string& option, const DataLookupEnv& env) {
     std::vector<std::pair<DataSource, std::string>> defaults;
     defaults.emplace_back(DataSource::ProgramFolder, env.exeDir);
     defaults.emplace_back(DataSource::UserData, JoinPath(UserDataHome(env), kBookSubdir));
-    const std::string dirs = env.xdgDataDirs.empty() ? kDefaultDataDirs : env.xdgDataDirs;
-    for (std::size_t begin = 0; begin <= dirs.size();) {
-        std::size_t end = dirs.find(':', begin);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string base = dirs.substr(begin, end - begin);
-        if (IsAbsolute(base)) defaults.emplace_back(DataSource::SystemData, JoinPath(base, kBookSubdir));
-        begin = end + 1;
-    }
+    for (const std::string& base : SystemDataHomes(env))
+        defaults.emplace_back(DataSource::SystemData, JoinPath(base, kBookSubdir));
     for (const auto& [source, dir] : defaults) {
         const bool holds = HoldsDataSet(dir);
         r.looked.push_back({source, dir, holds});

@@ -53,6 +53,10 @@ DataLookup LookUpDataDir(const std::string& option, const DataLookupEnv& env);
 // "koten/book" part. The default book goes into UserDataHome(env) + "/koten/book".
 std::string UserDataHome(const DataLookupEnv& env);
 
+// The system's data folders: each absolute folder of $XDG_DATA_DIRS (unset
+// or empty: /usr/local/share, then /usr/share), without "koten/book".
+std::vector<std::string> SystemDataHomes(const DataLookupEnv& env);
+
 // "--data", "$KOTEN_DATA", "program folder", "$XDG_DATA_HOME", "$XDG_DATA_DIRS".
 const char* DataSourceName(DataSource source);
 

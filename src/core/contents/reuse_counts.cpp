@@ -5,13 +5,14 @@
 
 #include "core/common/paths.h"
 #include "core/common/read_file.h"
+#include "core/common/tab_fields.h"
 
 namespace koten {
 
 namespace {
 
 // A decimal number of up to ten digits without sign or leading zeros.
-bool ParseNumber(const std::string& s, std::uint64_t max, std::uint64_t& out) {
+bool ParseNumber(std::string_view s, std::uint64_t max, std::uint64_t& out) {
     if (s.empty() || s.size() > 10 || (s.size() > 1 && s[0] == '0')) return false;
     out = 0;
     for (char c : s) {
@@ -19,18 +20,6 @@ bool ParseNumber(const std::string& s, std::uint64_t max, std::uint64_t& out) {
         out = out * 10 + static_cast<std::uint64_t>(c - '0');
     }
     return out <= max;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> f;
-    std::size_t begin = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', begin);
-        f.push_back(line.substr(begin, tab == std::string::npos ? std::string::npos : tab - begin));
-        if (tab == std::string::npos) break;
-        begin = tab + 1;
-    }
-    return f;
 }
 
 }  // namespace
@@ -72,7 +61,7 @@ bool CReuseCounts::LoadFromBytes(const std::string& bytes, std::string* error) {
         const std::string line = bytes.substr(at, lf - at);
         at = lf + 1;
         ++lineNo;
-        const std::vector<std::string> f = Fields(line);
+        const std::vector<std::string_view> f = SplitTabs(line);
         std::uint64_t a = 0, b = 0;
         if (lineNo == 1) {
             if (f.size() != 4 || f[0] != "koten reuse 1") return fail("not a reuse count file of version 1");

@@ -7,6 +7,7 @@
 #include "core/common/fail.h"
 #include "core/common/read_file.h"
 #include "core/common/utf.h"
+#include "core/common/tab_fields.h"
 #include "core/contents/contents.h"
 #include "core/search/variants.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kFirstLine = "koten works 1";
 
-bool ParseNumber(const std::string& s, std::uint32_t& n) {
+bool ParseNumber(std::string_view s, std::uint32_t& n) {
     if (s.empty() || s.size() > 9) return false;
     n = 0;
     for (char c : s) {
@@ -24,17 +25,6 @@ bool ParseNumber(const std::string& s, std::uint32_t& n) {
         n = n * 10 + static_cast<std::uint32_t>(c - '0');
     }
     return true;
-}
-
-std::vector<std::string> SplitTabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', at);
-        fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-        if (tab == std::string::npos) return fields;
-        at = tab + 1;
-    }
 }
 
 // Points are ordered as (doc, headings before).
@@ -125,7 +115,7 @@ bool CWorks::LoadFromBytes(const std::string& bytes, std::string* error) {
             if (line != kFirstLine) return Fail(error, where + "not a works list (no \"" + kFirstLine + "\")");
             continue;
         }
-        const std::vector<std::string> f = SplitTabs(line);
+        const std::vector<std::string_view> f = SplitTabs(line);
         if (f.size() != 6) return Fail(error, where + std::to_string(f.size()) + " fields, not 6");
         WorkTag w;
         if (!ParseNumber(f[0], w.startDoc) || !ParseNumber(f[1], w.heading) || !ParseNumber(f[2], w.endDoc) ||
@@ -136,8 +126,8 @@ bool CWorks::LoadFromBytes(const std::string& bytes, std::string* error) {
             return Fail(error, where + "the work ends before it begins");
         if (!works.empty() && Before(w.startDoc, w.heading + 1, works.back().endDoc, works.back().endHeading))
             return Fail(error, where + "out of order or overlapping the work before");
-        w.author = f[4];
-        w.title = f[5];
+        w.author = std::string(f[4]);
+        w.title = std::string(f[5]);
         works.push_back(std::move(w));
     }
     if (lineNo == 0) return Fail(error, "empty file");

@@ -27,15 +27,6 @@ constexpr std::uint32_t kGroupKeyBase = 0x200000;  // keys of variant groups, ab
 // other k-grams seed the stretches that matter.
 constexpr std::size_t kMaxGramRepeats = 64;
 
-std::uint64_t HashKeys(const std::uint32_t* keys, std::int32_t n) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (std::int32_t i = 0; i < n; ++i) {
-        h ^= keys[i];
-        h *= 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    return h;
-}
 
 // The passage's k-grams by hash, in one flat table probed linearly behind
 // a bit filter (a large passage's table does not fit the caches; the
@@ -205,6 +196,16 @@ void AppendChars(std::string& out, const std::u32string& text, std::int32_t from
 }
 
 }  // namespace
+
+std::uint64_t HashKeys(const std::uint32_t* keys, std::int32_t n) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (std::int32_t i = 0; i < n; ++i) {
+        h ^= keys[i];
+        h *= 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
 
 const char* PassageProblemText(PassageProblem problem) {
     switch (problem) {

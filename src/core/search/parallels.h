@@ -103,6 +103,10 @@ enum class PassageProblem {
     kStopped,     // options.progress asked to stop
 };
 
+// The hash of n consecutive keys: the finder's k-gram table and the reuse
+// map's pairing of pages use it.
+std::uint64_t HashKeys(const std::uint32_t* keys, std::int32_t n);
+
 // English words for a problem, for messages.
 const char* PassageProblemText(PassageProblem problem);
 

@@ -6,16 +6,6 @@ namespace koten {
 
 namespace {
 
-std::uint64_t HashGram(const std::uint32_t* keys, std::int32_t n) {
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    for (std::int32_t i = 0; i < n; ++i) {
-        h ^= keys[i];
-        h *= 0x100000001B3ull;
-        h ^= h >> 31;
-    }
-    return h;
-}
-
 void Compact(std::vector<std::uint64_t>& v) {
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
@@ -50,7 +40,7 @@ PassageProblem CReuseFinder::Run(const ReuseOptions& options, const Sink& sink, 
         stats.keys += keys.size();
         grams.clear();
         for (std::size_t i = 0; i + static_cast<std::size_t>(k) <= keys.size(); ++i)
-            grams.push_back(HashGram(&keys[i], k) << pageBits | doc);
+            grams.push_back(HashKeys(&keys[i], k) << pageBits | doc);
         Compact(grams);
         entries.insert(entries.end(), grams.begin(), grams.end());
     }

@@ -16,8 +16,6 @@ namespace {
 
 constexpr const char* kShelfSubdir = "koten/books";
 
-bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
-
 std::vector<std::string> Subfolders(const std::string& dir) {
     std::vector<std::string> names;
     DIR* d = opendir(dir.c_str());
@@ -36,31 +34,11 @@ std::vector<std::string> Subfolders(const std::string& dir) {
 std::vector<std::pair<std::string, bool>> ShelfFolders(const DataLookupEnv& env) {
     std::vector<std::pair<std::string, bool>> out;
     out.push_back({UserShelfDir(env), false});
-    const std::string dirs = env.xdgDataDirs.empty() ? std::string("/usr/local/share:/usr/share") : env.xdgDataDirs;
-    for (std::size_t begin = 0; begin <= dirs.size();) {
-        std::size_t end = dirs.find(':', begin);
-        if (end == std::string::npos) end = dirs.size();
-        const std::string base = dirs.substr(begin, end - begin);
-        if (IsAbsolute(base)) out.push_back({JoinPath(base, kShelfSubdir), true});
-        begin = end + 1;
-    }
+    for (const std::string& base : SystemDataHomes(env)) out.push_back({JoinPath(base, kShelfSubdir), true});
     return out;
 }
 
-}  // namespace
-
-std::string UserShelfDir(const DataLookupEnv& env) { return JoinPath(UserDataHome(env), kShelfSubdir); }
-
-std::string BookNameProblem(const std::string& name) {
-    if (name.empty()) return "a book name cannot be empty";
-    if (name.size() > 100) return "a book name has at most 100 bytes";
-    if (name[0] == '.') return "a book name cannot start with '.'";
-    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
-        return "a book name cannot hold '/'";
-    if (name == kDefaultBookName) return "the name \"default\" belongs to the default book";
-    return std::string();
-}
-
+// Fills title, pages and bytes of a book folder (false: no data set there).
 bool DescribeBook(const std::string& dir, ShelfBook& book) {
     if (!HoldsDataSet(dir)) return false;
     book.dir = dir;
@@ -80,6 +58,20 @@ bool DescribeBook(const std::string& dir, ShelfBook& book) {
         closedir(d);
     }
     return true;
+}
+
+}  // namespace
+
+std::string UserShelfDir(const DataLookupEnv& env) { return JoinPath(UserDataHome(env), kShelfSubdir); }
+
+std::string BookNameProblem(const std::string& name) {
+    if (name.empty()) return "a book name cannot be empty";
+    if (name.size() > 100) return "a book name has at most 100 bytes";
+    if (name[0] == '.') return "a book name cannot start with '.'";
+    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+        return "a book name cannot hold '/'";
+    if (name == kDefaultBookName) return "the name \"default\" belongs to the default book";
+    return std::string();
 }
 
 std::vector<ShelfBook> ListShelf(const DataLookupEnv& env) {
@@ -112,15 +104,6 @@ std::vector<ShelfBook> ListShelf(const DataLookupEnv& env) {
     std::sort(named.begin(), named.end(), [](const ShelfBook& x, const ShelfBook& y) { return x.name < y.name; });
     books.insert(books.end(), named.begin(), named.end());
     return books;
-}
-
-bool FindShelfBook(const std::string& name, const DataLookupEnv& env, ShelfBook& out) {
-    for (ShelfBook& b : ListShelf(env))
-        if (b.name == name) {
-            out = std::move(b);
-            return true;
-        }
-    return false;
 }
 
 }  // namespace koten

@@ -31,16 +31,10 @@ constexpr const char* kDefaultBookName = "default";
 // Every book, the default book first, then by name.
 std::vector<ShelfBook> ListShelf(const DataLookupEnv& env);
 
-// The book of that name ("default" included); false when there is none.
-bool FindShelfBook(const std::string& name, const DataLookupEnv& env, ShelfBook& out);
-
 // Empty when name is a valid new book name, else why not (English).
 std::string BookNameProblem(const std::string& name);
 
 // Where `build --name NAME` puts a book: the user's shelf folder.
 std::string UserShelfDir(const DataLookupEnv& env);
-
-// Fills title, pages and bytes of a book folder (false: no data set there).
-bool DescribeBook(const std::string& dir, ShelfBook& book);
 
 }  // namespace koten
