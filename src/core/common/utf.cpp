@@ -84,22 +84,4 @@ bool IsValidUtf8(const std::string& s) {
     return true;
 }
 
-char32_t NextUtf8Char(const std::string& t, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(t[i]);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + len > t.size()) len = 1;
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto c = static_cast<unsigned char>(t[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            len = 1;
-            cp = b;
-            break;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += len;
-    return cp;
-}
-
 }  // namespace koten

@@ -17,7 +17,28 @@ std::size_t DecodeUtf8(const std::string& s, std::size_t i, std::uint32_t& cp);
 // Page texts, read as the viewer and the index count characters: the
 // character at t[i] (i < t.size()), i moved past it; a byte that does not
 // start a whole sequence stands for itself, so every byte is counted once.
-char32_t NextUtf8Char(const std::string& t, std::size_t& i);
+// Inline: the statistics call it for every character of the pages they read.
+inline char32_t NextUtf8Char(const std::string& t, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(t[i]);
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    std::size_t len = (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    if (i + len > t.size()) len = 1;
+    char32_t cp = len == 1 ? b : b & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto c = static_cast<unsigned char>(t[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            len = 1;
+            cp = b;
+            break;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    i += len;
+    return cp;
+}
 // True when s is well-formed UTF-8 (no overlongs, no surrogates, <= U+10FFFF).
 bool IsValidUtf8(const std::string& s);
 // Surrogates of UTF-16.

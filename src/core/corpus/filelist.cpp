@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <utility>
-
-#include <sys/stat.h>
 
 #include "core/common/byte_order.h"
 #include "core/common/open_problem.h"
@@ -15,30 +14,6 @@
 namespace koten {
 
 namespace fmt = filelist_format;
-
-namespace {
-
-bool SeekTo(std::FILE* f, std::uint64_t pos) {
-    if (pos > static_cast<std::uint64_t>(LLONG_MAX)) return false;
-    return ::fseeko(f, static_cast<off_t>(pos), SEEK_SET) == 0;
-}
-
-bool ReadExact(std::FILE* f, void* buf, std::size_t n) {
-    return n == 0 || std::fread(buf, 1, n, f) == n;
-}
-
-// Size of a regular file; false for directories and other non-files.
-bool FileSize(std::FILE* f, std::uint64_t& size) {
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (::fseeko(f, 0, SEEK_END) != 0) return false;
-    const off_t end = ::ftello(f);
-    if (end < 0) return false;
-    size = static_cast<std::uint64_t>(end);
-    return true;
-}
-
-}  // namespace
 
 CFileList::~CFileList() { Close(); }
 
@@ -52,18 +27,13 @@ bool CFileList::Open(const std::string& dir, const std::string& base) {
         m_strOpenProblem = std::move(problem);
         return false;
     };
-    // Linux has no share modes: both files are opened read-only and shared.
-    m_pHeaderFile = std::fopen(headerPath.c_str(), "rb");
-    if (!m_pHeaderFile) return refuse(FileProblem(headerPath));
-    m_pContentsFile = std::fopen(contentsPath.c_str(), "rb");
-    if (!m_pContentsFile) return refuse(FileProblem(contentsPath));
-    if (!FileSize(m_pHeaderFile, m_nHeaderSize) || !SeekTo(m_pHeaderFile, 0))
-        return refuse("ファイル " + headerPath + " を読めません。");
-    if (!FileSize(m_pContentsFile, m_nContentsSize)) return refuse("ファイル " + contentsPath + " を読めません。");
+    // Both files read-only and shared; a folder or other non-file is refused.
+    if (!m_Header.Open(headerPath)) return refuse(FileProblem(headerPath));
+    if (!m_Contents.Open(contentsPath)) return refuse(FileProblem(contentsPath));
     // A header shorter than its fixed fields leaves the fields it does not
     // cover as they were (it then simply holds no records).
-    unsigned char head[fmt::kRecordTableOffset];
-    const std::size_t got = std::fread(head, 1, sizeof head, m_pHeaderFile);
+    const unsigned char* head = m_Header.data();
+    const std::size_t got = std::min<std::size_t>(m_Header.size(), fmt::kRecordTableOffset);
     if (got >= 4) m_nHeaderWord = GetLE32(head + fmt::kHeaderWordOffset);
     if (got >= 8) {
         const std::uint32_t width = GetLE32(head + fmt::kNameWidthOffset);
@@ -85,76 +55,59 @@ bool CFileList::Open(const std::string& dir, const std::string& base) {
 }
 
 void CFileList::Close() {
-    if (m_pHeaderFile) std::fclose(m_pHeaderFile);
-    if (m_pContentsFile) std::fclose(m_pContentsFile);
-    m_pHeaderFile = nullptr;
-    m_pContentsFile = nullptr;
-    m_nHeaderSize = 0;
-    m_nContentsSize = 0;
+    m_Header.Close();
+    m_Contents.Close();
     m_bOpen = false;
 }
 
 std::uint32_t CFileList::GetRecordCount() const {
-    if (!m_bOpen || m_nHeaderSize < fmt::kRecordTableOffset) return 0;
-    const std::uint64_t n = (m_nHeaderSize - fmt::kRecordTableOffset) / (m_nNameWidth + 8ull);
+    if (!m_bOpen || m_Header.size() < fmt::kRecordTableOffset) return 0;
+    const std::uint64_t n = (m_Header.size() - fmt::kRecordTableOffset) / (m_nNameWidth + 8ull);
     return n > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(n);
 }
 
 // Reads End and Length of a record and checks that the text lies inside
-// the contents file.
-bool CFileList::ReadExtent(std::uint32_t index, std::uint32_t& end, std::uint32_t& length) {
+// the contents file. The record is whole: GetRecordCount counts only those.
+bool CFileList::ReadExtent(std::uint32_t index, std::uint32_t& end, std::uint32_t& length) const {
     if (!m_bOpen || index >= GetRecordCount()) return false;
-    unsigned char buf[8];
-    if (!SeekTo(m_pHeaderFile, fmt::RecordOffset(index, m_nNameWidth) + m_nNameWidth) ||
-        !ReadExact(m_pHeaderFile, buf, sizeof buf))
-        return false;
-    end = GetLE32(buf);
-    length = GetLE32(buf + 4);
-    return length <= end && end <= m_nContentsSize;
+    const std::uint8_t* record = m_Header.data() + fmt::RecordOffset(index, m_nNameWidth) + m_nNameWidth;
+    end = GetLE32(record);
+    length = GetLE32(record + 4);
+    return length <= end && end <= m_Contents.size();
 }
 
-bool CFileList::GetTextLength(std::uint32_t index, std::uint32_t& length) {
+bool CFileList::GetTextLength(std::uint32_t index, std::uint32_t& length) const {
     std::uint32_t end = 0, len = 0;
     if (!ReadExtent(index, end, len)) return false;
     length = len;
     return true;
 }
 
-bool CFileList::ReadText(std::uint32_t index, std::string& out) {
+bool CFileList::ReadText(std::uint32_t index, std::string& out) const {
     std::uint32_t end = 0, len = 0;
     if (!ReadExtent(index, end, len)) return false;
-    std::string text(len, '\0');
-    if (!SeekTo(m_pContentsFile, end - len) || !ReadExact(m_pContentsFile, text.data(), len)) return false;
-    for (auto& c : text) c = static_cast<char>(static_cast<unsigned char>(c) ^ kScrambleKey);
-    out.swap(text);
+    out.resize(len);
+    const std::uint8_t* from = m_Contents.data() + (end - len);
+    for (std::uint32_t i = 0; i < len; ++i) out[i] = static_cast<char>(from[i] ^ kScrambleKey);
     return true;
 }
 
-bool CFileList::GetName(std::uint32_t index, std::string& name) {
+bool CFileList::GetName(std::uint32_t index, std::string& name) const {
     if (!m_bOpen || index >= GetRecordCount()) return false;
-    char buf[fmt::kMaxNameWidth];
-    if (!SeekTo(m_pHeaderFile, fmt::RecordOffset(index, m_nNameWidth)) ||
-        !ReadExact(m_pHeaderFile, buf, m_nNameWidth))
-        return false;
-    std::size_t n = 0;
-    while (n < m_nNameWidth && buf[n] != '\0') ++n;
-    name.assign(buf, n);
+    const char* field = reinterpret_cast<const char*>(m_Header.data() + fmt::RecordOffset(index, m_nNameWidth));
+    name.assign(field, ::strnlen(field, m_nNameWidth));
     return true;
 }
 
-bool CFileList::FindPage(std::int32_t start, std::int32_t page, std::int32_t& index) {
+bool CFileList::FindPage(std::int32_t start, std::int32_t page, std::int32_t& index) const {
     if (!m_bOpen) return false;
     index = start - 1;
     if (start < 0) return false;  // no record lies before the table
-    const std::uint64_t recordSize = m_nNameWidth + 8ull;
-    std::uint64_t position = fmt::RecordOffset(static_cast<std::uint32_t>(start), m_nNameWidth);
-    char name[fmt::kMaxNameWidth];
     // Whole records only: a torn last record is not a record.
-    while (position + recordSize <= m_nHeaderSize) {
+    for (std::uint32_t i = static_cast<std::uint32_t>(start); i < GetRecordCount(); ++i) {
         ++index;
-        if (!SeekTo(m_pHeaderFile, position) || !ReadExact(m_pHeaderFile, name, m_nNameWidth)) return false;
+        const char* name = reinterpret_cast<const char*>(m_Header.data() + fmt::RecordOffset(i, m_nNameWidth));
         if (PageNumberOfName(name, m_nNameWidth) == page) return true;
-        position += recordSize;
     }
     return false;
 }

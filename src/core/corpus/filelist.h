@@ -12,15 +12,18 @@
 //    at or beyond the record count, or a record whose End/Length point
 //    outside the contents file, is refused with false (never a read outside
 //    the files);
-//  - no caching: each call reads only the few bytes it needs.
+//  - both files are mapped read-only at Open, so a read is a bounds check
+//    and a copy, without a seek or a read call; the sizes seen at Open are
+//    the sizes checked against. Nothing changes after Open but through
+//    Open and Close, so several threads may read one open store.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/common/mapped_file.h"
 #include "core/corpus/composed_pass.h"
 #include "core/corpus/filelist_format.h"
 #include "core/search/search_target.h"
@@ -46,19 +49,19 @@ public:
     void Close();
     bool IsOpen() const { return m_bOpen; }
 
-    bool GetTextLength(std::uint32_t index, std::uint32_t& length);
+    bool GetTextLength(std::uint32_t index, std::uint32_t& length) const;
     // Replaces out with the document's unscrambled bytes (exactly Length).
-    bool ReadText(std::uint32_t index, std::string& out);
+    bool ReadText(std::uint32_t index, std::string& out) const;
     // First record at or after start whose page number equals page; index
     // receives the last record examined (start - 1 when none was).
-    bool FindPage(std::int32_t start, std::int32_t page, std::int32_t& index);
+    bool FindPage(std::int32_t start, std::int32_t page, std::int32_t& index) const;
     std::uint32_t GetHeaderWord() const { return m_nHeaderWord; }
     const std::array<char, kHeaderTextSize>& GetHeaderText() const { return m_HeaderText; }
     std::uint32_t GetNameWidth() const { return m_nNameWidth; }
     // Number of whole records in the header file; 0 when closed.
     std::uint32_t GetRecordCount() const;
     // The record's name up to its NUL; false when closed or out of range.
-    bool GetName(std::uint32_t index, std::string& name);
+    bool GetName(std::uint32_t index, std::string& name) const;
 
     // Hit-marked result page of a document (page composition); returns the
     // number of anchors written, 0 with out untouched when closed or when
@@ -71,17 +74,15 @@ public:
     static std::int32_t PageNumberOfName(const char* name, std::size_t width);
 
 private:
-    bool ReadExtent(std::uint32_t index, std::uint32_t& end, std::uint32_t& length);
+    bool ReadExtent(std::uint32_t index, std::uint32_t& end, std::uint32_t& length) const;
 
     std::uint32_t m_nHeaderWord = 0;
     std::array<char, kHeaderTextSize> m_HeaderText{};
     bool m_bOpen = false;
     std::uint32_t m_nNameWidth = kDefaultNameWidth;
-    std::FILE* m_pHeaderFile = nullptr;
-    std::FILE* m_pContentsFile = nullptr;
-    std::uint64_t m_nHeaderSize = 0;
+    CMappedFile m_Header;
+    CMappedFile m_Contents;
     std::string m_strOpenProblem;
-    std::uint64_t m_nContentsSize = 0;
 };
 
 }  // namespace koten

@@ -7,8 +7,9 @@ namespace koten {
 
 namespace {
 
-bool StartsWith(std::string_view tag, const char* literal) {
-    return tag.compare(0, std::strlen(literal), literal) == 0;
+template <std::size_t N>
+bool StartsWith(std::string_view tag, const char (&literal)[N]) {
+    return tag.size() >= N - 1 && std::memcmp(tag.data(), literal, N - 1) == 0;
 }
 
 // Byte scanner shared by both cutters: runs of text bytes go to onText, each
@@ -86,7 +87,6 @@ void SplitAnnotations(const HTMLNode& node, std::vector<FilterItem>& items) {
                 inAnnotation = false;
                 items.push_back(FilterItem{FilterItem::kMainText, {}});
                 current = items.size() - 1;
-                items[current].m_strText.reserve(1000);
             } else {
                 items[current].m_strText.append(tag);
             }

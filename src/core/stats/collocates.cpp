@@ -10,6 +10,7 @@
 #include "core/search/index.h"
 #include "core/search/kwic.h"
 #include "core/stats/association.h"
+#include "core/stats/literal_hits.h"
 #include "core/stats/ngram_table.h"
 #include "core/stats/page_chars.h"
 
@@ -45,7 +46,11 @@ void CountSpans(CIndex& index, const std::uint32_t* first, const std::uint32_t* 
     const auto n = static_cast<std::size_t>(table.N());
     const auto left = static_cast<std::size_t>(std::max(0, options.left));
     const auto right = static_cast<std::size_t>(std::max(0, options.right));
-    std::string composed, name;
+    std::string composed, name, stored, literal;
+    if (!IsSingleLiteralQuery(query, foldVariants, index.Variants(), literal)) literal.clear();
+    const std::size_t literalChars = CharCount(literal);
+    std::vector<std::pair<std::int32_t, std::size_t>> hitPositions;  // character and length of each hit
+    std::vector<std::int32_t> literalPositions;
     std::vector<ComposedPass> passes;
     std::vector<HTMLNode> nodes;
     std::vector<FilterItem> runs;
@@ -57,27 +62,43 @@ void CountSpans(CIndex& index, const std::uint32_t* first, const std::uint32_t* 
         while (span < range.spans.size() && range.spans[span].end <= doc) ++span;
         if (span == range.spans.size()) break;
         if (doc < range.spans[span].first) continue;
-        // One composition per page: the hits and the characters come from
-        // the same result page, whose cell text (tags aside) is the stored
-        // page's, so the positions kwic counts index page.chars directly.
         if (!index.FileList().GetName(doc, name)) continue;
-        passes.clear();
-        if (index.MakeResultPage(doc, composed, query, target, foldVariants, &passes) == 0) continue;
-        // The marked cell is taken apart once for both.
         const std::int32_t pageNumber = CFileList::PageNumberOfName(name.data(), name.size());
-        nodes.clear();
-        ParseCells(composed, nodes);
-        runs.clear();
-        SplitAnnotations(nodes[CellChoiceOfPage(pageNumber) == 0 ? 1 : 2], runs);
-        const std::vector<KwicHit> hits = HitsInRuns(runs, passes, 0);
-        if (hits.empty()) continue;
-        ReadPageCharsOfRuns(runs, target, page);
+        // A query that marks in one pass of one literal keyword has its hits
+        // found in the stored page's runs, the page uncomposed; any other
+        // query, or a page whose text could mark otherwise, is composed.
+        hitPositions.clear();
+        bool found = false;
+        if (!literal.empty() && index.FileList().ReadText(doc, stored)) {
+            nodes.clear();
+            ParseCells(stored, nodes);
+            runs.clear();
+            SplitAnnotations(nodes[CellChoiceOfPage(pageNumber) == 0 ? 1 : 2], runs);
+            found = ReadLiteralHits(runs, target, literal, page, literalPositions);
+        }
+        if (!found) {
+            // One composition: the hits and the characters come from the
+            // same result page, whose cell text (tags aside) is the stored
+            // page's, so the positions kwic counts index page.chars directly.
+            passes.clear();
+            if (index.MakeResultPage(doc, composed, query, target, foldVariants, &passes) == 0) continue;
+            nodes.clear();
+            ParseCells(composed, nodes);
+            runs.clear();
+            SplitAnnotations(nodes[CellChoiceOfPage(pageNumber) == 0 ? 1 : 2], runs);
+            for (const KwicHit& h : HitsInRuns(runs, passes, 0))
+                hitPositions.emplace_back(h.position, CharCount(h.hit));
+            if (!hitPositions.empty()) ReadPageCharsOfRuns(runs, target, page);
+        } else {
+            for (const std::int32_t p : literalPositions) hitPositions.emplace_back(p, literalChars);
+        }
+        if (hitPositions.empty()) continue;
         const std::size_t size = page.chars.size();
-        for (const KwicHit& h : hits) {
+        for (const auto& [position, length] : hitPositions) {
             ++out.node;
             // The span rule of HitsInContext.
-            const auto start = std::min(static_cast<std::size_t>(std::max(0, h.position)), size);
-            const std::size_t end = std::min(start + CharCount(h.hit), size);
+            const auto start = std::min(static_cast<std::size_t>(std::max(0, position)), size);
+            const std::size_t end = std::min(start + length, size);
             const std::int32_t segStart = start < size ? page.segment[start] : start > 0 ? page.segment[start - 1] : 0;
             const std::int32_t segEnd = end > start ? page.segment[end - 1] : segStart;
             std::size_t from = start;

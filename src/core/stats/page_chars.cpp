@@ -12,9 +12,9 @@ namespace koten {
 
 namespace {
 
-bool StartsWith(const std::string& t, std::size_t at, const char* what) {
-    const std::size_t n = std::strlen(what);
-    return t.size() - at >= n && t.compare(at, n, what) == 0;
+template <std::size_t N>
+bool StartsWith(const std::string& t, std::size_t at, const char (&what)[N]) {
+    return t.size() - at >= N - 1 && std::memcmp(t.data() + at, what, N - 1) == 0;
 }
 
 
@@ -50,14 +50,28 @@ void ReadPageChars(const std::string& page, std::int32_t pageNumber, SearchTarge
     ReadPageCharsOfRuns(runs, target, out);
 }
 
-void ReadPageCharsOfRuns(const std::vector<FilterItem>& runs, SearchTarget target, PageChars& out) {
+void ReadPageCharsOfRuns(const std::vector<FilterItem>& runs, SearchTarget target, PageChars& out,
+                         const std::vector<RunByte>* at, std::vector<std::int32_t>* charsAt) {
     out.Clear();
+    std::size_t next = 0;  // the first of at not yet placed
+    const std::size_t marks = at && charsAt ? at->size() : 0;
+    if (charsAt) charsAt->assign(marks, -1);
+    std::size_t bytes = 0;
+    for (const FilterItem& run : runs) bytes += run.m_strText.size();
+    out.chars.reserve(bytes / 2);
+    out.segment.reserve(bytes / 2);
+    out.flags.reserve(bytes / 2);
     std::int32_t segment = 0;
-    for (const FilterItem& run : runs) {
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const FilterItem& run = runs[r];
         const bool covered = TargetMarks(target, run.m_nKind == FilterItem::kAnnotation);
         const std::string& t = run.m_strText;
         bool afterBreak = false;
         for (std::size_t i = 0; i < t.size();) {
+            // Bytes asked for that this step passes over start no character.
+            while (next < marks && ((*at)[next].run < r || ((*at)[next].run == r && (*at)[next].byte < i))) ++next;
+            if (next < marks && (*at)[next].run == r && (*at)[next].byte == i && t[i] != '<')
+                (*charsAt)[next++] = static_cast<std::int32_t>(out.chars.size());
             if (t[i] != '<') {
                 const char32_t c = NextUtf8Char(t, i);
                 const bool counts = covered && CharToTermSlot(c) >= 0 && !IsPunctuation(c);

@@ -49,8 +49,18 @@ struct PageChars {
 // Takes apart a stored page (its text cell chosen by the page number);
 // pageNumber as CFileList::PageNumberOfName gives it.
 void ReadPageChars(const std::string& page, std::int32_t pageNumber, SearchTarget target, PageChars& out);
+// A byte of one run of a cell.
+struct RunByte {
+    std::size_t run = 0;
+    std::size_t byte = 0;
+};
+
 // The same from the cell already split into its runs (SplitAnnotations).
-void ReadPageCharsOfRuns(const std::vector<FilterItem>& runs, SearchTarget target, PageChars& out);
+// at (in reading order), when given: charsAt receives for each the index of
+// the character that starts at that byte, or -1 when none does (the byte
+// lies inside a tag or a character, or past the run).
+void ReadPageCharsOfRuns(const std::vector<FilterItem>& runs, SearchTarget target, PageChars& out,
+                         const std::vector<RunByte>* at = nullptr, std::vector<std::int32_t>* charsAt = nullptr);
 
 // Reads document doc from the store; false (out cleared) when it cannot.
 bool ReadPageChars(CFileList& files, std::uint32_t doc, SearchTarget target, std::string& buffer, PageChars& out);
