@@ -88,7 +88,8 @@ bool CFileList::ReadText(std::uint32_t index, std::string& out) const {
     if (!ReadExtent(index, end, len)) return false;
     out.resize(len);
     const std::uint8_t* from = m_Contents.data() + (end - len);
-    for (std::uint32_t i = 0; i < len; ++i) out[i] = static_cast<char>(from[i] ^ kScrambleKey);
+    char* to = &out[0];
+    for (std::uint32_t i = 0; i < len; ++i) to[i] = static_cast<char>(from[i] ^ kScrambleKey);
     return true;
 }
 

@@ -52,15 +52,21 @@ void ReadPageChars(const std::string& page, std::int32_t pageNumber, SearchTarge
 
 void ReadPageCharsOfRuns(const std::vector<FilterItem>& runs, SearchTarget target, PageChars& out,
                          const std::vector<RunByte>* at, std::vector<std::int32_t>* charsAt) {
-    out.Clear();
+    out.counted = 0;
     std::size_t next = 0;  // the first of at not yet placed
     const std::size_t marks = at && charsAt ? at->size() : 0;
     if (charsAt) charsAt->assign(marks, -1);
+    // At most one character per byte: the arrays are sized once and cut to
+    // what was read.
     std::size_t bytes = 0;
     for (const FilterItem& run : runs) bytes += run.m_strText.size();
-    out.chars.reserve(bytes / 2);
-    out.segment.reserve(bytes / 2);
-    out.flags.reserve(bytes / 2);
+    out.chars.resize(bytes);
+    out.segment.resize(bytes);
+    out.flags.resize(bytes);
+    char32_t* chars = out.chars.data();
+    std::int32_t* segments = out.segment.data();
+    std::uint8_t* flags = out.flags.data();
+    std::size_t n = 0;
     std::int32_t segment = 0;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const FilterItem& run = runs[r];
@@ -71,14 +77,17 @@ void ReadPageCharsOfRuns(const std::vector<FilterItem>& runs, SearchTarget targe
             // Bytes asked for that this step passes over start no character.
             while (next < marks && ((*at)[next].run < r || ((*at)[next].run == r && (*at)[next].byte < i))) ++next;
             if (next < marks && (*at)[next].run == r && (*at)[next].byte == i && t[i] != '<')
-                (*charsAt)[next++] = static_cast<std::int32_t>(out.chars.size());
+                (*charsAt)[next++] = static_cast<std::int32_t>(n);
             if (t[i] != '<') {
                 const char32_t c = NextUtf8Char(t, i);
-                const bool counts = covered && CharToTermSlot(c) >= 0 && !IsPunctuation(c);
-                out.chars.push_back(c);
-                out.segment.push_back(segment);
-                out.flags.push_back(static_cast<std::uint8_t>((counts ? PageChars::kCounts : 0) |
-                                                              (afterBreak ? PageChars::kAfterBreak : 0)));
+                // The common case first: a CJK ideograph has a slot and is no punctuation.
+                const bool counts =
+                    covered && ((c >= 0x4E00 && c <= 0x9FFF) || (CharToTermSlot(c) >= 0 && !IsPunctuation(c)));
+                chars[n] = c;
+                segments[n] = segment;
+                flags[n] = static_cast<std::uint8_t>((counts ? PageChars::kCounts : 0) |
+                                                     (afterBreak ? PageChars::kAfterBreak : 0));
+                ++n;
                 out.counted += counts ? 1 : 0;
                 afterBreak = false;
                 continue;
@@ -90,6 +99,9 @@ void ReadPageCharsOfRuns(const std::vector<FilterItem>& runs, SearchTarget targe
         }
         ++segment;  // a run boundary ends a context too
     }
+    out.chars.resize(n);
+    out.segment.resize(n);
+    out.flags.resize(n);
 }
 
 bool ReadPageChars(CFileList& files, std::uint32_t doc, SearchTarget target, std::string& buffer, PageChars& out) {
