@@ -123,6 +123,18 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The posting file is read through its mapping, and every page read stays
+// resident (a fault maps its neighbours too, up to 64 KiB) until released.
+// Released every few million positions (tens of megabytes of postings) and
+// every thousand slots (each slot's list starts on a page of its own), the
+// mapping's resident part stays small whatever the book's size.
+constexpr std::uint64_t kReleasePositions = 8u << 20;
+constexpr std::size_t kReleaseSlots = 1024;
+
+}  // namespace
+
 bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const AcceleratorWriteOptions& options,
                       std::string* error, AcceleratorWriteStats* stats) {
     auto fail = [&](const std::string& why) {
@@ -146,7 +158,7 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     }
     if (docCount > 0xFFFFFFFFull) return fail("the index names a document beyond the format");
     std::vector<std::uint32_t> perDoc(static_cast<std::size_t>(docCount), 0);
-    std::uint64_t total = 0;
+    std::uint64_t total = 0, released = 0;
     const std::uint64_t work = 1000;
     for (std::size_t i = 0; i < used.size(); ++i) {
         DocCursor c;
@@ -162,7 +174,10 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
         }
         if (!ok || files.MetDamage()) return fail("the index " + files.PostingPath() + " is damaged");
         if (i % 256 == 0) progress(i * 300 / used.size(), work);
-        if (i % 4096 == 4095) files.ReleasePostingPages();  // bounded resident memory
+        if (total - released >= kReleasePositions || i % kReleaseSlots == kReleaseSlots - 1) {
+            files.ReleasePostingPages();
+            released = total;
+        }
     }
     std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // [first, end) documents
     std::uint64_t largest = 0;                                   // positions of the largest run
@@ -203,10 +218,14 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     std::vector<Place> singles, placeScratch;
     std::vector<Occurrence> occScratch;
     occ.reserve(static_cast<std::size_t>(largest));
+    // The segment's bytes, kept from run to run: made afresh, each run's
+    // hundreds of megabytes were faulted in again and copied as they grew.
+    std::string lists, directory, positions, entries, skips;
     for (const auto& [first, end] : runs) {
         occ.clear();
         singles.clear();
         for (std::size_t i = 0; i < used.size(); ++i) {
+            if (i % kReleaseSlots == kReleaseSlots - 1) files.ReleasePostingPages();
             DocCursor& c = cursors[i];
             while (live[i] && c.document < end) {
                 if (!ReadEntryPositions(files, c, pos)) {
@@ -258,7 +277,8 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
         // stable sort by key alone orders them by key, document, position.
         SortByKey(places, placeScratch);
         // Lists, then the directory.
-        std::string lists, directory, positions, entries, skips;
+        lists.clear();
+        directory.clear();
         for (std::size_t i = 0; i < places.size();) {
             const std::uint64_t key = places[i].key;
             PutLE64(directory, key);
