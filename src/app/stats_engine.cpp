@@ -105,6 +105,7 @@ const CNgramTable* CStatsEngine::Table(std::int32_t range, SearchTarget target, 
         },
         dispersion);
     if (!built) return nullptr;
+    SetProgress(0, 0);  // DP and what the caller does next: no total known
     return m_mapTables.emplace(key, std::move(table)).first->second.get();
 }
 

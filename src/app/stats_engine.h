@@ -105,9 +105,9 @@ public:
     // From any thread.
     void RequestStop() { m_bStop.store(true); }
     bool Stopped() const { return m_bStop.load(); }
-    // The current stage's items done and in all (pages or rows; a stage's
-    // numbers stay until the next one begins); total 0 while no total is
-    // known. From any thread.
+    // The current stage's items done and in all (a table's pages, the
+    // concordance's rows; a stopped stage's numbers stay until the next
+    // job); total 0 while no total is known. From any thread.
     void Progress(std::uint64_t& done, std::uint64_t& total) const;
 
 private:

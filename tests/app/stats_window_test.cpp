@@ -530,13 +530,14 @@ void StatsWindowTest::engineReportsProgressAndStops() {
     QCOMPARE(done, std::uint64_t{1});
     QCOMPARE(total, std::uint64_t{9});  // the book's nine pages
 
-    // Begun again: every page, and the rows koten-tool prints.
+    // Begun again: the rows koten-tool prints (the table was not kept), and
+    // after the pages no total, so that the bar does not stand full while
+    // the dispersion and the list are made.
     engine.BeginJob();
     QVERIFY(!engine.Stopped());
     const std::vector<NgramRow> rows = engine.Ngrams(0, SearchTarget::kWhole, 3, 10);
     engine.Progress(done, total);
-    QCOMPARE(done, std::uint64_t{9});
-    QCOMPARE(total, std::uint64_t{9});
+    QCOMPARE(total, std::uint64_t{0});
     const test::ToolRun cli = Tool("ngrams --format tsv --n 3 --top 10");
     QCOMPARE(cli.status, 0);
     QCOMPARE(static_cast<int>(rows.size()), DataLines(cli.out).size());
