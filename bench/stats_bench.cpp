@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("ngrams n=2 of the whole book", [](benchmark::State& s) { Ngrams(s, g_Book, 2); })
         ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
     benchmark::RegisterBenchmark("whole book: page sizes (built once per range)", [](benchmark::State& s) {
-        for (auto _ : s) g_Sizes = koten::CountPageCharacters(g_Index.FileList(), g_Book, koten::SearchTarget::kWhole);
+        for (auto _ : s) g_Sizes = koten::CountPageCharacters(g_Index.FileList(), g_Book, koten::SearchTarget::kWhole).value();
     })->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
     benchmark::RegisterBenchmark("distribution of 劍 after the search", [](benchmark::State& s) {
         std::vector<std::uint32_t> hits;

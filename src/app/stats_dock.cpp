@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 #include "app/collocates_view.h"
 #include "app/concordance_view.h"
@@ -19,6 +22,8 @@ namespace {
 // Characters of context on each side of a concordance line: koten-tool
 // kwic's default, so the two show the same lines.
 constexpr int kConcordanceWidth = 10;
+// The bar's steps when a total is known (pages may pass an int's range).
+constexpr int kBarSteps = 1000;
 
 }  // namespace
 
@@ -35,9 +40,19 @@ CStatsDock::CStatsDock(const QString& dataDir, QWidget* parent)
     m_pBusy->setMaximumHeight(14);
     m_pBusy->setTextVisible(false);
     m_pBusy->hide();
+    m_pStop = new QToolButton(body);
+    m_pStop->setObjectName(QStringLiteral("statsStop"));
+    m_pStop->setText(tr("中止"));
+    m_pStop->setToolTip(tr("計算を中止します"));
+    m_pStop->hide();
+    connect(m_pStop, &QToolButton::clicked, this, &CStatsDock::Stop);
     auto* top = new QHBoxLayout;
     top->addWidget(m_pStatus, 1);
     top->addWidget(m_pBusy);
+    top->addWidget(m_pStop);
+    m_Worker.setMaxThreadCount(1);
+    m_ProgressTimer.setInterval(100);
+    connect(&m_ProgressTimer, &QTimer::timeout, this, &CStatsDock::ShowProgress);
 
     m_pTabs = new QTabWidget(body);
     m_pConcordance = new CConcordanceView(m_pTabs);
@@ -48,14 +63,14 @@ CStatsDock::CStatsDock(const QString& dataDir, QWidget* parent)
     m_pTabs->addTab(m_pCollocates, tr("共起語"));
     m_pTabs->addTab(m_pDistribution, tr("分布"));
     m_pTabs->addTab(m_pNgrams, tr("N グラム"));
-    connect(m_pTabs, &QTabWidget::currentChanged, this, &CStatsDock::Refresh);
-    connect(m_pCollocates, &CCollocatesView::ParametersChanged, this, &CStatsDock::Refresh);
-    connect(m_pDistribution, &CDistributionView::LevelChanged, this, &CStatsDock::Refresh);
-    connect(m_pNgrams, &CNgramsView::ParametersChanged, this, &CStatsDock::Refresh);
+    connect(m_pTabs, &QTabWidget::currentChanged, this, &CStatsDock::Asked);
+    connect(m_pCollocates, &CCollocatesView::ParametersChanged, this, &CStatsDock::Asked);
+    connect(m_pDistribution, &CDistributionView::LevelChanged, this, &CStatsDock::Asked);
+    connect(m_pNgrams, &CNgramsView::ParametersChanged, this, &CStatsDock::Asked);
     connect(m_pConcordance, &CConcordanceView::HitChosen, this, &CStatsDock::HitChosen);
     connect(m_pDistribution, &CDistributionView::PageChosen, this, &CStatsDock::PageChosen);
     connect(m_pDistribution, &CDistributionView::RangeChosen, this, &CStatsDock::RangeChosen);
-    connect(&m_Watcher, &QFutureWatcher<std::function<void()>>::finished, this, &CStatsDock::Finished);
+    connect(&m_Watcher, &QFutureWatcher<JobResult>::finished, this, &CStatsDock::Finished);
 
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(4, 2, 4, 2);
@@ -66,13 +81,16 @@ CStatsDock::CStatsDock(const QString& dataDir, QWidget* parent)
 }
 
 CStatsDock::~CStatsDock() {
-    // The worker holds the engine, never this window; it is only waited for.
+    // The worker holds the engine, never this window; it is asked to stop
+    // (it ends at its next page) and waited for.
     m_Watcher.disconnect(this);
+    if (m_pEngine) m_pEngine->RequestStop();
     m_Watcher.waitForFinished();
 }
 
 void CStatsDock::FollowSearch(const SearchSnapshot& search) {
     if (search.valid && search.serial == m_Search.serial && m_Search.valid) return;
+    m_nStoppedTab = -1;
     m_Search = search;
     m_Query.keywords = search.keywords.toStdU16String();
     m_Query.useOr = search.useOr;
@@ -83,6 +101,9 @@ void CStatsDock::FollowSearch(const SearchSnapshot& search) {
 }
 
 void CStatsDock::FollowRange(std::int32_t range, SearchTarget target, const QString& name) {
+    // Called on every change of the panel's state: only a new range counts
+    // as asking again.
+    if (range != m_nRange || target != m_eRangeTarget) m_nStoppedTab = -1;
     m_nRange = range;
     m_eRangeTarget = target;
     m_strRangeName = name;
@@ -119,28 +140,31 @@ CStatsDock::Job CStatsDock::JobFor(int tab) {
     const QString keywords = m_Search.typed;
     switch (tab) {
     case kConcordanceTab:
-        return [this, query, typed](CStatsEngine& e) -> std::function<void()> {
-            if (!e.Search(query)) return [] {};
+        return [this, query, typed](CStatsEngine& e) -> JobResult {
+            if (!e.Search(query)) return {[] {}};
             auto lines = std::make_shared<std::vector<ConcordanceLine>>(e.Concordance(kConcordanceWidth));
+            if (e.Stopped()) return {{}, true};
             const SearchProvenance p = e.Provenance(typed);
-            return [this, lines, p] { m_pConcordance->SetLines(std::move(*lines), p); };
+            return {[this, lines, p] { m_pConcordance->SetLines(std::move(*lines), p); }};
         };
     case kCollocatesTab: {
         const CollocateOptions options = m_pCollocates->Options();
         const int n = m_pCollocates->NgramLength();
-        return [this, query, options, n](CStatsEngine& e) -> std::function<void()> {
-            if (!e.Search(query)) return [] {};
+        return [this, query, options, n](CStatsEngine& e) -> JobResult {
+            if (!e.Search(query)) return {[] {}};
             auto result = std::make_shared<CollocateResult>(e.Collocates(options, n));
-            return [this, result] { m_pCollocates->SetResult(std::move(*result)); };
+            if (e.Stopped()) return {{}, true};
+            return {[this, result] { m_pCollocates->SetResult(std::move(*result)); }};
         };
     }
     case kDistributionTab: {
         const int level = m_pDistribution->Level();
-        return [this, query, typed, keywords, level](CStatsEngine& e) -> std::function<void()> {
-            if (!e.Search(query)) return [] {};
+        return [this, query, typed, keywords, level](CStatsEngine& e) -> JobResult {
+            if (!e.Search(query)) return {[] {}};
             auto result = std::make_shared<DistributionResult>(e.Distribution(level));
+            if (e.Stopped()) return {{}, true};
             const SearchProvenance p = e.Provenance(typed);
-            return [this, result, keywords, p] { m_pDistribution->SetResult(std::move(*result), keywords, p); };
+            return {[this, result, keywords, p] { m_pDistribution->SetResult(std::move(*result), keywords, p); }};
         };
     }
     default: {
@@ -148,10 +172,11 @@ CStatsDock::Job CStatsDock::JobFor(int tab) {
         const SearchTarget target = m_eRangeTarget;
         const int n = m_pNgrams->Length(), top = m_pNgrams->Top();
         const QString name = m_strRangeName;
-        return [this, range, target, n, top, name](CStatsEngine& e) -> std::function<void()> {
+        return [this, range, target, n, top, name](CStatsEngine& e) -> JobResult {
             auto rows = std::make_shared<std::vector<NgramRow>>(
                 e.Ngrams(range, target, n, static_cast<std::size_t>(top)));
-            return [this, rows, name] { m_pNgrams->SetRows(*rows, name); };
+            if (e.Stopped()) return {{}, true};
+            return {[this, rows, name] { m_pNgrams->SetRows(*rows, name); }};
         };
     }
     }
@@ -162,27 +187,68 @@ void CStatsDock::Refresh() {
     const int tab = m_pTabs->currentIndex();
     const QString key = WantedKey(tab);
     if (key.isEmpty() || key == m_arrShown[tab]) return;
+    if (tab == m_nStoppedTab && key == m_strStoppedKey) return;  // the reader stopped it
     Start(tab, key, JobFor(tab));
+}
+
+void CStatsDock::Asked() {
+    m_nStoppedTab = -1;
+    Refresh();
 }
 
 void CStatsDock::Start(int tab, const QString& key, Job job) {
     if (!m_pEngine) m_pEngine = std::make_shared<CStatsEngine>(m_strDataDir.toStdString());
+    m_pEngine->BeginJob();  // no job runs: the engine is this thread's now
     m_bBusy = true;
     m_nRunningTab = tab;
     m_strRunningKey = key;
+    m_pBusy->setRange(0, 0);
     m_pBusy->show();
+    m_pStop->setEnabled(true);
+    m_pStop->show();
+    m_ProgressTimer.start();
     m_pStatus->setText(tab == kNgramsTab ? tr("「%1」の N グラムを数えています…").arg(m_strRangeName)
                                          : tr("「%1」の統計を計算しています…").arg(m_Search.typed));
     std::shared_ptr<CStatsEngine> engine = m_pEngine;
-    m_Watcher.setFuture(QtConcurrent::run([engine, job] { return job(*engine); }));
+    m_Watcher.setFuture(QtConcurrent::run(&m_Worker, [engine, job] { return job(*engine); }));
+}
+
+void CStatsDock::Stop() {
+    if (!m_bBusy) return;
+    m_pEngine->RequestStop();
+    m_pStop->setEnabled(false);
+    m_pStatus->setText(tr("中止しています…"));
+}
+
+void CStatsDock::ShowProgress() {
+    if (!m_bBusy) return;
+    std::uint64_t done = 0, total = 0;
+    m_pEngine->Progress(done, total);
+    if (!total) {
+        m_pBusy->setRange(0, 0);  // busy: no end known
+        return;
+    }
+    m_pBusy->setRange(0, kBarSteps);
+    m_pBusy->setValue(static_cast<int>(std::min(done, total) * kBarSteps / total));
 }
 
 void CStatsDock::Finished() {
-    const std::function<void()> show = m_Watcher.result();
-    if (show) show();
-    m_arrShown[m_nRunningTab] = m_strRunningKey;
+    const JobResult result = m_Watcher.result();
     m_bBusy = false;
+    m_ProgressTimer.stop();
     m_pBusy->hide();
+    m_pStop->hide();
+    if (result.stopped) {
+        // The tab keeps what it showed; the same computation waits until
+        // the reader asks again.
+        m_nStoppedTab = m_nRunningTab;
+        m_strStoppedKey = m_strRunningKey;
+        m_pStatus->setText(tr("中止しました"));
+        Refresh();  // something else asked for while this ran
+        return;
+    }
+    if (result.show) result.show();
+    m_arrShown[m_nRunningTab] = m_strRunningKey;
     m_pStatus->setText(m_Search.valid ? tr("検索「%1」（%2 頁・%3 件）")
                                             .arg(m_Search.typed)
                                             .arg(m_pEngine->Rows().size())

@@ -1,5 +1,6 @@
 #include "app/stats_engine.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "core/common/paths.h"
@@ -56,30 +57,62 @@ bool CStatsEngine::Search(const StatsQuery& q) {
     return true;
 }
 
+void CStatsEngine::BeginJob() {
+    m_bStop.store(false);
+    m_nProgress.store(0);
+}
+
+void CStatsEngine::SetProgress(std::uint64_t done, std::uint64_t total) {
+    m_nProgress.store((std::min<std::uint64_t>(done, 0xFFFFFFFFu) << 32) | std::min<std::uint64_t>(total, 0xFFFFFFFFu));
+}
+
+void CStatsEngine::Progress(std::uint64_t& done, std::uint64_t& total) const {
+    const std::uint64_t p = m_nProgress.load();
+    done = p >> 32;
+    total = p & 0xFFFFFFFFu;
+}
+
 std::vector<ConcordanceLine> CStatsEngine::Concordance(int width) {
     std::vector<ConcordanceLine> lines;
     if (!m_bSearched) return lines;
-    for (const SearchNodeTag& row : m_arrRows)
+    SetProgress(0, m_arrRows.size());
+    std::uint64_t done = 0;
+    for (const SearchNodeTag& row : m_arrRows) {
+        if (Stopped()) return {};
         for (KwicHit& h : KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), m_Query.keywords,
                                             m_Query.target, m_Query.foldVariants, width))
             lines.push_back({row, std::move(h)});
+        SetProgress(++done, m_arrRows.size());
+    }
     return lines;
 }
 
-const CNgramTable& CStatsEngine::Table(std::int32_t range, SearchTarget target, int n, bool dispersion) {
+const CNgramTable* CStatsEngine::Table(std::int32_t range, SearchTarget target, int n, bool dispersion) {
     const auto key = std::make_tuple(range, static_cast<int>(target), n, dispersion);
     auto it = m_mapTables.find(key);
-    if (it != m_mapTables.end()) return *it->second;
+    if (it != m_mapTables.end()) return it->second.get();
+    // Before the build, so that the old tables are gone when the new one
+    // grows (a stop then leaves the cache empty).
     if (m_mapTables.size() >= kKeptTables) m_mapTables.clear();
     auto table = std::make_unique<CNgramTable>();
-    table->Build(m_Index.FileList(), RangeOfRecord(m_Contents, range, m_Index.FileList().GetRecordCount()), n, target,
-                 {}, dispersion);
-    return *m_mapTables.emplace(key, std::move(table)).first->second;
+    const StatsRange pages = RangeOfRecord(m_Contents, range, m_Index.FileList().GetRecordCount());
+    SetProgress(0, pages.Pages());
+    const bool built = table->Build(
+        m_Index.FileList(), pages, n, target,
+        [this](std::uint64_t done, std::uint64_t total) {
+            SetProgress(done, total);
+            return !Stopped();
+        },
+        dispersion);
+    if (!built) return nullptr;
+    SetProgress(0, 0);  // DP and what the caller does next: no total known
+    return m_mapTables.emplace(key, std::move(table)).first->second.get();
 }
 
 CollocateResult CStatsEngine::Collocates(const CollocateOptions& options, int n) {
     if (!m_bSearched) return {};
-    const CNgramTable& table = Table(m_Query.range, m_Query.target, n, false);
+    const CNgramTable* table = Table(m_Query.range, m_Query.target, n, false);
+    if (!table) return {};
     std::vector<std::uint32_t> docs;
     for (const SearchNodeTag& r : m_arrRows) docs.push_back(static_cast<std::uint32_t>(r.docIndex));
     std::vector<CIndex*> indexes = {&m_Index};
@@ -91,7 +124,8 @@ CollocateResult CStatsEngine::Collocates(const CollocateOptions& options, int n)
         }
         if (m_bSecondOpen) indexes.push_back(&m_Second);
     }
-    return koten::Collocates(indexes, docs, m_Query.keywords, m_Query.target, m_Query.foldVariants, table, options);
+    SetProgress(0, 0);  // the hits' spans: no total known
+    return koten::Collocates(indexes, docs, m_Query.keywords, m_Query.target, m_Query.foldVariants, *table, options);
 }
 
 DistributionResult CStatsEngine::Distribution(int level) {
@@ -102,7 +136,8 @@ DistributionResult CStatsEngine::Distribution(int level) {
     const CNgramTable* table = nullptr;
     for (const auto& [key, t] : m_mapTables)
         if (std::get<0>(key) == m_Query.range && std::get<1>(key) == static_cast<int>(m_Query.target)) table = t.get();
-    if (!table) table = &Table(m_Query.range, m_Query.target, 1, false);
+    if (!table) table = Table(m_Query.range, m_Query.target, 1, false);
+    if (!table) return d;
     RangeRecords(m_Query.range, d.rangeFirst, d.rangeEnd);
     d.rates = RatesByNode(m_Contents, d.rangeFirst, d.rangeEnd, level, table->Range(), table->PageSizes(), m_arrDocs,
                           m_arrHits);
@@ -132,7 +167,8 @@ SearchProvenance CStatsEngine::Provenance(const std::string& typed) const {
 
 std::vector<NgramRow> CStatsEngine::Ngrams(std::int32_t range, SearchTarget target, int n, std::size_t top) {
     if (!Open(target)) return {};
-    return TopNgrams(Table(range, target, n, true), top);
+    const CNgramTable* table = Table(range, target, n, true);
+    return table ? TopNgrams(*table, top) : std::vector<NgramRow>{};
 }
 
 }  // namespace koten

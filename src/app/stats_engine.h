@@ -9,8 +9,16 @@
 // with a second thread on a second index of the engine's own. The range tables (n-gram
 // counts, page sizes) are kept per range, target and n, so a second
 // statistic on the same range only counts the search's pages.
+//
+// Stopping and progress are the two things another thread may touch while
+// a call runs: RequestStop() makes the running call end at its next page
+// (a table being built, the concordance's rows), and Progress() reads how
+// far the current stage is. A stopped call returns an empty result and
+// Stopped() says so; a stopped table is never kept. BeginJob() clears both
+// before the next call.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -73,7 +81,7 @@ public:
     CIndex& Index() { return m_Index; }
 
     // Every hit of every row, rows in page order, hits in reading order (as
-    // `koten-tool kwic --width W`).
+    // `koten-tool kwic --width W`); the request to stop is read between rows.
     std::vector<ConcordanceLine> Concordance(int width);
     // As `koten-tool collocates`: sorted by f(pair) (SortCollocates orders
     // them otherwise).
@@ -91,9 +99,23 @@ public:
     // Records [first, end) under a range record (0: the whole book).
     void RangeRecords(std::int32_t range, std::int32_t& first, std::int32_t& end) const;
 
+    // From the thread that starts the calls, between them: no stop asked,
+    // no progress.
+    void BeginJob();
+    // From any thread.
+    void RequestStop() { m_bStop.store(true); }
+    bool Stopped() const { return m_bStop.load(); }
+    // The current stage's items done and in all (a table's pages, the
+    // concordance's rows; a stopped stage's numbers stay until the next
+    // job); total 0 while no total is known. From any thread.
+    void Progress(std::uint64_t& done, std::uint64_t& total) const;
+
 private:
     bool Open(SearchTarget target);
-    const CNgramTable& Table(std::int32_t range, SearchTarget target, int n, bool dispersion);
+    // nullptr when stopped.
+    const CNgramTable* Table(std::int32_t range, SearchTarget target, int n, bool dispersion);
+    // A new stage of total items (0: none known).
+    void SetProgress(std::uint64_t done, std::uint64_t total);
 
     std::string m_strDir;
     CIndex m_Index;
@@ -111,6 +133,10 @@ private:
     std::vector<SearchNodeTag> m_arrRows;
     std::vector<std::uint32_t> m_arrDocs, m_arrHits;  // the result set's, entry i together
     std::int64_t m_nTotal = 0;
+    std::atomic<bool> m_bStop{false};
+    // done << 32 | total, in one word so that a reader never pairs the done
+    // of one stage with the total of another (pages and rows fit in 32 bits).
+    std::atomic<std::uint64_t> m_nProgress{0};
     // (range, target, n, dispersion) -> table
     std::map<std::tuple<std::int32_t, int, int, bool>, std::unique_ptr<CNgramTable>> m_mapTables;
 };

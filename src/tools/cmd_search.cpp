@@ -115,7 +115,7 @@ int RunSearch(const SearchCommand& cmd) {
             std::vector<std::uint32_t> sizes;
             {
                 CRangeProgress progress(range.Pages());
-                sizes = CountPageCharacters(s.index.FileList(), range, s.Target(), progress.Callback());
+                sizes = CountPageCharacters(s.index.FileList(), range, s.Target(), progress.Callback()).value();
             }
             for (const NodeRate& n : RatesByNode(s.contents, s.RangeFirst(), s.RangeEnd(), level, range, sizes,
                                                  s.index.GetResultDocs(), s.index.GetResultHits()))

@@ -23,9 +23,13 @@ std::string ParameterLine(const std::vector<std::pair<std::string, std::string>>
 class CRangeProgress {
 public:
     explicit CRangeProgress(std::uint64_t pages) : m_Bar(pages) {}
+    // Never stops the work. Called after every page; the text is made only
+    // every 256 pages, as the bar is redrawn ten times a second at most.
     StatsProgress Callback() {
         return [this](std::uint64_t done, std::uint64_t total) {
-            m_Bar.Update(done, std::to_string(done) + "/" + std::to_string(total) + " pages");
+            if (done % 256 == 0 || done == total)
+                m_Bar.Update(done, std::to_string(done) + "/" + std::to_string(total) + " pages");
+            return true;
         };
     }
     void Done() { m_Bar.Done(); }

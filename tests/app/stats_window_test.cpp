@@ -2,7 +2,9 @@
 // is asked for; its concordance, collocates, n-grams and distribution show
 // what koten-tool prints for the same search; the concordance sorts by the
 // left context read backwards; a row, a bar and the strip open a page or
-// set the range; the charts and their numbers are saved.
+// set the range; the charts and their numbers are saved; a computation is
+// stopped with 中止, keeps the tab's rows and is computed in full when asked
+// again; the engine reports its progress and stops between pages and rows.
 #include <QApplication>
 #include <QBarSeries>
 #include <QClipboard>
@@ -11,12 +13,17 @@
 #include <QChartView>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThreadPool>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -32,6 +39,7 @@
 #include "app/mainfrm.h"
 #include "app/ngrams_view.h"
 #include "app/stats_dock.h"
+#include "app/stats_engine.h"
 #include "book_fixture.h"
 #include "core/common/utf.h"
 #include "panel/keyword_edit.h"
@@ -123,6 +131,8 @@ private slots:
     void barsCarryTheRatesAndHits();
     void barClickSetsTheRangeAndStripClickOpensAPage();
     void chartsAndNumbersAreSaved();
+    void stoppedCountKeepsTheRowsAndIsAskedAgain();
+    void engineReportsProgressAndStops();
 
 private:
     CLeftForm* Form() const { return m_pFrame->GetLeftForm(); }
@@ -445,6 +455,112 @@ void StatsWindowTest::chartsAndNumbersAreSaved() {
     const QStringList strip = QString::fromUtf8(stripFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(strip.mid(1), (QStringList{QStringLiteral("ordinal\tdoc\thits"), QStringLiteral("5\t5\t1"),
                                        QStringLiteral("6\t6\t1"), QStringLiteral("7\t7\t1")}));
+}
+
+void StatsWindowTest::stoppedCountKeepsTheRowsAndIsAskedAgain() {
+    Form()->ChooseWholeBook();
+    if (!Dock()) QVERIFY(m_pFrame->RouteCommand(ID_STATS_VIEW));
+    QVERIFY(ShowTab(CStatsDock::kNgramsTab));
+    Dock()->Ngrams()->SetParameters(1, 15);
+    QVERIFY(Settled());
+    const QStringList before = TableRows(Dock()->Ngrams()->Table());
+    QVERIFY(!before.isEmpty());
+    QVERIFY(!Dock()->StopButton()->isVisible());
+
+    // The worker's only thread is held, so that the stop is asked before
+    // the count reads its first page, whatever the machine's speed.
+    QThreadPool* pool = Dock()->Worker();
+    QCOMPARE(pool->maxThreadCount(), 1);
+    QSemaphore held, release;
+    pool->start([&] {
+        held.release();
+        release.acquire();
+    });
+    held.acquire();
+    // Trigrams: a table no other step of this program builds, so it is
+    // counted now (a table kept from before would answer without a stop).
+    Dock()->Ngrams()->SetParameters(3, 15);
+    const bool busy = Dock()->IsBusy();
+    const bool stopShown = Dock()->StopButton()->isVisible() && Dock()->StopButton()->isEnabled();
+    const int barMaximum = Dock()->Bar()->maximum();  // no total known before the count starts
+    QTest::mouseClick(Dock()->StopButton(), Qt::LeftButton);
+    const bool stopDisabled = !Dock()->StopButton()->isEnabled();
+    release.release();
+    QVERIFY(busy);
+    QVERIFY(stopShown);
+    QCOMPARE(barMaximum, 0);
+    QVERIFY(stopDisabled);
+    QVERIFY(Settled());
+
+    // Stopped: said so, the old rows kept, nothing started again, even when
+    // the panel reports its unchanged state.
+    QCOMPARE(Dock()->Status()->text(), QStringLiteral("中止しました"));
+    QCOMPARE(TableRows(Dock()->Ngrams()->Table()), before);
+    QVERIFY(!Dock()->StopButton()->isVisible());
+    QVERIFY(!Dock()->Bar()->isVisible());
+    Dock()->FollowRange(Form()->m_nRange, Form()->m_eTarget, Form()->m_strRange);
+    QVERIFY(!Dock()->IsBusy());
+    QCOMPARE(TableRows(Dock()->Ngrams()->Table()), before);
+
+    // Asked again (another tab, then this one): counted in full, as
+    // koten-tool counts; a stopped table would have been kept empty.
+    QVERIFY(ShowTab(CStatsDock::kConcordanceTab));
+    QVERIFY(ShowTab(CStatsDock::kNgramsTab));
+    const test::ToolRun cli = Tool("ngrams --format tsv --n 3 --top 15");
+    QCOMPARE(cli.status, 0);
+    const QStringList expected = DataLines(cli.out);
+    QCOMPARE(expected.size(), 15);
+    QCOMPARE(TableRows(Dock()->Ngrams()->Table()), expected);
+    QVERIFY(Dock()->Status()->text() != QStringLiteral("中止しました"));
+}
+
+void StatsWindowTest::engineReportsProgressAndStops() {
+    CStatsEngine engine(m_pData->path());
+    std::uint64_t done = 1, total = 1;
+    engine.BeginJob();
+    engine.Progress(done, total);
+    QCOMPARE(total, std::uint64_t{0});
+
+    // A count stopped before it starts ends after its first page: nothing
+    // to show, and the table is not kept.
+    engine.RequestStop();
+    QVERIFY(engine.Ngrams(0, SearchTarget::kWhole, 3, 10).empty());
+    QVERIFY(engine.Stopped());
+    engine.Progress(done, total);
+    QCOMPARE(done, std::uint64_t{1});
+    QCOMPARE(total, std::uint64_t{9});  // the book's nine pages
+
+    // Begun again: the rows koten-tool prints (the table was not kept), and
+    // after the pages no total, so that the bar does not stand full while
+    // the dispersion and the list are made.
+    engine.BeginJob();
+    QVERIFY(!engine.Stopped());
+    const std::vector<NgramRow> rows = engine.Ngrams(0, SearchTarget::kWhole, 3, 10);
+    engine.Progress(done, total);
+    QCOMPARE(total, std::uint64_t{0});
+    const test::ToolRun cli = Tool("ngrams --format tsv --n 3 --top 10");
+    QCOMPARE(cli.status, 0);
+    QCOMPARE(static_cast<int>(rows.size()), DataLines(cli.out).size());
+    QVERIFY(!rows.empty());
+
+    // The concordance: its rows are the stage, and a stop ends it before
+    // the next row.
+    StatsQuery query;
+    query.keywords = u"明月";
+    QVERIFY(engine.Search(query));
+    const std::uint64_t pages = engine.Rows().size();
+    QVERIFY(pages > 1);
+    QVERIFY(!engine.Concordance(10).empty());
+    engine.Progress(done, total);
+    QCOMPARE(done, pages);
+    QCOMPARE(total, pages);
+    engine.RequestStop();
+    QVERIFY(engine.Concordance(10).empty());
+    engine.Progress(done, total);
+    QCOMPARE(done, std::uint64_t{0});
+    QCOMPARE(total, pages);
+    engine.BeginJob();
+    QVERIFY(!engine.Concordance(10).empty());
 }
 
 QTEST_MAIN(StatsWindowTest)

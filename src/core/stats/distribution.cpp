@@ -9,18 +9,20 @@
 
 namespace koten {
 
-std::vector<std::uint32_t> CountPageCharacters(CFileList& files, const StatsRange& range, SearchTarget target,
-                                               const StatsProgress& progress) {
+std::optional<std::vector<std::uint32_t>> CountPageCharacters(CFileList& files, const StatsRange& range,
+                                                              SearchTarget target, const StatsProgress& progress) {
     const std::uint64_t total = range.Pages();
     std::vector<std::uint32_t> sizes(total, 0);
     std::string buffer;
     PageChars page;
     std::uint64_t ordinal = 0;
-    range.ForEach([&](std::uint32_t doc) {
-        if (ReadPageChars(files, doc, target, buffer, page)) sizes[ordinal] = static_cast<std::uint32_t>(page.counted);
-        ++ordinal;
-        if (progress && (ordinal % 256 == 0 || ordinal == total)) progress(ordinal, total);
-    });
+    for (const DocSpan& span : range.spans)
+        for (std::uint32_t doc = span.first; doc < span.end; ++doc) {
+            if (ReadPageChars(files, doc, target, buffer, page))
+                sizes[ordinal] = static_cast<std::uint32_t>(page.counted);
+            ++ordinal;
+            if (progress && !progress(ordinal, total)) return std::nullopt;
+        }
     return sizes;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/search/search_target.h"
@@ -39,9 +40,10 @@ struct StripPoint {
     std::uint32_t hits = 0;
 };
 
-// Counted characters of each page of the range, by ordinal.
-std::vector<std::uint32_t> CountPageCharacters(CFileList& files, const StatsRange& range, SearchTarget target,
-                                               const StatsProgress& progress = {});
+// Counted characters of each page of the range, by ordinal; nothing when
+// progress stopped the count (before the next page).
+std::optional<std::vector<std::uint32_t>> CountPageCharacters(CFileList& files, const StatsRange& range,
+                                                              SearchTarget target, const StatsProgress& progress = {});
 
 // docs and hits as the result set holds them (entry i together). Every
 // record of the level in [first, end), in record order.

@@ -103,9 +103,10 @@ void CNgramTable::CountPage(const PageChars& page, std::uint32_t ordinal) {
     }
 }
 
-void CNgramTable::Build(CFileList& files, const StatsRange& range, int n, SearchTarget target,
+bool CNgramTable::Build(CFileList& files, const StatsRange& range, int n, SearchTarget target,
                         const StatsProgress& progress, bool dispersion) {
     m_bDispersion = dispersion;
+    m_bStopped = false;
     m_arrPageCounts.clear();
     m_arrDp.clear();
     m_nN = std::min(std::max(n, 1), kMaxN);
@@ -119,19 +120,31 @@ void CNgramTable::Build(CFileList& files, const StatsRange& range, int n, Search
     std::string buffer;
     PageChars page;
     std::uint32_t ordinal = 0;
-    range.ForEach([&](std::uint32_t doc) {
-        if (ReadPageChars(files, doc, target, buffer, page)) {
-            m_arrSizes[ordinal] = static_cast<std::uint32_t>(page.counted);
-            m_nCharacters += static_cast<std::uint64_t>(page.counted);
-            m_nParts += page.counted > 0 ? 1 : 0;
-            CountPage(page, ordinal);
+    for (const DocSpan& span : range.spans)
+        for (std::uint32_t doc = span.first; doc < span.end && !m_bStopped; ++doc) {
+            if (ReadPageChars(files, doc, target, buffer, page)) {
+                m_arrSizes[ordinal] = static_cast<std::uint32_t>(page.counted);
+                m_nCharacters += static_cast<std::uint64_t>(page.counted);
+                m_nParts += page.counted > 0 ? 1 : 0;
+                CountPage(page, ordinal);
+            }
+            ++ordinal;
+            if (progress && !progress(ordinal, total)) m_bStopped = true;
         }
-        ++ordinal;
-        if (progress && (ordinal % 256 == 0 || ordinal == total)) progress(ordinal, total);
-    });
+    if (m_bStopped) {
+        // Empty, so that nothing reads a part of the range as the whole.
+        m_Range = StatsRange{};
+        m_nTokens = m_nCharacters = m_nParts = 0;
+        std::vector<std::uint32_t>().swap(m_arrSizes);
+        std::vector<Entry>().swap(m_arrSlots);
+        m_nUsed = 0;
+        std::vector<std::vector<PageCount>>().swap(m_arrPageCounts);
+        return false;
+    }
     for (Entry& e : m_arrSlots)
         if (e.count) Flush(e);
     if (m_bDispersion) ComputeDispersion();
+    return true;
 }
 
 void CNgramTable::ComputeDispersion() {

@@ -16,6 +16,10 @@
 // above 0.9.) As pages pass, each n-gram's count on each page it holds is
 // kept (12 bytes each) until Build ends; a table built without DP keeps
 // nothing but the counts.
+//
+// A build can be stopped through its progress callback: it then ends before
+// the next page and leaves the table empty (no range, no counts) and
+// Stopped(), so that no caller takes a half count for a whole one.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +45,9 @@ struct NgramKey {
 NgramKey KeyOf(const char32_t* chars, std::size_t n);
 std::u32string CharsOf(const NgramKey& key, std::size_t n);
 
-// Called with (pages done, pages in all) as pages are read.
-using StatsProgress = std::function<void(std::uint64_t, std::uint64_t)>;
+// Called with (pages done, pages in all) after each page read; false stops
+// the work before the next page.
+using StatsProgress = std::function<bool(std::uint64_t, std::uint64_t)>;
 
 class CNgramTable {
 public:
@@ -58,8 +63,10 @@ public:
     };
 
     // Reads the range's pages (n clamped to 1..6); dispersion: compute DP.
-    void Build(CFileList& files, const StatsRange& range, int n, SearchTarget target,
+    // False when progress stopped it (the table is then empty and Stopped()).
+    bool Build(CFileList& files, const StatsRange& range, int n, SearchTarget target,
                const StatsProgress& progress = {}, bool dispersion = false);
+    bool Stopped() const { return m_bStopped; }
 
     int N() const { return m_nN; }
     const StatsRange& Range() const { return m_Range; }
@@ -104,6 +111,7 @@ private:
     std::vector<Entry> m_arrSlots;  // open addressing, a power of two
     std::size_t m_nUsed = 0;
     bool m_bDispersion = false;
+    bool m_bStopped = false;
     // While building with DP, in chunks: never copied as it grows.
     std::vector<std::vector<PageCount>> m_arrPageCounts;
     std::vector<double> m_arrDp;             // by entry id

@@ -187,15 +187,17 @@ TEST_P(StatsReference, NgramTableCountsEveryNgram) {
                              std::to_string(record) + ", n " + std::to_string(n));
                 CNgramTable table;
                 std::uint64_t calls = 0, lastDone = 0;
-                table.Build(index.FileList(), range, static_cast<int>(n), target,
-                            [&](std::uint64_t done, std::uint64_t total) {
-                                ++calls;
-                                EXPECT_GT(done, lastDone);
-                                EXPECT_EQ(total, end - first);
-                                lastDone = done;
-                            },
-                            true);
-                EXPECT_GE(calls, 1u);
+                EXPECT_TRUE(table.Build(index.FileList(), range, static_cast<int>(n), target,
+                                        [&](std::uint64_t done, std::uint64_t total) {
+                                            ++calls;
+                                            EXPECT_GT(done, lastDone);
+                                            EXPECT_EQ(total, end - first);
+                                            lastDone = done;
+                                            return true;
+                                        },
+                                        true));
+                EXPECT_FALSE(table.Stopped());
+                EXPECT_EQ(calls, end - first);  // after every page
                 EXPECT_EQ(lastDone, end - first);
                 // The reference: counts, pages, per-page counts and sizes.
                 std::map<std::u32string, std::map<std::uint32_t, std::uint32_t>> perPage;
@@ -357,7 +359,7 @@ TEST_P(StatsReference, RatesAndStripAreTheHitsOverTheCharacters) {
         for (const std::int32_t record : {0, 1, 5}) {
             SCOPED_TRACE(std::string(SearchTargetName(target)) + " record " + std::to_string(record));
             const StatsRange range = RangeOfRecord(contents, record, 12);
-            const std::vector<std::uint32_t> sizes = CountPageCharacters(index.FileList(), range, target);
+            const std::vector<std::uint32_t> sizes = CountPageCharacters(index.FileList(), range, target).value();
             CNgramTable unigrams;
             unigrams.Build(index.FileList(), range, 1, target);
             EXPECT_EQ(sizes, unigrams.PageSizes());
