@@ -1598,6 +1598,22 @@
         <source>検索「%1」（%2 頁・%3 件）</source>
         <translation>Search “%1” (%2 pages, %3 hits)</translation>
     </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>計算を中止します</source>
+        <translation>Stops the computation</translation>
+    </message>
+    <message>
+        <source>中止しています…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>中止しました</source>
+        <translation>Stopped</translation>
+    </message>
 </context>
 <context>
     <name>koten::CWorksDlg</name>

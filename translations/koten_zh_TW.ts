@@ -851,7 +851,7 @@
     </message>
     <message>
         <source>-甲：甲のある頁を除く&#x3000;甲 NEAR/5 乙：甲と乙が5字以内&#x3000;甲 BEFORE/5 乙：甲の後5字以内に乙</source>
-        <translation>-甲：排除含甲的頁　甲 NEAR/5 乙：甲與乙相距5字以內　甲 BEFORE/5 乙：甲之後5字以內有乙</translation>
+        <translation>-甲：排除含甲的頁&#x3000;甲 NEAR/5 乙：甲與乙相距5字以內&#x3000;甲 BEFORE/5 乙：甲之後5字以內有乙</translation>
     </message>
     <message>
         <source>結果内検索</source>
@@ -1232,7 +1232,7 @@
     </message>
     <message>
         <source>[甲/乙] %1&#x3000;[+乙] %2&#x3000;[-甲] %3&#x3000;{甲=乙} %4</source>
-        <translation>[甲/乙] %1　[+乙] %2　[-甲] %3　{甲=乙} %4</translation>
+        <translation>[甲/乙] %1&#x3000;[+乙] %2&#x3000;[-甲] %3&#x3000;{甲=乙} %4</translation>
     </message>
     <message>
         <source>対照表示を書き出す</source>
@@ -1596,6 +1596,22 @@
     <message>
         <source>検索「%1」（%2 頁・%3 件）</source>
         <translation>檢索「%1」（%2 頁・%3 件）</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>計算を中止します</source>
+        <translation>中止計算</translation>
+    </message>
+    <message>
+        <source>中止しています…</source>
+        <translation>正在中止…</translation>
+    </message>
+    <message>
+        <source>中止しました</source>
+        <translation>已中止</translation>
     </message>
 </context>
 <context>
