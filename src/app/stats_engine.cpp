@@ -44,12 +44,14 @@ bool CStatsEngine::Search(const StatsQuery& q) {
     if (m_bSearched && q == m_Query) return true;
     m_Query = q;
     std::vector<std::uint32_t> docs, hits;
+    const std::u16string& searched = q.advanced ? q.query : q.keywords;
+    const SearchScope scope{q.advanced, nullptr};
     if (q.range > 0 && q.range < m_Contents.NodeCount())
         m_nTotal = SearchRows(m_Index, CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(q.range)),
-                              q.keywords, q.useOr, q.foldVariants, docs, hits, m_arrRows);
+                              searched, q.useOr, q.foldVariants, docs, hits, m_arrRows, scope);
     else
-        m_nTotal = SearchRowsInBook(m_Index, m_Contents.Root(), q.keywords, q.useOr, q.foldVariants, docs, hits,
-                                    m_arrRows);
+        m_nTotal = SearchRowsInBook(m_Index, m_Contents.Root(), searched, q.useOr, q.foldVariants, docs, hits,
+                                    m_arrRows, scope);
     m_arrDocs = m_Index.GetResultDocs();
     m_arrHits = m_Index.GetResultHits();
     m_bSearched = true;
@@ -59,8 +61,9 @@ bool CStatsEngine::Search(const StatsQuery& q) {
 std::vector<ConcordanceLine> CStatsEngine::Concordance(int width) {
     std::vector<ConcordanceLine> lines;
     if (!m_bSearched) return lines;
+    const PageMarks marks = m_Query.advanced ? MarksOfSearch(m_Query.query, true) : PageMarks{m_Query.keywords, {}};
     for (const SearchNodeTag& row : m_arrRows)
-        for (KwicHit& h : KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), m_Query.keywords,
+        for (KwicHit& h : KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), marks,
                                             m_Query.target, m_Query.foldVariants, width))
             lines.push_back({row, std::move(h)});
     return lines;
@@ -115,6 +118,7 @@ DistributionResult CStatsEngine::Distribution(int level) {
 SearchProvenance CStatsEngine::Provenance(const std::string& typed) const {
     SearchProvenance p;
     p.query = typed;
+    p.advanced = m_Query.advanced;
     p.useOr = m_Query.useOr;
     p.foldVariants = m_Query.foldVariants;
     p.target = SearchTargetName(m_Query.target);
