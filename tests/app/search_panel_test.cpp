@@ -793,7 +793,8 @@ void SearchPanelTest::advancedAndNarrowingAgreeWithTheCommandLine() {
         // A pair of two keywords of one character marks its paired hits
         // only: one anchor for each hit the row counts (one keyword on both
         // sides counts each hit twice, marked once).
-        const bool pair = c.advanced && (last.find("NEAR/") != std::string::npos || last.find("BEFORE/") != std::string::npos);
+        const bool pair =
+            c.advanced && (last.find("NEAR/") != std::string::npos || last.find("BEFORE/") != std::string::npos);
         if (pair && last != "黃 NEAR/0 黃") {
             const auto row = std::find_if(Form()->m_SearchNodes.begin(), Form()->m_SearchNodes.end(),
                                           [&](const SearchNodeTag& r) { return std::to_string(r.docIndex) == doc; });

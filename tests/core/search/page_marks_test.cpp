@@ -231,8 +231,9 @@ Marked MarkedOf(const std::vector<KwicHit>& hits) {
 }
 
 // Checks one result page against the reference; its marks into marked.
-void CheckPage(CIndex& index, const RefPage& ref, std::uint32_t doc, const AdvancedQuery& parsed, const PageMarks& marks,
-               SearchTarget target, bool fold, std::uint32_t searchHits, Tally& tally, Marked& marked) {
+void CheckPage(CIndex& index, const RefPage& ref, std::uint32_t doc, const AdvancedQuery& parsed,
+               const PageMarks& marks, SearchTarget target, bool fold, std::uint32_t searchHits, Tally& tally,
+               Marked& marked) {
     const std::size_t kind = KindOf(target);
     std::string plainPage, page;
     std::vector<ComposedPass> plainPasses, passes;
