@@ -14,6 +14,7 @@
 #include "app/concordance_view.h"
 #include "app/distribution_chart.h"
 #include "app/ngrams_view.h"
+#include "panel/keyword_edit.h"
 
 namespace koten {
 
@@ -97,6 +98,8 @@ void CStatsDock::FollowSearch(const SearchSnapshot& search) {
     m_Query.foldVariants = search.foldVariants;
     m_Query.target = search.target;
     m_Query.range = search.range;
+    m_Query.advanced = search.advanced;
+    m_Query.query = search.advanced ? CKeywordEdit::SearchTextOf(search.typed).toStdU16String() : std::u16string();
     Refresh();
 }
 

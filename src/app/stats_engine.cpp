@@ -45,12 +45,14 @@ bool CStatsEngine::Search(const StatsQuery& q) {
     if (m_bSearched && q == m_Query) return true;
     m_Query = q;
     std::vector<std::uint32_t> docs, hits;
+    const std::u16string& searched = q.advanced ? q.query : q.keywords;
+    const SearchScope scope{q.advanced, nullptr};
     if (q.range > 0 && q.range < m_Contents.NodeCount())
         m_nTotal = SearchRows(m_Index, CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(q.range)),
-                              q.keywords, q.useOr, q.foldVariants, docs, hits, m_arrRows);
+                              searched, q.useOr, q.foldVariants, docs, hits, m_arrRows, scope);
     else
-        m_nTotal = SearchRowsInBook(m_Index, m_Contents.Root(), q.keywords, q.useOr, q.foldVariants, docs, hits,
-                                    m_arrRows);
+        m_nTotal = SearchRowsInBook(m_Index, m_Contents.Root(), searched, q.useOr, q.foldVariants, docs, hits,
+                                    m_arrRows, scope);
     m_arrDocs = m_Index.GetResultDocs();
     m_arrHits = m_Index.GetResultHits();
     m_bSearched = true;
@@ -75,11 +77,12 @@ void CStatsEngine::Progress(std::uint64_t& done, std::uint64_t& total) const {
 std::vector<ConcordanceLine> CStatsEngine::Concordance(int width) {
     std::vector<ConcordanceLine> lines;
     if (!m_bSearched) return lines;
+    const PageMarks marks = m_Query.advanced ? MarksOfSearch(m_Query.query, true) : PageMarks{m_Query.keywords, {}};
     SetProgress(0, m_arrRows.size());
     std::uint64_t done = 0;
     for (const SearchNodeTag& row : m_arrRows) {
         if (Stopped()) return {};
-        for (KwicHit& h : KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), m_Query.keywords,
+        for (KwicHit& h : KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), marks,
                                             m_Query.target, m_Query.foldVariants, width))
             lines.push_back({row, std::move(h)});
         SetProgress(++done, m_arrRows.size());
@@ -150,6 +153,7 @@ DistributionResult CStatsEngine::Distribution(int level) {
 SearchProvenance CStatsEngine::Provenance(const std::string& typed) const {
     SearchProvenance p;
     p.query = typed;
+    p.advanced = m_Query.advanced;
     p.useOr = m_Query.useOr;
     p.foldVariants = m_Query.foldVariants;
     p.target = SearchTargetName(m_Query.target);

@@ -46,9 +46,11 @@ struct StatsQuery {
     bool foldVariants = true;
     SearchTarget target = SearchTarget::kWhole;
     std::int32_t range = 0;  // contents record, 0 the whole book
+    bool advanced = false;   // the advanced syntax: query searched, its pairs marked only where they pair
+    std::u16string query;    // advanced: the query as searched
     bool operator==(const StatsQuery& o) const {
         return keywords == o.keywords && useOr == o.useOr && foldVariants == o.foldVariants && target == o.target &&
-               range == o.range;
+               range == o.range && advanced == o.advanced && query == o.query;
     }
 };
 

@@ -288,6 +288,7 @@ bool CLeftForm::RunSearch(const std::vector<std::uint32_t>* within) {
     m_Search.typed = typed;
     m_Search.keywords = Utf16(WithIdeographicSeparators(marked));  // separators U+3000, as result pages mark them
     m_Search.advanced = m_bAdvanced;
+    m_Search.marks = MarksOfSearch(query, m_bAdvanced);
     m_Search.within.clear();  // the narrowing names its earlier steps
     m_Search.useOr = m_bOr;
     m_Search.foldVariants = m_bVariant;
@@ -577,15 +578,14 @@ void CLeftForm::ShowResult() {
     const QString path = m_bUseFile1 ? m_strResultFile1 : m_strResultFile2;
     const QList<QTreeWidgetItem*> selected = m_pList->selectedItems();
     if (selected.isEmpty() || path.isEmpty()) return;
-    const std::u16string keywords = m_Search.keywords.toStdU16String();
     const std::int32_t doc = CSortListCtrl::RowData(selected.first());
     if (doc < 0) return;
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     std::string page;
-    const int hits =
-        m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, keywords, m_Search.target, m_Search.foldVariants);
+    const int hits = m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, m_Search.marks, m_Search.target,
+                                            m_Search.foldVariants);
     const qint64 written = file.write(page.data(), static_cast<qint64>(page.size()));
     file.close();
     // A page that could not be written whole is not shown: the hit state
@@ -608,9 +608,8 @@ void CLeftForm::OnRowClicked(QTreeWidgetItem* item) {
 QString CLeftForm::FirstHitInContext(std::int32_t doc, int width) {
     // The marks of the page the row opens, so the column shows what the
     // reader will see marked, with the options the rows were found with.
-    const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(doc),
-                                                        m_Search.keywords.toStdU16String(), m_Search.target,
-                                                        m_Search.foldVariants, width);
+    const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(doc), m_Search.marks,
+                                                        m_Search.target, m_Search.foldVariants, width);
     if (hits.empty()) return QString();
     const KwicHit& h = hits.front();
     return QStringLiteral("…%1【%2】%3…")
@@ -688,7 +687,6 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
                              static_cast<int>(m_SearchNodes.size()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const std::u16string keywords = m_Search.keywords.toStdU16String();
     for (std::size_t k = 0; k < m_SearchNodes.size(); ++k) {
         if (k % 64 == 0) {
             progress.setValue(static_cast<int>(k));
@@ -698,8 +696,9 @@ bool CLeftForm::SaveResults(const QString& path, bool csv) {
             }
         }
         const SearchNodeTag& row = m_SearchNodes[k];
-        const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex), keywords,
-                                                            m_Search.target, m_Search.foldVariants, kContextWidth);
+        const std::vector<KwicHit> hits = KeywordsInContext(m_Index, static_cast<std::uint32_t>(row.docIndex),
+                                                            m_Search.marks, m_Search.target, m_Search.foldVariants,
+                                                            kContextWidth);
         const KwicHit none;
         const KwicHit& h = hits.empty() ? none : hits.front();
         out += TableLine({Utf16ToUtf8(row.category), Utf16ToUtf8(row.book), Utf16ToUtf8(row.volume),

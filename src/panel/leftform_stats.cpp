@@ -12,8 +12,8 @@ bool CLeftForm::ShowResultAt(std::int32_t doc, std::int32_t anchor) {
     const QString path = m_bUseFile1 ? m_strResultFile1 : m_strResultFile2;
     if (!m_Search.valid || doc < 0 || path.isEmpty()) return false;
     std::string page;
-    const int hits = m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, m_Search.keywords.toStdU16String(),
-                                            m_Search.target, m_Search.foldVariants);
+    const int hits = m_Index.MakeResultPage(static_cast<std::uint32_t>(doc), page, m_Search.marks, m_Search.target,
+                                            m_Search.foldVariants);
     if (hits <= 0) return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;

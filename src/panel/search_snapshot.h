@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "core/search/page_marks.h"
 #include "core/search/search_target.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct SearchSnapshot {
     QString typed;             // the keyword field as searched
     QString keywords;          // as result pages mark them (separators U+3000); advanced: its positive keywords
     bool advanced = false;     // the advanced syntax (core/search/advanced_query.h)
+    PageMarks marks;           // what result pages mark: keywords, and an advanced query's pairs (page_marks.h)
     QString within;            // earlier queries of a narrowing, " > "-joined; empty for a search of its own
     bool useOr = false;        // pages holding any keyword, else all of them
     bool foldVariants = true;  // variant characters folded

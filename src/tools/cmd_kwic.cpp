@@ -78,7 +78,7 @@ int RunKwic(const KwicCommand& cmd) {
     std::vector<Entry> lines;
     for (const SearchNodeTag& row : s.rows) {
         if (stopEarly && lines.size() >= limit) break;
-        for (KwicHit& h : KeywordsInContext(s.index, static_cast<std::uint32_t>(row.docIndex), s.query, target, fold,
+        for (KwicHit& h : KeywordsInContext(s.index, static_cast<std::uint32_t>(row.docIndex), s.marks, target, fold,
                                             cmd.width)) {
             Entry line{&row, std::move(h), {}, {}};
             line.leftReversed = Chars(line.hit.left);

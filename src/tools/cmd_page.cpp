@@ -73,11 +73,13 @@ int RunPage(const PageOptions& opt) {
             std::cerr << check.message << '\n';
             return 2;
         }
-        query = MarkedKeywords(parsed);
     }
+    // A pair's keywords are marked only where they pair (page_marks.h).
+    const PageMarks marks = MarksOfSearch(query, opt.advanced);
+    query = marks.keywords;
     if (CheckQuery(query).ok()) WarnIgnoredCharacters(query);
     std::string page;
-    const int anchors = index.MakeResultPage(doc, page, query, target, !opt.noVariants);
+    const int anchors = index.MakeResultPage(doc, page, marks, target, !opt.noVariants);
     if (opt.count) {
         std::cout << anchors << '\n' << std::flush;
         return std::cout ? 0 : 1;

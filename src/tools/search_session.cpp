@@ -127,11 +127,8 @@ int SearchSession::Run(const SearchOptions& opt) {
         else trail.Narrow({steps[i], opt.advanced, pages});
         if (i + 1 < steps.size()) withinText += (withinText.empty() ? "" : " > ") + Utf16ToUtf8(steps[i]);
     }
-    if (opt.advanced) {
-        AdvancedQuery parsed;
-        ParseAdvancedQuery(query, parsed);
-        query = MarkedKeywords(parsed);
-    }
+    marks = MarksOfSearch(query, opt.advanced);
+    query = marks.keywords;
 
     const auto& header = index.FileList().GetHeaderText();
     provenance.query = Utf16ToUtf8(typed);

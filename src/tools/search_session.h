@@ -15,6 +15,7 @@
 #include "core/contents/result_rows.h"
 #include "core/contents/result_table.h"
 #include "core/search/index.h"
+#include "core/search/page_marks.h"
 #include "core/search/search_target.h"
 #include "tools/tool_common.h"
 
@@ -40,6 +41,7 @@ struct SearchSession {
     CIndex index;
     CContents contents;
     std::u16string query;  // as searched; with --advanced, the keywords a page marks (MarkedKeywords)
+    PageMarks marks;       // what a page marks: with --advanced, a pair's keywords only where they pair
     std::vector<SearchNodeTag> rows;
     std::int64_t total = 0;
     SearchProvenance provenance;

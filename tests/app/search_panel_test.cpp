@@ -758,6 +758,7 @@ void SearchPanelTest::advancedAndNarrowingAgreeWithTheCommandLine() {
         {1, true, {"天 BEFORE/1 玄"}},
         {1, true, {"天 -地"}},
         {1, true, {"黃 NEAR/0 黃"}},
+        {1, true, {"玄 NEAR/0 黃"}},  // of 玄。黃黃黃 only 玄 and the first 黃 pair
         {1, true, {"人 -宙"}},
         {1, false, {"天", "地", "玄"}},
         {1, true, {"天 -地", "玄"}},
@@ -789,6 +790,17 @@ void SearchPanelTest::advancedAndNarrowingAgreeWithTheCommandLine() {
             scratch, "page " + data + (c.advanced ? "--advanced " : "") + "--doc " + doc + " -- '" + last + "'");
         QCOMPARE(page.status, 0);
         QCOMPARE(FileBytes(Form()->ReadingState().PagePath()), QByteArray::fromStdString(page.out));
+        // A pair of two keywords of one character marks its paired hits
+        // only: one anchor for each hit the row counts (one keyword on both
+        // sides counts each hit twice, marked once).
+        const bool pair =
+            c.advanced && (last.find("NEAR/") != std::string::npos || last.find("BEFORE/") != std::string::npos);
+        if (pair && last != "黃 NEAR/0 黃") {
+            const auto row = std::find_if(Form()->m_SearchNodes.begin(), Form()->m_SearchNodes.end(),
+                                          [&](const SearchNodeTag& r) { return std::to_string(r.docIndex) == doc; });
+            QVERIFY(row != Form()->m_SearchNodes.end());
+            QCOMPARE(Form()->ReadingState().HitCount(), static_cast<std::int32_t>(row->hits));
+        }
     }
 }
 

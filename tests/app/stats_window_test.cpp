@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QItemSelectionModel>
 #include <QBarSet>
+#include <QCheckBox>
 #include <QChartView>
 #include <QFile>
 #include <QImage>
@@ -44,6 +45,7 @@
 #include "core/common/utf.h"
 #include "panel/keyword_edit.h"
 #include "panel/leftform.h"
+#include "panel/panel_ids.h"
 #include "tools/run_tool.h"
 
 using namespace koten;
@@ -208,6 +210,19 @@ void StatsWindowTest::concordanceRowsAreTheCommandLines() {
         QCOMPARE(QString::fromStdString(Dock()->Concordance()->TableText(false, TableFormat::kTsv)),
                  QString::fromStdString(cli.out));
     }
+    // An advanced search's pair lists only its paired hits, as koten-tool
+    // does: 月光 on pages 1 and 2, not the first 月 of page 1.
+    auto* advanced = qobject_cast<QCheckBox*>(Form()->GetDlgItem(IDC_ADVANCED));
+    QVERIFY(advanced);
+    advanced->setChecked(true);
+    Search(QStringLiteral("月 NEAR/0 光"));
+    advanced->setChecked(false);
+    QVERIFY(ShowTab(CStatsDock::kConcordanceTab));
+    const test::ToolRun cli = Tool("kwic --format tsv --advanced '月 NEAR/0 光'");
+    QCOMPARE(cli.status, 0);
+    QCOMPARE(DataLines(cli.out).size(), 4);
+    QCOMPARE(QString::fromStdString(Dock()->Concordance()->TableText(false, TableFormat::kTsv)),
+             QString::fromStdString(cli.out));
 }
 
 void StatsWindowTest::concordanceSortsByTheLeftContextReadBackwards() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/search/advanced_query.h"
 #include "core/search/query_check.h"
@@ -100,6 +101,29 @@ TEST_F(ToolAdvanced, KwicMarksTheKeywordsOfThePairs) {
     for (char c : r.out) lines += c == '\n';
     EXPECT_EQ(lines, 2u + 6u) << r.out;
     EXPECT_EQ(r.out.find("丙\t"), std::string::npos);
+}
+
+// A pair's keywords are listed only where they pair; a plain keyword
+// beside the pair everywhere. 乙 BEFORE/0 甲 pairs 乙甲 in the middle of
+// 甲乙甲乙 (doc 3) but neither the first 甲 nor the last 乙, nor the 乙 of
+// 甲乙丙 (doc 0): as many lines as the search counts hits.
+TEST_F(ToolAdvanced, KwicListsOnlyThePairedHits) {
+    const std::string query = "--advanced --or 丙 乙 BEFORE/0 甲";
+    EXPECT_EQ(Tool("search", "--raw " + query).out, "0\t1\n3\t2\n");
+    const ToolRun r = Tool("kwic", "--format tsv --width 1 " + query);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(r.out.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 2u + 3u) << r.out;
+    // doc, left, hit, right (the last four columns).
+    const char* want[] = {"0\t乙\t丙\t", "3\t甲\t乙\t甲", "3\t乙\t甲\t乙"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::string& line = lines[2 + i];
+        std::size_t at = line.size();
+        for (int tabs = 0; tabs < 4 && at > 0; at = line.rfind('\t', at - 1)) ++tabs;
+        EXPECT_EQ(line.substr(at + 1), want[i]) << line;
+    }
 }
 
 TEST_F(ToolAdvanced, RefusalsSayWhyAndThePlainSyntaxIsUnchanged) {

@@ -63,9 +63,10 @@ struct AdvancedCheck {
 // Parses and checks; on refusal out is left empty.
 AdvancedCheck ParseAdvancedQuery(const std::u16string& query, AdvancedQuery& out);
 
-// The positive keywords joined by ASCII spaces: what a result page and
-// keyword in context mark (exclusions are on no page found; the hits of a
-// NEAR pair's keywords are marked wherever they stand on the page).
+// The positive keywords joined by ASCII spaces: what a result page is
+// composed for (exclusions are on no page found). The hits of a NEAR/BEFORE
+// pair's keywords then keep their marks only where they take part in a pair
+// (page_marks.h), so a page marks the hits the search counted.
 std::u16string MarkedKeywords(const AdvancedQuery& query);
 
 }  // namespace koten

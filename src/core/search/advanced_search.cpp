@@ -14,9 +14,10 @@ namespace {
 // The hits of x that have a partner in y: one that starts 0..d positions
 // past x's end (after), or ends 0..d positions before x's start (before).
 // Both lists ascend by first and by last position (hits of one keyword have
-// one length), so each test is a pointer that only moves forward.
+// one length), so each test is a pointer that only moves forward. flags
+// (when given) is raised for each hit with a partner.
 std::uint32_t WithPartner(const HitSpan* x, std::size_t nx, const HitSpan* y, std::size_t ny, std::int64_t d,
-                          bool after, bool before) {
+                          bool after, bool before, char* flags = nullptr) {
     std::uint32_t count = 0;
     std::size_t j = 0, k = 0;
     for (std::size_t i = 0; i < nx; ++i) {
@@ -30,6 +31,7 @@ std::uint32_t WithPartner(const HitSpan* x, std::size_t nx, const HitSpan* y, st
             found = k < ny && y[k].last <= x[i].first - 1;
         }
         count += found;
+        if (flags && found) flags[i] = 1;
     }
     return count;
 }
@@ -113,6 +115,15 @@ std::uint32_t PairedHits(const HitSpan* a, std::size_t na, const HitSpan* b, std
     // pages holding both keywords hold no pair).
     const std::uint32_t first = WithPartner(a, na, b, nb, d, true, !ordered);
     return first ? first + WithPartner(b, nb, a, na, d, !ordered, true) : 0;
+}
+
+std::uint32_t PairedFlags(const std::vector<HitSpan>& a, const std::vector<HitSpan>& b, std::uint32_t n,
+                          bool ordered, std::vector<char>& inA, std::vector<char>& inB) {
+    const std::int64_t d = n;
+    inA.assign(a.size(), 0);
+    inB.assign(b.size(), 0);
+    return WithPartner(a.data(), a.size(), b.data(), b.size(), d, true, !ordered, inA.data()) +
+           WithPartner(b.data(), b.size(), a.data(), a.size(), d, !ordered, true, inB.data());
 }
 
 QuerySearch SearchAdvancedQuery(const CIndexFiles& files, const CVariantTable& variants, const AdvancedQuery& query,

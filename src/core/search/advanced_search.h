@@ -37,5 +37,9 @@ QuerySearch SearchAdvancedQuery(const CIndexFiles& files, const CVariantTable& v
 // side by side on a helper thread when helperThreads allows.
 std::uint32_t PairedHits(const HitSpan* a, std::size_t na, const HitSpan* b, std::size_t nb, std::uint32_t n,
                          bool ordered);
+// The same hit by hit: inA[i] (inB[j]) is 1 when a[i] (b[j]) takes part in a
+// pair; returns PairedHits' count.
+std::uint32_t PairedFlags(const std::vector<HitSpan>& a, const std::vector<HitSpan>& b, std::uint32_t n,
+                          bool ordered, std::vector<char>& inA, std::vector<char>& inB);
 
 }  // namespace koten

@@ -74,6 +74,7 @@ void CIndex::WarnOnce(const std::string& message) {
 }
 
 void CIndex::Close() {
+    m_PairWalks.Clear();
     m_Accelerator.Close();
     m_Files.Close();
     m_FileList.Close();

@@ -35,6 +35,7 @@
 #include "core/search/accelerator.h"
 #include "core/search/index_files.h"
 #include "core/search/keyword_match.h"
+#include "core/search/page_marks.h"
 #include "core/search/result_set.h"
 #include "core/search/search_target.h"
 #include "core/search/term_slot.h"
@@ -138,6 +139,11 @@ public:
     // given) receives the composition passes that marked (composed_pass.h).
     int MakeResultPage(std::uint32_t doc, std::string& page, const std::u16string& query,
                        SearchTarget target, bool foldVariants, std::vector<ComposedPass>* passes = nullptr);
+    // The same for what a search marks (page_marks.h): an advanced query's
+    // pairs keep only the marks of paired hits. The target must be the
+    // index's own (the pairs are read from it).
+    int MakeResultPage(std::uint32_t doc, std::string& page, const PageMarks& marks, SearchTarget target,
+                       bool foldVariants, std::vector<ComposedPass>* passes = nullptr);
 
 private:
     void Report(const char* utf8);
@@ -163,6 +169,7 @@ private:
     // Keyword outcomes of the last search, kept for their capacity.
     std::vector<KeywordMatch> m_arrMatches;
     CVariantTable m_VariantGroups;
+    CPairWalks m_PairWalks;  // result pages of NEAR/BEFORE pairs, page after page
     CMessageSink* m_pSink = nullptr;
     bool m_bOpen = false;
     bool m_bHelperThreads = true;

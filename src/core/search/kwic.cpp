@@ -156,12 +156,17 @@ std::vector<KwicHit> HitsInRuns(const std::vector<FilterItem>& runs, const std::
 
 std::vector<KwicHit> KeywordsInContext(CIndex& index, std::uint32_t doc, const std::u16string& query,
                                        SearchTarget target, bool foldVariants, int width, std::int32_t* anchorsOut) {
+    return KeywordsInContext(index, doc, PageMarks{query, {}}, target, foldVariants, width, anchorsOut);
+}
+
+std::vector<KwicHit> KeywordsInContext(CIndex& index, std::uint32_t doc, const PageMarks& marks, SearchTarget target,
+                                       bool foldVariants, int width, std::int32_t* anchorsOut) {
     if (anchorsOut) *anchorsOut = 0;
     std::string name;
     if (!index.IsOpen() || !index.FileList().GetName(doc, name)) return {};
     std::string page;
     std::vector<ComposedPass> passes;
-    const int anchors = index.MakeResultPage(doc, page, query, target, foldVariants, &passes);
+    const int anchors = index.MakeResultPage(doc, page, marks, target, foldVariants, &passes);
     if (anchorsOut) *anchorsOut = anchors;
     if (anchors == 0) return {};
     const int cell = CellChoiceOfPage(CFileList::PageNumberOfName(name.data(), name.size()));

@@ -18,6 +18,7 @@
 
 #include "core/corpus/composed_pass.h"
 #include "core/corpus/markup.h"
+#include "core/search/page_marks.h"
 #include "core/search/search_target.h"
 
 namespace koten {
@@ -50,5 +51,9 @@ std::vector<KwicHit> HitsInRuns(const std::vector<FilterItem>& runs, const std::
 std::vector<KwicHit> KeywordsInContext(CIndex& index, std::uint32_t doc, const std::u16string& query,
                                        SearchTarget target, bool foldVariants, int width,
                                        std::int32_t* anchorsOut = nullptr);
+// The same for what a search marks (page_marks.h): with an advanced query's
+// pairs, only the hits that take part in a pair.
+std::vector<KwicHit> KeywordsInContext(CIndex& index, std::uint32_t doc, const PageMarks& marks, SearchTarget target,
+                                       bool foldVariants, int width, std::int32_t* anchorsOut = nullptr);
 
 }  // namespace koten

@@ -301,4 +301,18 @@ int CIndex::MakeResultPage(std::uint32_t doc, std::string& page, const std::u16s
     return ComposeFoldedPage(stored, cell, query, m_VariantGroups, target, page, passes);
 }
 
+int CIndex::MakeResultPage(std::uint32_t doc, std::string& page, const PageMarks& marks, SearchTarget target,
+                           bool foldVariants, std::vector<ComposedPass>* passes) {
+    if (!marks.HasPairs()) return MakeResultPage(doc, page, marks.keywords, target, foldVariants, passes);
+    std::vector<ComposedPass> composed;
+    std::string name;
+    const int anchors = MakeResultPage(doc, page, marks.keywords, target, foldVariants, &composed);
+    if (anchors == 0 || !m_FileList.GetName(doc, name)) return anchors;
+    const int cell = CellChoiceOfPage(CFileList::PageNumberOfName(name.data(), name.size()));
+    const int left =
+        KeepPairedMarks(m_Files, m_VariantGroups, m_PairWalks, doc, marks, foldVariants, cell, anchors, page, composed);
+    for (const ComposedPass& p : composed) NotePass(passes, p.keyword, p.firstAnchor, p.endAnchor);
+    return left;
+}
+
 }  // namespace koten

@@ -308,9 +308,15 @@ TEST(AdvancedReference, PairedHitsCountEachTakingPartHitOnce) {
         {{{0, 0}}, {{3, 3}}, 1, false, 0},          // two apart
         {{{0, 0}, {3, 3}}, {{0, 0}, {3, 3}}, 2, false, 4},  // the same keyword: each hit on both sides
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(PairedHits(c.a.data(), c.a.size(), c.b.data(), c.b.size(), c.n, c.ordered), c.want)
             << "n " << c.n << (c.ordered ? " ordered" : "");
+        // Hit by hit: as many flags raised as hits counted.
+        std::vector<char> inA, inB;
+        EXPECT_EQ(PairedFlags(c.a, c.b, c.n, c.ordered, inA, inB), c.want);
+        EXPECT_EQ(static_cast<std::uint32_t>(std::count(inA.begin(), inA.end(), 1) + std::count(inB.begin(), inB.end(), 1)),
+                  c.want);
+    }
 }
 
 }  // namespace
