@@ -100,6 +100,7 @@ void CStatsDock::FollowSearch(const SearchSnapshot& search) {
     m_Query.range = search.range;
     m_Query.advanced = search.advanced;
     m_Query.query = search.advanced ? CKeywordEdit::SearchTextOf(search.typed).toStdU16String() : std::u16string();
+    m_Query.within = search.withinPages;  // a narrowing counts over its own pages only
     Refresh();
 }
 
@@ -140,14 +141,15 @@ QString CStatsDock::WantedKey(int tab) const {
 CStatsDock::Job CStatsDock::JobFor(int tab) {
     const StatsQuery query = m_Query;
     const std::string typed = m_Search.typed.toStdString();
+    const std::string within = m_Search.within.toStdString();
     const QString keywords = m_Search.typed;
     switch (tab) {
     case kConcordanceTab:
-        return [this, query, typed](CStatsEngine& e) -> JobResult {
+        return [this, query, typed, within](CStatsEngine& e) -> JobResult {
             if (!e.Search(query)) return {[] {}};
             auto lines = std::make_shared<std::vector<ConcordanceLine>>(e.Concordance(kConcordanceWidth));
             if (e.Stopped()) return {{}, true};
-            const SearchProvenance p = e.Provenance(typed);
+            const SearchProvenance p = e.Provenance(typed, within);
             return {[this, lines, p] { m_pConcordance->SetLines(std::move(*lines), p); }};
         };
     case kCollocatesTab: {
@@ -162,11 +164,11 @@ CStatsDock::Job CStatsDock::JobFor(int tab) {
     }
     case kDistributionTab: {
         const int level = m_pDistribution->Level();
-        return [this, query, typed, keywords, level](CStatsEngine& e) -> JobResult {
+        return [this, query, typed, within, keywords, level](CStatsEngine& e) -> JobResult {
             if (!e.Search(query)) return {[] {}};
             auto result = std::make_shared<DistributionResult>(e.Distribution(level));
             if (e.Stopped()) return {{}, true};
-            const SearchProvenance p = e.Provenance(typed);
+            const SearchProvenance p = e.Provenance(typed, within);
             return {[this, result, keywords, p] { m_pDistribution->SetResult(std::move(*result), keywords, p); }};
         };
     }

@@ -46,7 +46,7 @@ bool CStatsEngine::Search(const StatsQuery& q) {
     m_Query = q;
     std::vector<std::uint32_t> docs, hits;
     const std::u16string& searched = q.advanced ? q.query : q.keywords;
-    const SearchScope scope{q.advanced, nullptr};
+    const SearchScope scope{q.advanced, q.within.get()};
     if (q.range > 0 && q.range < m_Contents.NodeCount())
         m_nTotal = SearchRows(m_Index, CContents::FindRangeNode(m_Contents.Root(), m_Contents.Item(q.range)),
                               searched, q.useOr, q.foldVariants, docs, hits, m_arrRows, scope);
@@ -150,9 +150,10 @@ DistributionResult CStatsEngine::Distribution(int level) {
     return d;
 }
 
-SearchProvenance CStatsEngine::Provenance(const std::string& typed) const {
+SearchProvenance CStatsEngine::Provenance(const std::string& typed, const std::string& within) const {
     SearchProvenance p;
     p.query = typed;
+    p.within = within;
     p.advanced = m_Query.advanced;
     p.useOr = m_Query.useOr;
     p.foldVariants = m_Query.foldVariants;

@@ -48,9 +48,12 @@ struct StatsQuery {
     std::int32_t range = 0;  // contents record, 0 the whole book
     bool advanced = false;   // the advanced syntax: query searched, its pairs marked only where they pair
     std::u16string query;    // advanced: the query as searched
+    // A narrowing's pages (ascending): the search runs over them alone.
+    std::shared_ptr<const std::vector<std::uint32_t>> within;
     bool operator==(const StatsQuery& o) const {
+        const bool sameWithin = within == o.within || (within && o.within && *within == *o.within);
         return keywords == o.keywords && useOr == o.useOr && foldVariants == o.foldVariants && target == o.target &&
-               range == o.range && advanced == o.advanced && query == o.query;
+               range == o.range && advanced == o.advanced && query == o.query && sameWithin;
     }
 };
 
@@ -96,7 +99,8 @@ public:
 
     // The search's provenance as the result list saves it; typed: the
     // keyword field as searched (UTF-8).
-    SearchProvenance Provenance(const std::string& typed) const;
+    // within: the earlier steps of a narrowing as the panel names them.
+    SearchProvenance Provenance(const std::string& typed, const std::string& within = {}) const;
 
     // Records [first, end) under a range record (0: the whole book).
     void RangeRecords(std::int32_t range, std::int32_t& first, std::int32_t& end) const;

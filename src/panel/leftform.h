@@ -284,7 +284,10 @@ private:
     // The search command's work: the keyword field's query with the option
     // controls, over the range, within those pages when given. False, after
     // the reader is told why, when the query is refused.
-    bool RunSearch(const std::vector<std::uint32_t>* within);
+    // withinText: the earlier steps' queries as the snapshot names them.
+    bool RunSearch(const std::vector<std::uint32_t>* within, const QString& withinText = QString());
+    // The queries of the trail's first steps, " > "-joined.
+    QString TrailText(std::size_t steps) const;
     // Narrowing controls (leftform_narrowing.cpp).
     void BuildNarrowingControls(QWidget* page);
     void RestoreAdvancedOption();

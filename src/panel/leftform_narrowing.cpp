@@ -66,7 +66,7 @@ void CLeftForm::RestoreAdvancedOption() {
 void CLeftForm::OnNarrow() {
     if (m_Trail.Empty() || !m_bSearched) return;
     const std::vector<std::uint32_t> within = *m_Trail.Within();
-    if (!RunSearch(&within)) return;
+    if (!RunSearch(&within, TrailText(m_arrTrailSearches.size()))) return;
     std::vector<std::uint32_t> pages;
     for (const SearchNodeTag& row : m_SearchNodes) pages.push_back(static_cast<std::uint32_t>(row.docIndex));
     m_Trail.Narrow({m_Search.typed.toStdU16String(), m_Search.advanced, std::move(pages)});
@@ -93,17 +93,22 @@ bool CLeftForm::StepBack(std::size_t step) {
     }
     const std::vector<std::uint32_t>* before = m_Trail.WithinOf(step);
     const std::vector<std::uint32_t> within = before ? *before : std::vector<std::uint32_t>();
-    if (!RunSearch(before ? &within : nullptr)) return false;
+    if (!RunSearch(before ? &within : nullptr, TrailText(step))) return false;
     m_arrTrailSearches[step] = m_Search;
     UpdateTrail();
     return true;
 }
 
-void CLeftForm::UpdateTrail() {
-    // The snapshot names the steps it ran within (saved tables say so).
+QString CLeftForm::TrailText(std::size_t steps) const {
     QStringList earlier;
-    for (std::size_t k = 0; k + 1 < m_arrTrailSearches.size(); ++k) earlier << m_arrTrailSearches[k].typed;
-    m_Search.within = earlier.join(QStringLiteral(" > "));
+    for (std::size_t k = 0; k < steps && k < m_arrTrailSearches.size(); ++k) earlier << m_arrTrailSearches[k].typed;
+    return earlier.join(QStringLiteral(" > "));
+}
+
+void CLeftForm::UpdateTrail() {
+    // The snapshot names the steps it ran within (saved tables say so); it
+    // is named so when taken, before anyone is told of the search.
+    m_Search.within = TrailText(m_arrTrailSearches.empty() ? 0 : m_arrTrailSearches.size() - 1);
     if (!m_arrTrailSearches.empty()) m_arrTrailSearches.back().within = m_Search.within;
 
     const bool narrowed = m_Trail.Depth() > 1;

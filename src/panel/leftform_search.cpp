@@ -236,7 +236,7 @@ void CLeftForm::OnSearch() {
     UpdateTrail();
 }
 
-bool CLeftForm::RunSearch(const std::vector<std::uint32_t>* within) {
+bool CLeftForm::RunSearch(const std::vector<std::uint32_t>* within, const QString& withinText) {
     m_pState->SetCurHit(0);
     ReadOptionControls();
     const QString typed = m_pKeyword->text();
@@ -289,7 +289,8 @@ bool CLeftForm::RunSearch(const std::vector<std::uint32_t>* within) {
     m_Search.keywords = Utf16(WithIdeographicSeparators(marked));  // separators U+3000, as result pages mark them
     m_Search.advanced = m_bAdvanced;
     m_Search.marks = MarksOfSearch(query, m_bAdvanced);
-    m_Search.within.clear();  // the narrowing names its earlier steps
+    m_Search.within = within ? withinText : QString();  // a narrowing names its earlier steps
+    m_Search.withinPages = within ? std::make_shared<const std::vector<std::uint32_t>>(*within) : nullptr;
     m_Search.useOr = m_bOr;
     m_Search.foldVariants = m_bVariant;
     m_Search.target = m_eTarget;

@@ -11,6 +11,8 @@
 #include "core/search/search_target.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace koten {
 
@@ -25,6 +27,8 @@ struct SearchSnapshot {
     bool advanced = false;     // the advanced syntax (core/search/advanced_query.h)
     PageMarks marks;           // what result pages mark: keywords, and an advanced query's pairs (page_marks.h)
     QString within;            // earlier queries of a narrowing, " > "-joined; empty for a search of its own
+    // The pages a narrowing searched over (ascending); null for a search of its own.
+    std::shared_ptr<const std::vector<std::uint32_t>> withinPages;
     bool useOr = false;        // pages holding any keyword, else all of them
     bool foldVariants = true;  // variant characters folded
     SearchTarget target = SearchTarget::kWhole;

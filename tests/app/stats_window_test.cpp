@@ -223,6 +223,18 @@ void StatsWindowTest::concordanceRowsAreTheCommandLines() {
     QCOMPARE(DataLines(cli.out).size(), 4);
     QCOMPARE(QString::fromStdString(Dock()->Concordance()->TableText(false, TableFormat::kTsv)),
              QString::fromStdString(cli.out));
+
+    // A search within the results counts over the narrowed pages only, as
+    // koten-tool's --within does: 劍 within 月 leaves out page 6 (劍 without 月).
+    Search(QStringLiteral("月"));
+    Form()->KeywordEdit()->setText(QStringLiteral("劍"));
+    Form()->OnNarrow();
+    QVERIFY(ShowTab(CStatsDock::kConcordanceTab));
+    const test::ToolRun narrowed = Tool("kwic --format tsv --within 月 '劍'");
+    QCOMPARE(narrowed.status, 0);
+    QCOMPARE(DataLines(narrowed.out).size(), 2);
+    QCOMPARE(QString::fromStdString(Dock()->Concordance()->TableText(false, TableFormat::kTsv)),
+             QString::fromStdString(narrowed.out));
 }
 
 void StatsWindowTest::concordanceSortsByTheLeftContextReadBackwards() {
