@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,6 +161,19 @@ std::vector<std::size_t> CoverOffsets(std::size_t n) {
     return o;
 }
 
+// fmt::IndexTablesHash of the index header, read through the files'
+// ReadHeader (by pread when opened from disk); false when it cannot be read.
+bool TablesHash(const CIndexFiles& files, std::uint64_t& hash) {
+    bool ok = true;
+    hash = fmt::IndexTablesHashRead(
+        files.HeaderSize(),
+        [&files](std::size_t at, std::size_t n, const std::function<void(const std::uint8_t*, std::size_t)>& add) {
+            return files.ReadHeader(at, n, add);
+        },
+        ok);
+    return ok;
+}
+
 }  // namespace
 
 std::string CAccelerator::PathFor(const std::string& stem) { return stem + fmt::kSuffix; }
@@ -231,8 +245,9 @@ CAccelerator::OpenResult CAccelerator::Judge(const std::uint8_t* data, std::size
     if (Le64(data + 40) != size)
         return damaged("途中で切れています（" + std::to_string(size) + " バイト、記録は " +
                        std::to_string(Le64(data + 40)) + " バイト）");
+    std::uint64_t tablesHash = 0;
     if (!files.IsOpen() || Le64(data + 16) != files.HeaderSize() || Le64(data + 24) != files.PostingSize() ||
-        Le64(data + 48) != stamp || Le64(data + 32) != fmt::IndexTablesHash(files.HeaderData(), files.HeaderSize()))
+        Le64(data + 48) != stamp || !TablesHash(files, tablesHash) || Le64(data + 32) != tablesHash)
         return Refuse(OpenResult::kStale, name +
                                               " は今の索引から作られたものではありません（索引が作り直されています）。"
                                               "koten-tool accelerate で作り直せます。");
