@@ -39,7 +39,7 @@ int RunAccelerate(const std::string& data) {
     return 0;
 }
 
-const RegisterCommand kRegisterAccelerate{75, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand kRegisterAccelerate{75, "accelerate", [](CLI::App& app) -> std::function<int()> {
     auto data = std::make_shared<std::string>();
     CLI::App* sub = app.add_subcommand(
         "accelerate", "Add the search accelerator to an existing data set (searches give the same results, faster)");

@@ -49,7 +49,7 @@ int RunBooks(const std::string& formatName) {
     return WriteOut(out);
 }
 
-const RegisterCommand kRegisterBooks{72, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand kRegisterBooks{72, "books", [](CLI::App& app) -> std::function<int()> {
     auto format = std::make_shared<std::string>("text");
     CLI::App* sub = app.add_subcommand("books", "List the books on the shelf: name, pages, size, title and folder");
     AddFormatOption(sub, *format);

@@ -264,7 +264,7 @@ int RunBuild(BuildOptions o) {
     }
 }
 
-const RegisterCommand registration(50, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand registration(50, "build", [](CLI::App& app) -> std::function<int()> {
     auto o = std::make_shared<BuildOptions>();
     CLI::App* sub = app.add_subcommand(
         "build", "Build a data set (book) from the chinese-poetry package, a text tree, TEI XML or org-text files");

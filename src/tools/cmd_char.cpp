@@ -227,7 +227,7 @@ int RunChar(const CharCommand& cmd) {
     return 0;
 }
 
-const RegisterCommand kRegisterChar{45, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand kRegisterChar{45, "char", [](CLI::App& app) -> std::function<int()> {
     auto cmd = std::make_shared<CharCommand>();
     CLI::App* sub = app.add_subcommand("char", "Print the character card: readings, variants and counts in the book");
     sub->add_option("CHAR", cmd->chars, "Characters (each character of each argument gets a card)")->required();

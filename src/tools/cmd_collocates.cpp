@@ -73,7 +73,7 @@ int RunCollocates(const CollocatesCommand& cmd) {
         return 2;
     }
     options.minFreq = cmd.minFreq;
-    SearchSession s;
+    SearchSession& s = FreshSession();
     if (const int status = s.Run(cmd.search)) return status;
     const StatsRange range = RangeOfRecord(s.contents, s.RangeRecord(), s.index.FileList().GetRecordCount());
     CNgramTable table;
@@ -123,7 +123,7 @@ int RunCollocates(const CollocatesCommand& cmd) {
     return ReportDamage(s.index) ? kExitDamaged : 0;
 }
 
-const RegisterCommand kRegisterCollocates{36, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand kRegisterCollocates{36, "collocates", [](CLI::App& app) -> std::function<int()> {
     auto cmd = std::make_shared<CollocatesCommand>();
     CLI::App* sub = app.add_subcommand(
         "collocates", "Characters and n-grams near the hits of a search, with MI, t-score, G2 and logDice");

@@ -36,7 +36,7 @@ int RunContents(const ContentsOptions& o) {
     return 0;
 }
 
-const RegisterCommand registration(10, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand registration(10, "contents", [](CLI::App& app) -> std::function<int()> {
     auto o = std::make_shared<ContentsOptions>();
     CLI::App* sub = app.add_subcommand(
         "contents",

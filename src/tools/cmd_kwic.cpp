@@ -66,7 +66,7 @@ int RunKwic(const KwicCommand& cmd) {
         std::cerr << "koten-tool kwic: --width must be 0 or more\n";
         return 2;
     }
-    SearchSession s;
+    SearchSession& s = FreshSession();
     if (const int status = s.Run(cmd.search)) return status;
     const OutputFormat format = OutputFormatOf(cmd.format);
     const SearchTarget target = s.Target();
@@ -120,7 +120,7 @@ int RunKwic(const KwicCommand& cmd) {
     return ReportDamage(s.index) ? kExitDamaged : 0;
 }
 
-const RegisterCommand kRegisterKwic{35, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand kRegisterKwic{35, "kwic", [](CLI::App& app) -> std::function<int()> {
     auto cmd = std::make_shared<KwicCommand>();
     CLI::App* sub = app.add_subcommand(
         "kwic", "Every hit of a search in its context, one line each (a concordance)");

@@ -108,7 +108,7 @@ int RunNgrams(const NgramsCommand& cmd) {
     return WriteOut(out);
 }
 
-const RegisterCommand kRegisterNgrams{37, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand kRegisterNgrams{37, "ngrams", [](CLI::App& app) -> std::function<int()> {
     auto cmd = std::make_shared<NgramsCommand>();
     CLI::App* sub = app.add_subcommand("ngrams", "The most frequent n-grams of the book or of a contents record");
     sub->add_option("--data", cmd->data, "Data directory (default: see koten-tool --help)");

@@ -91,7 +91,7 @@ int RunPage(const PageOptions& opt) {
     return 0;
 }
 
-const RegisterCommand kRegisterPage{40, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand kRegisterPage{40, "page", [](CLI::App& app) -> std::function<int()> {
     auto opt = std::make_shared<PageOptions>();
     CLI::App* sub = app.add_subcommand(
         "page", "Write the hit-marked result page of a document (HTML, UTF-8) to stdout, as the viewer shows it");

@@ -128,7 +128,7 @@ int RunParallels(const ParallelsOptions& opt) {
     return WriteOut(out);
 }
 
-const RegisterCommand kRegisterParallels{36, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand kRegisterParallels{36, "parallels", [](CLI::App& app) -> std::function<int()> {
     auto opt = std::make_shared<ParallelsOptions>();
     CLI::App* sub = app.add_subcommand(
         "parallels", "List the other places in the book that share a stretch of text with a passage");

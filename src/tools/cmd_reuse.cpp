@@ -175,7 +175,7 @@ int RunReuse(const ReuseCliOptions& opt) {
     return WriteOut(tail);
 }
 
-const RegisterCommand kRegisterReuse{38, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand kRegisterReuse{38, "reuse", [](CLI::App& app) -> std::function<int()> {
     auto opt = std::make_shared<ReuseCliOptions>();
     CLI::App* sub = app.add_subcommand(
         "reuse", "List every pair of places in the book that share a stretch of text, and which books share most");

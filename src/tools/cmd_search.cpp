@@ -98,7 +98,7 @@ int LevelOf(const std::string& by) { return by == "part" ? 1 : by == "book" ? 2 
 
 int RunSearch(const SearchCommand& cmd) {
     if (cmd.raw) return RunRaw(cmd.search);
-    SearchSession s;
+    SearchSession& s = FreshSession();
     if (const int status = s.Run(cmd.search)) return status;
     const OutputFormat format = OutputFormatOf(cmd.format);
     std::string out = Header(s.provenance, format);
@@ -164,7 +164,7 @@ int RunSearch(const SearchCommand& cmd) {
     return ReportDamage(s.index) ? kExitDamaged : 0;
 }
 
-const RegisterCommand kRegisterSearch{30, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand kRegisterSearch{30, "search", [](CLI::App& app) -> std::function<int()> {
     auto cmd = std::make_shared<SearchCommand>();
     CLI::App* sub = app.add_subcommand("search", "Search the book as the search panel does and list the pages found");
     AddSearchOptions(sub, cmd->search);

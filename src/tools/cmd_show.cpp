@@ -63,7 +63,7 @@ int RunShow(const ShowOptions& o) {
     return 0;
 }
 
-const RegisterCommand registration(20, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand registration(20, "show", [](CLI::App& app) -> std::function<int()> {
     auto o = std::make_shared<ShowOptions>();
     CLI::App* sub = app.add_subcommand(
         "show", "Write the stored bytes of one page (an HTML document, UTF-8) of a contents record to stdout");

@@ -71,7 +71,7 @@ int RunWorks(const WorksOptions& o) {
     return 0;
 }
 
-const RegisterCommand registration(25, [](CLI::App& app) -> std::function<int()> {
+const RegisterCommand registration(25, "works", [](CLI::App& app) -> std::function<int()> {
     auto o = std::make_shared<WorksOptions>();
     CLI::App* sub = app.add_subcommand(
         "works", "List the poems and texts (works) of the book: record, page, author and title, one per line");

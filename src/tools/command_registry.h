@@ -16,14 +16,17 @@ namespace koten::tool {
 using CommandSetup = std::function<std::function<int()>(CLI::App& app)>;
 
 struct CommandRegistration {
-    int order;  // position in --help
+    int order;         // position in --help
+    const char* name;  // the subcommand's name, as setup adds it
     CommandSetup setup;
 };
 
 std::vector<CommandRegistration>& Commands();
 
 struct RegisterCommand {
-    RegisterCommand(int order, CommandSetup setup) { Commands().push_back({order, std::move(setup)}); }
+    RegisterCommand(int order, const char* name, CommandSetup setup) {
+        Commands().push_back({order, name, std::move(setup)});
+    }
 };
 
 }  // namespace koten::tool

@@ -22,6 +22,26 @@ namespace {
 
 std::string g_strProgram = "koten-tool";
 
+// The command args run when only it needs setting up: args start with its
+// name, name no other command and ask for no help or version (which list
+// or may reach the others). Setting up every command's options took more
+// time than a search of a rare character.
+const koten::tool::CommandRegistration* OnlyCommand(const std::vector<std::string>& args) {
+    const auto& commands = koten::tool::Commands();
+    if (args.empty()) return nullptr;
+    const koten::tool::CommandRegistration* chosen = nullptr;
+    for (const auto& c : commands)
+        if (args[0] == c.name) chosen = &c;
+    if (!chosen) return nullptr;
+    for (const std::string& a : args) {
+        if (a == "-h" || a.rfind("--h", 0) == 0 || a == "--version") return nullptr;
+        if (a.size() > 1 && a[0] == '-' && a[1] != '-' && a.find('h') != std::string::npos) return nullptr;
+        for (const auto& c : commands)
+            if (&c != chosen && a == c.name) return nullptr;
+    }
+    return chosen;
+}
+
 // One run of koten-tool on args (without the program name): a fresh app,
 // so that the shelf's runs over several books start alike.
 int RunArgs(const std::vector<std::string>& args) {
@@ -38,12 +58,20 @@ int RunArgs(const std::vector<std::string>& args) {
     std::vector<std::pair<CLI::App*, std::function<int()>>> runners;
     std::string unusedBook;
     bool unusedAll = false;
+    const koten::tool::CommandRegistration* only = OnlyCommand(args);
     for (auto& c : commands) {
+        if (only && &c != only) continue;
         std::size_t before = app.get_subcommands({}).size();
         auto run = c.setup(app);
         auto subs = app.get_subcommands({});
         if (subs.size() > before) {
             CLI::App* sub = subs.back();
+            if (sub->get_name() != c.name) {
+                // OnlyCommand depends on the names being right.
+                std::cerr << "koten-tool: internal error: the command registered as " << c.name << " is named "
+                          << sub->get_name() << '\n';
+                return 70;
+            }
             // Taken out of the arguments by RunOnShelf before parsing; here
             // for --help.
             if (koten::tool::TakesBookOptions(sub->get_name())) {

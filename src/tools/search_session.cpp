@@ -59,6 +59,14 @@ void AddSearchOptions(CLI::App* sub, SearchOptions& opt) {
         ->required();
 }
 
+SearchSession& FreshSession() {
+    // Reachable from here to the end, so no leak to a checker either.
+    static auto* const kept = new std::unique_ptr<SearchSession>();
+    kept->reset();
+    *kept = std::make_unique<SearchSession>();
+    return **kept;
+}
+
 bool SearchSession::InRange(std::int32_t record) const { return record >= m_nRangeFirst && record < m_nRangeEnd; }
 
 int SearchSession::Run(const SearchOptions& opt) {

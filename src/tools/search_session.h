@@ -66,4 +66,12 @@ private:
     std::int32_t m_nRangeRecord = 0;
 };
 
+// A new session for a command, kept until the process ends (or until the
+// next call, when the shelf runs a command book by book): its memory and
+// mappings then go back with the process at once, which costs less than
+// taking the index, the contents tree and the rows apart piece by piece (a
+// noticeable part of a short search). Its destructors only free memory and
+// unmap files; output is written and flushed by the command itself.
+SearchSession& FreshSession();
+
 }  // namespace koten::tool

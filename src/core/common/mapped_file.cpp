@@ -9,7 +9,7 @@ namespace koten {
 
 CMappedFile::~CMappedFile() { Close(); }
 
-bool CMappedFile::Open(const std::string& path) {
+bool CMappedFile::Open(const std::string& path, bool keepDescriptor) {
     Close();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -27,7 +27,8 @@ bool CMappedFile::Open(const std::string& path) {
         }
         m_pData = static_cast<const std::uint8_t*>(p);
     }
-    ::close(fd);  // the mapping stays valid without the descriptor
+    if (keepDescriptor) m_nFd = fd;
+    else ::close(fd);  // the mapping stays valid without the descriptor
     m_nSize = size;
     m_bOpen = true;
     return true;
@@ -35,6 +36,8 @@ bool CMappedFile::Open(const std::string& path) {
 
 void CMappedFile::Close() {
     if (m_pData) ::munmap(const_cast<std::uint8_t*>(m_pData), m_nSize);
+    if (m_nFd >= 0) ::close(m_nFd);
+    m_nFd = -1;
     m_pData = nullptr;
     m_nSize = 0;
     m_bOpen = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/common/mapped_file.h"
 #include "core/common/read_file.h"
 #include "core/common/utf.h"
 
@@ -27,21 +28,32 @@ const NodeItem& CContents::Item(std::int32_t record) const {
 }
 
 ContentsLoadResult CContents::Load(const std::string& path, std::ostream* listing) {
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        Reset();
-        return {};
+    // Mapped rather than read: the records are decoded once into the table,
+    // and a copy of the file would only be touched and thrown away.
+    CMappedFile file;
+    if (!file.Open(path)) {
+        // Not mappable (a pipe, say): read as before.
+        std::string bytes;
+        if (!ReadWholeFile(path, bytes)) {
+            Reset();
+            return {};
+        }
+        return LoadFromBytes(bytes, listing);
     }
-    return LoadFromBytes(bytes, listing);
+    return LoadFromBytes(file.data(), file.size(), listing);
 }
 
 ContentsLoadResult CContents::LoadFromBytes(const std::string& bytes, std::ostream* listing) {
+    return LoadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), listing);
+}
+
+ContentsLoadResult CContents::LoadFromBytes(const unsigned char* bytes, std::size_t size, std::ostream* listing) {
     Reset();
     ContentsLoadResult result;
     result.opened = true;
-    const std::size_t whole = bytes.size() / kNodeItemSize;
-    if (bytes.size() % kNodeItemSize != 0)
-        result.warnings.push_back("vesk.dir ends with " + std::to_string(bytes.size() % kNodeItemSize) +
+    const std::size_t whole = size / kNodeItemSize;
+    if (size % kNodeItemSize != 0)
+        result.warnings.push_back("vesk.dir ends with " + std::to_string(size % kNodeItemSize) +
                                   " bytes that make no whole record; they are ignored");
     std::size_t count = whole;
     if (count > static_cast<std::size_t>(kNodeSlots - 1)) {
@@ -54,7 +66,7 @@ ContentsLoadResult CContents::LoadFromBytes(const std::string& bytes, std::ostre
     ContentsNodeTag* lastVolume = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         const std::int32_t record = m_nNodeCount;
-        const NodeItem item = DecodeNodeItem(reinterpret_cast<const unsigned char*>(bytes.data()) + i * kNodeItemSize);
+        const NodeItem item = DecodeNodeItem(bytes + i * kNodeItemSize);
         m_NodeItem[static_cast<std::size_t>(record)] = item;
         if (listing) *listing << ListingLine(item);
         ++m_nNodeCount;

@@ -58,8 +58,10 @@ public:
     // Loads a contents record file (normally "<dir>/vesk.dir"), replacing
     // what was loaded before. listing (optional) receives the listing text.
     // opened is false when the file cannot be read; the model is then empty.
+    // The file is mapped and decoded in place, not copied first.
     ContentsLoadResult Load(const std::string& path, std::ostream* listing);
     ContentsLoadResult LoadFromBytes(const std::string& bytes, std::ostream* listing);
+    ContentsLoadResult LoadFromBytes(const unsigned char* bytes, std::size_t size, std::ostream* listing);
 
     static ContentsNodeTag* FindParentNode(ContentsNodeTag* candidate, const ContentsNodeTag* node);
     static ContentsNodeTag* FindRangeNode(ContentsNodeTag* node, const NodeItem& record);

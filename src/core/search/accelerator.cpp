@@ -8,9 +8,12 @@
 #include "core/search/accelerator.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/common/open_problem.h"
 #include "core/search/accelerator_format.h"
@@ -158,6 +161,19 @@ std::vector<std::size_t> CoverOffsets(std::size_t n) {
     return o;
 }
 
+// fmt::IndexTablesHash of the index header, read through the files'
+// ReadHeader (by pread when opened from disk); false when it cannot be read.
+bool TablesHash(const CIndexFiles& files, std::uint64_t& hash) {
+    bool ok = true;
+    hash = fmt::IndexTablesHashRead(
+        files.HeaderSize(),
+        [&files](std::size_t at, std::size_t n, const std::function<void(const std::uint8_t*, std::size_t)>& add) {
+            return files.ReadHeader(at, n, add);
+        },
+        ok);
+    return ok;
+}
+
 }  // namespace
 
 std::string CAccelerator::PathFor(const std::string& stem) { return stem + fmt::kSuffix; }
@@ -171,7 +187,7 @@ CAccelerator::OpenResult CAccelerator::Open(const std::string& path, const CInde
         m_strPath.clear();
         return OpenResult::kAbsent;
     }
-    if (!m_File.Open(path)) return Refuse(OpenResult::kDamaged, FileProblem(path));
+    if (!m_File.Open(path, true)) return Refuse(OpenResult::kDamaged, FileProblem(path));
     return Judge(m_File.data(), m_File.size(), files, PostingStamp(files.PostingPath()));
 }
 
@@ -193,6 +209,7 @@ void CAccelerator::Close() {
     m_pData = nullptr;
     m_nSize = 0;
     m_arrSegments.clear();
+    m_pFiles = nullptr;
     m_bOpen = false;
     m_bDamaged.store(false, std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -204,6 +221,7 @@ CAccelerator::OpenResult CAccelerator::Refuse(OpenResult why, std::string proble
     m_pData = nullptr;
     m_nSize = 0;
     m_arrSegments.clear();
+    m_pFiles = nullptr;
     m_bOpen = false;
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_strProblem = std::move(problem);
@@ -227,8 +245,9 @@ CAccelerator::OpenResult CAccelerator::Judge(const std::uint8_t* data, std::size
     if (Le64(data + 40) != size)
         return damaged("途中で切れています（" + std::to_string(size) + " バイト、記録は " +
                        std::to_string(Le64(data + 40)) + " バイト）");
+    std::uint64_t tablesHash = 0;
     if (!files.IsOpen() || Le64(data + 16) != files.HeaderSize() || Le64(data + 24) != files.PostingSize() ||
-        Le64(data + 48) != stamp || Le64(data + 32) != fmt::IndexTablesHash(files.HeaderData(), files.HeaderSize()))
+        Le64(data + 48) != stamp || !TablesHash(files, tablesHash) || Le64(data + 32) != tablesHash)
         return Refuse(OpenResult::kStale, name +
                                               " は今の索引から作られたものではありません（索引が作り直されています）。"
                                               "koten-tool accelerate で作り直せます。");
@@ -255,6 +274,7 @@ CAccelerator::OpenResult CAccelerator::Judge(const std::uint8_t* data, std::size
     m_pData = data;
     m_nSize = size;
     m_arrSegments = std::move(segments);
+    m_pFiles = &files;
     m_bOpen = true;
     return OpenResult::kOpen;
 }
@@ -265,21 +285,64 @@ void CAccelerator::NoteDamage(const std::string& what) const {
     m_strProblem = "検索の補助ファイル " + m_strPath + " は" + what + "。";
 }
 
+bool CAccelerator::ReadAt(std::uint64_t at, std::size_t n, std::uint8_t* out) const {
+    if (at > m_nSize || n > m_nSize - at) return false;
+    const int fd = m_File.Descriptor();
+    if (fd < 0) {
+        std::memcpy(out, m_pData + at, n);
+        return true;
+    }
+    for (std::size_t done = 0; done < n;) {
+        const ssize_t r = ::pread(fd, out + done, n - done, static_cast<off_t>(at + done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;  // shortened since Open
+        done += static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+std::uint64_t CAccelerator::LastDocOf(const std::vector<std::int32_t>& slots) const {
+    std::uint64_t last = ~0ull;
+    if (m_pFiles)
+        for (const std::int32_t slot : slots) last = std::min<std::uint64_t>(last, m_pFiles->LastDoc(slot));
+    return last;
+}
+
 bool CAccelerator::FindList(const Segment& s, std::uint64_t key, const std::uint8_t*& begin,
                             const std::uint8_t*& end) const {
-    const std::uint8_t* dir = m_pData + s.directory;
+    begin = end = nullptr;
+    // Probes one at a time until the key's place is known to within
+    // kWindow entries (one 4 KB read), then that window and the entry after
+    // it, whose offset ends the list.
+    constexpr std::uint64_t kWindow = 256;
     std::uint64_t lo = 0, hi = s.entries;
-    while (lo < hi) {
+    std::uint8_t probe[8];
+    while (hi - lo > kWindow) {
         const std::uint64_t mid = lo + (hi - lo) / 2;
-        if (Le64(dir + mid * fmt::kEntrySize) < key) lo = mid + 1;
+        if (!ReadAt(s.directory + mid * fmt::kEntrySize, sizeof probe, probe)) {
+            NoteDamage("読み出せません");
+            return false;
+        }
+        if (Le64(probe) < key) lo = mid + 1;
         else hi = mid;
     }
-    if (lo == s.entries || Le64(dir + lo * fmt::kEntrySize) != key) return false;
-    const std::uint64_t from = Le64(dir + lo * fmt::kEntrySize + 8);
-    const std::uint64_t to = lo + 1 < s.entries ? Le64(dir + (lo + 1) * fmt::kEntrySize + 8) : s.listSize;
+    std::uint8_t window[(kWindow + 2) * fmt::kEntrySize];
+    const std::uint64_t count = std::min(hi + 2, s.entries) - lo;
+    if (count > 0 && !ReadAt(s.directory + lo * fmt::kEntrySize, count * fmt::kEntrySize, window)) {
+        NoteDamage("読み出せません");
+        return false;
+    }
+    std::uint64_t a = 0, b = hi - lo;  // the first entry not below key, in the window
+    while (a < b) {
+        const std::uint64_t mid = a + (b - a) / 2;
+        if (Le64(window + mid * fmt::kEntrySize) < key) a = mid + 1;
+        else b = mid;
+    }
+    if (lo + a == s.entries || Le64(window + a * fmt::kEntrySize) != key) return false;
+    const std::uint64_t from = Le64(window + a * fmt::kEntrySize + 8);
+    const std::uint64_t to = lo + a + 1 < s.entries ? Le64(window + (a + 1) * fmt::kEntrySize + 8) : s.listSize;
     if (from > to || to > s.listSize) {
         NoteDamage("一覧の位置が範囲外です");
-        begin = end = nullptr;
         return false;
     }
     begin = m_pData + s.lists + from;
@@ -289,7 +352,9 @@ bool CAccelerator::FindList(const Segment& s, std::uint64_t key, const std::uint
 
 bool CAccelerator::MatchSingle(std::int32_t slot, bool countHits, KeywordMatch& out) const {
     const auto a = static_cast<std::uint32_t>(slot);
+    const std::uint64_t lastDoc = LastDocOf({slot});
     for (const Segment& s : m_arrSegments) {
+        if (s.firstDoc > lastDoc) break;  // segments ascend
         ListCursor c;
         c.firstDoc = s.firstDoc;
         c.endDoc = s.endDoc;
@@ -323,7 +388,9 @@ bool CAccelerator::MatchPhrase(const std::vector<std::int32_t>& slots, bool coun
     std::vector<std::size_t> offsets;
     std::vector<ListCursor> lists;
     std::vector<std::vector<std::uint64_t>> positions(cover.size() + 1);
+    const std::uint64_t lastDoc = LastDocOf(slots);
     for (const Segment& s : m_arrSegments) {
+        if (s.firstDoc > lastDoc) break;  // segments ascend
         offsets = cover;
         if (slots.size() >= 4) {
             // The shortest bigram of the phrase joins the cover when it is

@@ -16,7 +16,14 @@
 //    and every later call returns false at once, so the caller answers
 //    from the index alone;
 //  - nothing but the damage state changes after Open: several threads may
-//    match at once.
+//    match at once;
+//  - a file opened from disk is also kept open for pread: the binary
+//    search over a segment's directory (millions of entries) reads its
+//    probes that way, since a page fault at nearly every step costs more
+//    than the whole rest of a rare character's search; and a segment whose
+//    first document lies past the last document of one of the slots
+//    (CIndexFiles::LastDoc, part of the identity checked at Open) cannot
+//    hold the phrase and is not searched.
 #pragma once
 
 #include <atomic>
@@ -77,11 +84,18 @@ private:
     // The bytes [begin, end) of a bigram's list in a segment; false when
     // the segment has no such list.
     bool FindList(const Segment& s, std::uint64_t key, const std::uint8_t*& begin, const std::uint8_t*& end) const;
+    // n bytes at offset at (inside the file, as Judge checked) into out:
+    // by pread when the file is kept open, else from memory; false when
+    // the file can no longer be read there.
+    bool ReadAt(std::uint64_t at, std::size_t n, std::uint8_t* out) const;
+    // The last document any of the slots occurs in (the index's table).
+    std::uint64_t LastDocOf(const std::vector<std::int32_t>& slots) const;
 
     CMappedFile m_File;
     const std::uint8_t* m_pData = nullptr;
     std::size_t m_nSize = 0;
     std::vector<Segment> m_arrSegments;
+    const CIndexFiles* m_pFiles = nullptr;  // the index files Open judged it against
     std::string m_strPath;
     bool m_bOpen = false;
     mutable std::atomic<bool> m_bDamaged{false};

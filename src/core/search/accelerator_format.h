@@ -108,15 +108,87 @@ inline std::uint64_t IndexHeaderHash(const std::uint8_t* p, std::size_t n) {
     return r ^ (r >> 32);
 }
 
+// IndexHeaderHash over bytes given piece by piece (pieces of any length):
+// the same value, so that a reader can hash a table it reads by pread in
+// small pieces rather than through a mapping of every page of it.
+class CIndexHeaderHasher {
+public:
+    explicit CIndexHeaderHasher(std::size_t n)
+        : m_h{0x9E3779B97F4A7C15ull ^ n, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull},
+          m_nLeft(n) {}
+    // At most the n bytes announced, in order.
+    void Add(const std::uint8_t* p, std::size_t k) {
+        while (k > 0) {
+            if (m_nHeld == 0 && m_nLeft >= 32 && k >= 32) {
+                Block(p);
+                p += 32, k -= 32, m_nLeft -= 32;
+                continue;
+            }
+            if (m_nLeft < 32 && m_nHeld == 0) {  // the tail, byte by byte
+                m_arrTail[m_nTail++] = *p++;
+                --k, --m_nLeft;
+                continue;
+            }
+            m_arrHeld[m_nHeld++] = *p++;
+            --k;
+            if (m_nHeld == 32) {
+                Block(m_arrHeld);
+                m_nHeld = 0;
+                m_nLeft -= 32;
+            }
+        }
+    }
+    std::uint64_t Finish() const {
+        constexpr std::uint64_t kPrime = 0x100000001B3ull;
+        std::uint64_t r = m_h[0] ^ (m_h[1] * 3) ^ (m_h[2] * 5) ^ (m_h[3] * 7);
+        for (std::size_t i = 0; i < m_nTail; ++i) r = (r ^ m_arrTail[i]) * kPrime;
+        return r ^ (r >> 32);
+    }
+
+private:
+    void Block(const std::uint8_t* p) {
+        constexpr std::uint64_t kPrime = 0x100000001B3ull;
+        for (int k = 0; k < 4; ++k) {
+            m_h[k] = (m_h[k] ^ Le64Word(p + 8 * static_cast<std::size_t>(k))) * kPrime;
+            m_h[k] ^= m_h[k] >> 29;
+        }
+    }
+    std::uint64_t m_h[4];
+    std::size_t m_nLeft;  // bytes not yet taken into a block or the tail
+    std::uint8_t m_arrHeld[32] = {};
+    std::size_t m_nHeld = 0;
+    std::uint8_t m_arrTail[32] = {};
+    std::size_t m_nTail = 0;
+};
+
 // The hash recorded at 32: the header's first-block and last-document
 // tables (the pages an open reads anyway, and what a rebuild changes),
 // with the header's size; the chain is left out so that an open need not
 // read it (the sizes and the posting file's time stand for it).
+inline constexpr std::size_t kHashedTable = 400000, kHashedLastDoc = 1000000;
+
 inline std::uint64_t IndexTablesHash(const std::uint8_t* header, std::size_t size) {
-    constexpr std::size_t kTable = 400000, kLastDoc = 1000000;
+    constexpr std::size_t kTable = kHashedTable, kLastDoc = kHashedLastDoc;
     if (header == nullptr || size < kLastDoc + kTable) return IndexHeaderHash(header, header ? size : 0);
     return IndexHeaderHash(header, kTable) ^ (IndexHeaderHash(header + kLastDoc, kTable) * 0x9E3779B97F4A7C15ull) ^
            size;
+}
+
+// The same hash of a header of size bytes read piece by piece:
+// read(at, n, add) calls add(bytes, count) over the header's bytes
+// [at, at + n) in order and returns false when they cannot be read (the
+// hash is then worthless: ok is set false).
+template <class Read>
+std::uint64_t IndexTablesHashRead(std::size_t size, Read read, bool& ok) {
+    auto hashOf = [&](std::size_t at, std::size_t n) {
+        CIndexHeaderHasher h(n);
+        ok = read(at, n, [&h](const std::uint8_t* p, std::size_t k) { h.Add(p, k); }) && ok;
+        return h.Finish();
+    };
+    ok = true;
+    if (size < kHashedLastDoc + kHashedTable) return hashOf(0, size);
+    const std::uint64_t first = hashOf(0, kHashedTable);
+    return first ^ (hashOf(kHashedLastDoc, kHashedTable) * 0x9E3779B97F4A7C15ull) ^ size;
 }
 
 }  // namespace koten::accel_format

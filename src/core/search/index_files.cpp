@@ -1,6 +1,9 @@
 #include "core/search/index_files.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <array>
 #include <cstring>
@@ -28,7 +31,7 @@ bool CIndexFiles::Open(const std::string& stem) {
     // for the few slots and blocks a search needs. Linux has no share
     // modes: the posting file is mapped read-only and shared; another
     // reader of the same data set is not locked out.
-    if (!m_Header.Open(headerPath)) return Refuse(FileProblem(headerPath));
+    if (!m_Header.Open(headerPath, true)) return Refuse(FileProblem(headerPath));
     if (!m_Postings.Open(postingPath)) return Refuse(FileProblem(postingPath));
     return Adopt({m_Header.data(), m_Header.size(), m_Postings.data(), m_Postings.size(), postingPath, headerPath});
 }
@@ -61,26 +64,64 @@ bool CIndexFiles::Adopt(const IndexBytes& bytes) {
     // Every list of a valid data set starts inside the posting file. A run
     // of slots with no list (first block -1: all bytes 0xFF) is passed in
     // one comparison; the others are checked slot by slot, in slot order.
+    // The table comes in pieces of whole runs (ReadHeader).
     static const std::array<std::uint8_t, 4 * kAbsentRun> absent = [] {
         std::array<std::uint8_t, 4 * kAbsentRun> a{};
         a.fill(0xFF);
         return a;
     }();
-    for (std::int32_t slot = 0; slot < kTermSlotCount; ++slot) {
-        if (slot % kAbsentRun == 0 && slot + kAbsentRun <= kTermSlotCount &&
-            std::memcmp(m_pFirstBlock + 4 * static_cast<std::size_t>(slot), absent.data(), absent.size()) == 0) {
-            slot += kAbsentRun - 1;
-            continue;
-        }
-        const std::int32_t first = FirstBlock(slot);
-        if (first != -1 && (first < 0 || static_cast<std::uint64_t>(first) >= m_nPostingBlocks)) {
-            return Refuse("ファイル " + bytes.headerPath + " の項 " + std::to_string(slot) + " の一覧が第 " +
-                          std::to_string(first) + " ブロックから始まるとしていますが、" + bytes.postingPath +
-                          " は " + std::to_string(m_nPostingBlocks) + " ブロックしかありません。");
-        }
-    }
+    std::int32_t slot = 0;
+    std::int32_t badSlot = -1, badFirst = 0;
+    const bool read = ReadHeader(fmt::kFirstBlockOffset, 4 * static_cast<std::size_t>(kTermSlotCount),
+                                 [&](const std::uint8_t* p, std::size_t n) {
+                                     const std::int32_t end = slot + static_cast<std::int32_t>(n / 4);
+                                     for (; slot < end && badSlot < 0; ++slot, p += 4) {
+                                         if (slot % kAbsentRun == 0 && slot + kAbsentRun <= end &&
+                                             std::memcmp(p, absent.data(), absent.size()) == 0) {
+                                             slot += kAbsentRun - 1;
+                                             p += absent.size() - 4;
+                                             continue;
+                                         }
+                                         const std::int32_t first = GetLE32s(p);
+                                         if (first != -1 && (first < 0 || static_cast<std::uint64_t>(first) >=
+                                                                              m_nPostingBlocks))
+                                             badSlot = slot, badFirst = first;
+                                     }
+                                     slot = end;
+                                 });
+    if (!read) return Refuse(FileProblem(bytes.headerPath));
+    if (badSlot >= 0)
+        return Refuse("ファイル " + bytes.headerPath + " の項 " + std::to_string(badSlot) + " の一覧が第 " +
+                      std::to_string(badFirst) + " ブロックから始まるとしていますが、" + bytes.postingPath + " は " +
+                      std::to_string(m_nPostingBlocks) + " ブロックしかありません。");
     m_strPostingPath = bytes.postingPath;
     m_bOpen = true;
+    return true;
+}
+
+bool CIndexFiles::ReadHeader(std::size_t at, std::size_t n,
+                             const std::function<void(const std::uint8_t*, std::size_t)>& add) const {
+    if (m_pHeaderData == nullptr || at > m_nHeaderSize || n > m_nHeaderSize - at) return false;
+    const int fd = m_Header.Descriptor();
+    if (fd < 0) {
+        add(m_pHeaderData + at, n);
+        return true;
+    }
+    // 16 KB: whole runs of kAbsentRun slots, and few reads for a table.
+    std::uint8_t buffer[16384];
+    while (n > 0) {
+        const std::size_t want = n < sizeof buffer ? n : sizeof buffer;
+        std::size_t got = 0;
+        while (got < want) {
+            const ssize_t r = ::pread(fd, buffer + got, want - got, static_cast<off_t>(at + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            got += static_cast<std::size_t>(r);
+        }
+        add(buffer, want);
+        at += want;
+        n -= want;
+    }
     return true;
 }
 

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/common/mapped_file.h"
@@ -82,6 +83,13 @@ public:
     // accelerator checks that it was made from these files).
     const std::uint8_t* HeaderData() const { return m_pHeaderData; }
     std::size_t HeaderSize() const { return m_nHeaderSize; }
+    // Hands the header's bytes [at, at + n) to add in order, in pieces: read
+    // by pread into a small buffer when the header was opened from a file
+    // (a check or hash of a whole table through the mapping would map every
+    // page of it, which costs more than the reading), else straight from
+    // memory. False when they lie outside the header or cannot be read.
+    bool ReadHeader(std::size_t at, std::size_t n,
+                    const std::function<void(const std::uint8_t*, std::size_t)>& add) const;
     std::size_t PostingSize() const { return m_nPostingSize; }
 
     // Inline fast path: a byte inside the current block and the mapping.

@@ -1,5 +1,7 @@
 #include "core/search/variants.h"
 
+#include <algorithm>
+
 #include "core/common/paths.h"
 #include "core/common/read_file.h"
 #include "core/common/utf.h"
@@ -19,11 +21,20 @@ int HexValue(char c) {
     return -1;
 }
 
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// buckets: a power of two.
+std::uint32_t Bucket(std::uint32_t cp, std::size_t buckets) {
+    std::uint32_t h = cp * 0x9E3779B1u;
+    h ^= h >> 16;
+    return h & static_cast<std::uint32_t>(buckets - 1);
+}
+
 // One token read like strtoul(token, nullptr, 16) with a 32-bit unsigned
 // long: white space, a sign (minus negates modulo 2^32), an optional 0x,
 // hex digits up to the first other byte; overflow gives 0xFFFFFFFF and no
 // digits give 0.
-std::uint32_t ParseHexToken(const std::string& s, std::size_t begin, std::size_t end) {
+std::uint32_t ParseHexToken(const char* s, std::size_t begin, std::size_t end) {
     std::size_t i = begin;
     while (i < end && IsSpace(s[i])) ++i;
     bool negative = false;
@@ -60,40 +71,95 @@ bool CVariantTable::LoadVariantTable(const std::string& dir) {
     return true;
 }
 
+void CVariantTable::Clear() {
+    m_arrMembers.clear();
+    m_arrGroupEnd.clear();
+    m_arrBucket.clear();
+    m_arrNext.clear();
+    m_bLoaded = false;
+}
+
 void CVariantTable::LoadFromBytes(const std::string& bytes) {
-    m_VariantGroups.clear();
-    m_mapGroupOf.clear();
+    Clear();
     m_bLoaded = true;
-    std::size_t lineStart = 0;
-    while (lineStart <= bytes.size()) {
-        std::size_t lineEnd = bytes.find('\n', lineStart);
-        if (lineEnd == std::string::npos) lineEnd = bytes.size();
-        Group group;
-        std::size_t tokenStart = lineStart;
-        while (tokenStart < lineEnd) {
-            std::size_t tokenEnd = bytes.find(',', tokenStart);
-            if (tokenEnd == std::string::npos || tokenEnd > lineEnd) tokenEnd = lineEnd;
-            if (tokenEnd > tokenStart) group.push_back(ParseHexToken(bytes, tokenStart, tokenEnd));
-            tokenStart = tokenEnd + 1;
+    // A line is a group, its tokens end at "," or the line's end; empty
+    // tokens are skipped and a line without tokens makes no group. Counted
+    // first so that every array is allocated once.
+    const char* text = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t members = 0, groups = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            m_arrMembers.reserve(members);
+            m_arrGroupEnd.reserve(groups);
         }
-        if (!group.empty()) {
-            for (const std::uint32_t member : group) m_mapGroupOf.emplace(member, m_VariantGroups.size());
-            m_VariantGroups.push_back(std::move(group));
+        std::size_t tokenStart = 0, lineMembers = 0;
+        for (std::size_t i = 0; i <= size; ++i) {
+            const char c = i < size ? text[i] : '\n';
+            if (c != ',' && c != '\n') continue;
+            if (i > tokenStart) {
+                if (pass == 0) ++members;
+                else m_arrMembers.push_back(ParseHexToken(text, tokenStart, i));
+                ++lineMembers;
+            }
+            tokenStart = i + 1;
+            if (c == '\n' && lineMembers) {
+                if (pass == 0) ++groups;
+                else m_arrGroupEnd.push_back(static_cast<std::uint32_t>(m_arrMembers.size()));
+                lineMembers = 0;
+            }
         }
-        lineStart = lineEnd + 1;
+    }
+    if (m_arrMembers.empty()) return;
+    std::size_t buckets = 1;
+    while (buckets < m_arrMembers.size() / 2) buckets *= 2;
+    m_arrBucket.assign(buckets, kNone);
+    m_arrNext.assign(m_arrMembers.size(), kNone);
+    // From the back, so that each chain ascends.
+    for (std::size_t i = m_arrMembers.size(); i-- > 0;) {
+        std::uint32_t& head = m_arrBucket[Bucket(m_arrMembers[i], buckets)];
+        m_arrNext[i] = head;
+        head = static_cast<std::uint32_t>(i);
     }
 }
 
+std::size_t CVariantTable::FirstMember(std::uint32_t cp) const {
+    if (m_arrBucket.empty()) return std::string::npos;
+    for (std::uint32_t i = m_arrBucket[Bucket(cp, m_arrBucket.size())]; i != kNone; i = m_arrNext[i])
+        if (m_arrMembers[i] == cp) return i;
+    return std::string::npos;
+}
+
+std::size_t CVariantTable::GroupOfMember(std::size_t member) const {
+    return static_cast<std::size_t>(
+        std::upper_bound(m_arrGroupEnd.begin(), m_arrGroupEnd.end(), static_cast<std::uint32_t>(member)) -
+        m_arrGroupEnd.begin());
+}
+
 bool CVariantTable::FindVariantGroup(std::uint32_t cp, std::int32_t& slot) const {
-    const auto it = m_mapGroupOf.find(cp);
-    if (it == m_mapGroupOf.end()) return false;
-    slot = kFirstVariantSlot + static_cast<std::int32_t>(it->second);
+    const std::size_t member = FirstMember(cp);
+    if (member == std::string::npos) return false;
+    slot = kFirstVariantSlot + static_cast<std::int32_t>(GroupOfMember(member));
     return true;
 }
 
 std::vector<std::uint32_t> CVariantTable::GetVariantGroup(std::uint32_t cp) const {
-    const auto it = m_mapGroupOf.find(cp);
-    return it == m_mapGroupOf.end() ? std::vector<std::uint32_t>{cp} : m_VariantGroups[it->second];
+    const std::size_t member = FirstMember(cp);
+    if (member == std::string::npos) return {cp};
+    const std::size_t g = GroupOfMember(member);
+    return std::vector<std::uint32_t>(m_arrMembers.begin() + (g ? m_arrGroupEnd[g - 1] : 0),
+                                      m_arrMembers.begin() + m_arrGroupEnd[g]);
+}
+
+std::vector<CVariantTable::Group> CVariantTable::Groups() const {
+    std::vector<Group> groups;
+    groups.reserve(m_arrGroupEnd.size());
+    std::uint32_t begin = 0;
+    for (const std::uint32_t end : m_arrGroupEnd) {
+        groups.emplace_back(m_arrMembers.begin() + begin, m_arrMembers.begin() + end);
+        begin = end;
+    }
+    return groups;
 }
 
 std::vector<std::u16string> CVariantTable::ExpandVariants(const std::u16string& query) const {

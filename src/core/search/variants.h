@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace koten {
@@ -28,11 +27,7 @@ public:
     bool LoadVariantTable(const std::string& dir);
     // Parses table text as the file would be parsed (and counts as loaded).
     void LoadFromBytes(const std::string& bytes);
-    void Clear() {
-        m_VariantGroups.clear();
-        m_mapGroupOf.clear();
-        m_bLoaded = false;
-    }
+    void Clear();
     // Whether the last load read a table (an empty file is a table with no
     // groups); false before any load.
     bool IsLoaded() const { return m_bLoaded; }
@@ -46,13 +41,26 @@ public:
     // form, which then matches no text, rather than cutting the form short.
     std::vector<std::u16string> ExpandVariants(const std::u16string& query) const;
 
-    const std::vector<Group>& Groups() const { return m_VariantGroups; }
+    // The groups in file order (made on each call).
+    std::vector<Group> Groups() const;
+    std::size_t GroupCount() const { return m_arrGroupEnd.size(); }
 
 private:
-    std::vector<Group> m_VariantGroups;
-    // Code point -> index of the first group holding it: lookups run for
-    // every query character of every page composed, so no scan of the groups.
-    std::unordered_map<std::uint32_t, std::size_t> m_mapGroupOf;
+    // Index in m_arrMembers of the first member equal to cp (the first
+    // group holding it), or npos.
+    std::size_t FirstMember(std::uint32_t cp) const;
+    // The group a member index belongs to.
+    std::size_t GroupOfMember(std::size_t member) const;
+
+    // Flat arrays rather than a vector per group and a node per member:
+    // every program opens the table, and a table of a few thousand groups
+    // then costs a few pages instead of a thousand small allocations.
+    std::vector<std::uint32_t> m_arrMembers;   // every group's members, in file order
+    std::vector<std::uint32_t> m_arrGroupEnd;  // group g: members [end(g - 1), end(g))
+    // Lookup: chains of member indexes by a hash of the code point, each
+    // chain ascending, so that its first match is in the first group.
+    std::vector<std::uint32_t> m_arrBucket;  // first member of the chain, or kNone
+    std::vector<std::uint32_t> m_arrNext;    // next member of the same chain, or kNone
     bool m_bLoaded = false;
 };
 

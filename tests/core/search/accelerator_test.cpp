@@ -434,5 +434,107 @@ TEST(Accelerator, WriterRefusesADamagedIndex) {
     EXPECT_FALSE(absent.good());
 }
 
+// Directories of more entries than the reader's last window (so that its
+// probes by pread run), segments that lie past the last document of rare
+// characters (so that they are passed over), read from the file and from
+// memory: every character and every pair of the alphabet, with some
+// longer phrases, against the index walk.
+TEST(Accelerator, LargeDirectoriesAndLateSegmentsMatchTheIndexWalk) {
+    std::mt19937 rng(2024);
+    std::vector<std::uint32_t> alphabet;
+    for (std::uint32_t k = 0; k < 48; ++k) alphabet.push_back(0x4E00 + 3 * k);
+    const std::vector<std::uint32_t> early = {0x6000, 0x6001, 0x6002, 0x20010};  // only in the first pages
+    test::TinyDataSet ds;
+    ds.groups = {{0x4E00, 0x4E03}, {0x6000, 0x4E06}};
+    for (int d = 0; d < 120; ++d) {
+        std::string text;
+        for (int i = 0; i < 90; ++i)
+            AppendUtf8(text, d < 6 && i % 9 == 0 ? early[rng() % early.size()] : alphabet[rng() % alphabet.size()]);
+        test::TinyDocument doc;
+        doc.name = test::PageName("v", d + 1);
+        doc.html = text;
+        doc.indexed = {text, "", text};
+        ds.docs.push_back(doc);
+    }
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(test::WriteTinyDataSet(dir.path(), ds, &error)) << error;
+    const std::string stem = IndexStem(dir.path(), "Index", 0);
+    CIndexFiles files;
+    ASSERT_TRUE(files.Open(stem));
+    AcceleratorWriteOptions options;
+    options.occurrenceBudget = 2000;
+    AcceleratorWriteStats stats;
+    ASSERT_TRUE(WriteAccelerator(files, CAccelerator::PathFor(stem), options, &error, &stats)) << error;
+    ASSERT_GE(stats.segments, 4u);
+    ASSERT_GT(stats.bigrams, 4 * 256u);  // more than one window per segment
+    for (const std::uint32_t cp : early) EXPECT_LT(files.LastDoc(CharToTermSlot(cp)), 6u);
+    const std::string bytes = ReadAll(CAccelerator::PathFor(stem));
+    CAccelerator fromFile, fromMemory;
+    ASSERT_EQ(fromFile.Open(CAccelerator::PathFor(stem), files), CAccelerator::OpenResult::kOpen);
+    ASSERT_EQ(fromMemory.OpenBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+                                   CAccelerator::PathFor(stem), files, CAccelerator::PostingStamp(files.PostingPath())),
+              CAccelerator::OpenResult::kOpen);
+    CVariantTable variants;
+    variants.LoadFromBytes("4E00,4E03\n6000,4E06\n");
+    std::vector<std::u16string> keywords;
+    std::vector<std::uint32_t> all = alphabet;
+    all.insert(all.end(), early.begin(), early.end());
+    for (const std::uint32_t a : all) {
+        std::u16string one;
+        AppendUtf16(one, a);
+        keywords.push_back(one);
+        for (const std::uint32_t b : all) {
+            std::u16string two = one;
+            AppendUtf16(two, b);
+            keywords.push_back(two);
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        std::u16string kw;
+        const int n = 3 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < n; ++k) AppendUtf16(kw, all[rng() % all.size()]);
+        keywords.push_back(kw);
+    }
+    int nonEmpty = 0;
+    for (const std::u16string& kw : keywords)
+        for (const bool fold : {false, true})
+            for (const bool count : {false, true}) {
+                KeywordMatch want, file, memory;
+                MatchKeyword(files, variants, kw, count, fold, want);
+                MatchKeyword(files, variants, kw, count, fold, file, &fromFile);
+                MatchKeyword(files, variants, kw, count, fold, memory, &fromMemory);
+                ASSERT_EQ(file.docs, want.docs) << Utf16ToUtf8(kw);
+                ASSERT_EQ(file.hits, want.hits) << Utf16ToUtf8(kw);
+                ASSERT_EQ(memory.docs, want.docs) << Utf16ToUtf8(kw);
+                ASSERT_EQ(memory.hits, want.hits) << Utf16ToUtf8(kw);
+                nonEmpty += !want.docs.empty();
+            }
+    EXPECT_FALSE(fromFile.Damaged());
+    EXPECT_FALSE(fromMemory.Damaged());
+    EXPECT_GT(nonEmpty, 4000);
+}
+
+// IndexHeaderHash over pieces of any length, as a reader hashes a table it
+// reads by pread, equals the hash of the whole (the value recorded in
+// every accelerator already written).
+TEST(Accelerator, HeaderHashOfPiecesEqualsTheWholeHash) {
+    std::mt19937 rng(5);
+    for (const std::size_t n : {0u, 1u, 31u, 32u, 33u, 64u, 95u, 1000u, 16384u, 40000u}) {
+        std::vector<std::uint8_t> bytes(n);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+        const std::uint64_t whole = accel_format::IndexHeaderHash(bytes.data(), n);
+        for (int trial = 0; trial < 20; ++trial) {
+            accel_format::CIndexHeaderHasher h(n);
+            for (std::size_t at = 0; at < n;) {
+                const std::size_t k = std::min<std::size_t>(n - at, trial == 0 ? 16384 : 1 + rng() % 70);
+                h.Add(bytes.data() + at, k);
+                at += k;
+            }
+            ASSERT_EQ(h.Finish(), whole) << n << " bytes, trial " << trial;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace koten

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,44 @@ TEST(VariantTable, LookupsTakeTheFirstGroupHoldingTheCharacter) {
         EXPECT_EQ(t.FindVariantGroup(c.cp, slot), c.found);
         EXPECT_EQ(slot, c.slot);
         EXPECT_EQ(t.GetVariantGroup(c.cp), c.group);
+    }
+}
+
+// The lookups against a scan of the groups in file order, over random
+// tables whose members repeat within and across groups and whose lines
+// carry every token form; a table read again replaces the one before.
+TEST(VariantTable, LookupsMatchAScanOfTheGroups) {
+    std::mt19937 rng(11);
+    CVariantTable t;
+    for (int table = 0; table < 40; ++table) {
+        std::string bytes;
+        Groups groups;
+        const int lines = 1 + static_cast<int>(rng() % (table < 20 ? 8 : 300));
+        for (int l = 0; l < lines; ++l) {
+            std::vector<std::uint32_t> group;
+            const int members = 1 + static_cast<int>(rng() % 5);
+            for (int m = 0; m < members; ++m) {
+                const std::uint32_t cp = 0x4E00 + rng() % (table % 2 ? 40 : 4000);
+                const char* prefix = rng() % 4 == 0 ? " 0x" : "";
+                bytes += (m ? "," : "") + std::string(prefix) + ToHex(cp);
+                group.push_back(cp);
+            }
+            bytes += rng() % 2 ? "\r\n" : "\n";
+            groups.push_back(group);
+        }
+        t.LoadFromBytes(bytes);
+        ASSERT_EQ(t.Groups(), groups);
+        for (std::uint32_t cp = 0x4DF0; cp < 0x4E00 + 4010; ++cp) {
+            std::int32_t want = -1;
+            for (std::size_t g = 0; g < groups.size() && want < 0; ++g)
+                for (const std::uint32_t m : groups[g])
+                    if (m == cp) want = static_cast<std::int32_t>(g);
+            std::int32_t slot = -7;
+            ASSERT_EQ(t.FindVariantGroup(cp, slot), want >= 0) << table << " " << cp;
+            ASSERT_EQ(slot, want >= 0 ? kFirstVariantSlot + want : -7);
+            ASSERT_EQ(t.GetVariantGroup(cp),
+                      want >= 0 ? groups[static_cast<std::size_t>(want)] : std::vector<std::uint32_t>{cp});
+        }
     }
 }
 
