@@ -128,10 +128,10 @@ namespace {
 // The posting file is read through its mapping, and every page read stays
 // resident (a fault maps its neighbours too, up to 64 KiB) until released.
 // Released every few million positions (tens of megabytes of postings) and
-// every thousand slots (each slot's list starts on a page of its own), the
+// every 256 slots (each slot's list starts on a page of its own), the
 // mapping's resident part stays small whatever the book's size.
 constexpr std::uint64_t kReleasePositions = 8u << 20;
-constexpr std::size_t kReleaseSlots = 1024;
+constexpr std::size_t kReleaseSlots = 256;
 
 }  // namespace
 
@@ -206,7 +206,9 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     // Pass 2: every slot's cursor moves through the runs in turn.
     std::vector<DocCursor> cursors(used.size());
     std::vector<bool> live(used.size(), false);
+    files.ReleasePostingPages();
     for (std::size_t i = 0; i < used.size(); ++i) {
+        if (i % kReleaseSlots == kReleaseSlots - 1) files.ReleasePostingPages();
         cursors[i].cursor = files.StartCursor(used[i]);
         cursors[i].lastDocument = files.LastDoc(used[i]);
         live[i] = cursors[i].ReadEntryHeader(files);
