@@ -68,6 +68,20 @@ void AppendAnchor(std::string& out, std::int32_t& anchor) {
     ++anchor;
 }
 
+bool ParseAnchor(const std::string& t, std::size_t i, std::int32_t& number, std::size_t& end) {
+    static const char kOpen[] = "<a name=\"";
+    static const char kClose[] = "\"></a>";
+    if (i > t.size() || t.compare(i, sizeof kOpen - 1, kOpen) != 0) return false;
+    std::size_t j = i + sizeof kOpen - 1;
+    std::int64_t n = 0;
+    const std::size_t digits = j;
+    while (j < t.size() && t[j] >= '0' && t[j] <= '9' && n < (std::int64_t{1} << 31)) n = n * 10 + (t[j++] - '0');
+    if (j == digits || t.compare(j, sizeof kClose - 1, kClose) != 0) return false;
+    number = static_cast<std::int32_t>(n);
+    end = j + sizeof kClose - 1;
+    return true;
+}
+
 int MarkHits(const FilterItem& run, std::string keyword, std::string& marked,
              std::int32_t& anchor) {
     const std::string& t = run.m_strText;

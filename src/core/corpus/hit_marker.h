@@ -34,6 +34,9 @@ std::size_t WildcardLengthAt(const std::string& s, std::size_t i);
 
 // Appends "<a name="%04d"></a>" with the counter's value and advances it.
 void AppendAnchor(std::string& out, std::int32_t& anchor);
+// Reads what AppendAnchor writes, at t[i]: the anchor's number and the
+// index past it; false when no anchor starts there.
+bool ParseAnchor(const std::string& t, std::size_t i, std::int32_t& number, std::size_t& end);
 
 // Appends the run's text with every complete match marked and anchored;
 // returns the number of complete matches.

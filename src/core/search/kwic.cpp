@@ -28,22 +28,6 @@ bool StartsWith(const std::string& t, std::size_t at, const char* what) {
     return t.size() - at >= n && t.compare(at, n, what) == 0;
 }
 
-
-// Parses "<a name="NNNN"></a>" at t[i]: the anchor number and the tag's end.
-bool ParseAnchor(const std::string& t, std::size_t i, std::int32_t& number, std::size_t& end) {
-    static const char kOpen[] = "<a name=\"";
-    static const char kClose[] = "\"></a>";
-    if (!StartsWith(t, i, kOpen)) return false;
-    std::size_t j = i + sizeof kOpen - 1;
-    std::int64_t n = 0;
-    const std::size_t digits = j;
-    while (j < t.size() && t[j] >= '0' && t[j] <= '9' && n < (std::int64_t{1} << 31)) n = n * 10 + (t[j++] - '0');
-    if (j == digits || !StartsWith(t, j, kClose)) return false;
-    number = static_cast<std::int32_t>(n);
-    end = j + sizeof kClose - 1;
-    return true;
-}
-
 void AddRun(PlainCell& cell, const FilterItem& run, std::int32_t runIndex, std::int32_t& segment) {
     const std::string& t = run.m_strText;
     const auto pos = [&cell] { return static_cast<std::int32_t>(cell.chars.size()); };
