@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <vector>
 
 #include "core/search/accelerator.h"
@@ -28,12 +30,72 @@ struct Place {
     std::uint64_t docPos;  // document << 32 | position
 };
 
-void PutVarint(std::string& out, std::uint64_t v) {
-    while (v >= 0x80) {
-        out.push_back(static_cast<char>((v & 0x7F) | 0x80));
-        v >>= 7;
+// The work of a run is split over two threads (the machines it runs on
+// have at least two cores); f(0) runs here, f(1) on a thread of its own.
+template <class F>
+void OnTwo(F&& f) {
+    std::exception_ptr failed;
+    std::thread other([&] {
+        try {
+            f(1);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    try {
+        f(0);
+    } catch (...) {
+        other.join();
+        throw;
     }
-    out.push_back(static_cast<char>(v));
+    other.join();
+    if (failed) std::rethrow_exception(failed);
+}
+
+// Growing byte buffer written through a pointer: a varint is one capacity
+// check, not one per byte.
+class CBytes {
+public:
+    void Clear() { m_nSize = 0; }
+    std::size_t Size() const { return m_nSize; }
+    const char* Data() const { return m_Bytes.data(); }
+    std::uint8_t* Need(std::size_t k) {
+        if (m_nSize + k > m_Bytes.size()) m_Bytes.resize(std::max(m_Bytes.size() * 2, m_nSize + k + 4096));
+        return reinterpret_cast<std::uint8_t*>(&m_Bytes[0]) + m_nSize;
+    }
+    void Varint(std::uint64_t v) {
+        std::uint8_t* p = Need(10);
+        std::size_t k = 0;
+        while (v >= 0x80) {
+            p[k++] = static_cast<std::uint8_t>((v & 0x7F) | 0x80);
+            v >>= 7;
+        }
+        p[k++] = static_cast<std::uint8_t>(v);
+        m_nSize += k;
+    }
+    void LE64(std::uint64_t v) {
+        std::uint8_t* p = Need(8);
+        for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF);
+        m_nSize += 8;
+    }
+    void Append(const CBytes& o) {
+        if (o.m_nSize == 0) return;
+        std::memcpy(Need(o.m_nSize), o.m_Bytes.data(), o.m_nSize);
+        m_nSize += o.m_nSize;
+    }
+
+private:
+    std::string m_Bytes;  // capacity; the first m_nSize bytes are the content
+    std::size_t m_nSize = 0;
+};
+
+inline unsigned VarintLength(std::uint64_t v) {
+    unsigned n = 1;
+    while (v >= 0x80) {
+        v >>= 7;
+        ++n;
+    }
+    return n;
 }
 
 void PutLE64(std::string& out, std::uint64_t v) {
@@ -44,51 +106,203 @@ void PutLE32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-// Reads the current entry's positions as the index walk reads them: the
-// first always, then more while position bytes remain.
-bool ReadEntryPositions(const CIndexFiles& files, DocCursor& c, std::vector<std::uint32_t>& out) {
-    out.clear();
-    std::uint32_t v = 0;
-    if (!c.ReadPosition(files, v)) return false;
-    std::uint64_t at = v;
-    out.push_back(v);
-    while (c.remaining > 0) {
-        if (!c.ReadPosition(files, v)) return false;
-        at += v;
-        if (at > 0xFFFFFFFFull) return false;
-        out.push_back(static_cast<std::uint32_t>(at));
+unsigned BitsFor(std::uint64_t v) {
+    unsigned n = 0;
+    while (v) {
+        ++n;
+        v >>= 1;
     }
-    return true;
+    return n;
 }
 
-// Occurrences of the documents [first, end) by document (a counting
-// sort), then by position and slot inside each document.
-void SortByDocument(std::vector<Occurrence>& occ, std::uint32_t first, std::uint32_t end,
-                    std::vector<Occurrence>& scratch) {
-    std::vector<std::size_t> start(static_cast<std::size_t>(end - first) + 1, 0);
-    for (const Occurrence& o : occ) ++start[o.doc - first + 1];
-    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    scratch.resize(occ.size());
-    std::vector<std::size_t> at(start.begin(), start.end() - 1);
-    for (const Occurrence& o : occ) scratch[at[o.doc - first]++] = o;
-    occ.swap(scratch);
-    for (std::size_t d = 0; d + 1 < start.size(); ++d)
-        std::sort(occ.begin() + static_cast<std::ptrdiff_t>(start[d]), occ.begin() + static_cast<std::ptrdiff_t>(start[d + 1]),
-                  [](const Occurrence& x, const Occurrence& y) { return x.pos != y.pos ? x.pos < y.pos : x.slot < y.slot; });
+// A stable least-significant-digit radix sort of v by key(x), a number of
+// the given bits, in passes of at most 12 bits; each pass's counting and
+// scattering is split over two threads, the first half of v going first
+// into every bucket, so the sort stays stable.
+template <class T, class Key>
+void RadixSortOnTwo(std::vector<T>& v, std::vector<T>& scratch, unsigned bits, Key key) {
+    if (bits == 0 || v.size() < 2) return;
+    const unsigned passes = (bits + 11) / 12;
+    const unsigned digit = (bits + passes - 1) / passes;
+    const std::size_t buckets = std::size_t{1} << digit, mask = buckets - 1;
+    const std::size_t n = v.size(), mid = n / 2;
+    scratch.resize(n);
+    std::vector<std::size_t> count[2] = {std::vector<std::size_t>(buckets), std::vector<std::size_t>(buckets)};
+    for (unsigned shift = 0; shift < bits; shift += digit) {
+        OnTwo([&](int t) {
+            std::vector<std::size_t>& c = count[t];
+            std::fill(c.begin(), c.end(), 0);
+            for (std::size_t i = t ? mid : 0, to = t ? n : mid; i < to; ++i) ++c[(key(v[i]) >> shift) & mask];
+        });
+        for (std::size_t b = 0, at = 0; b < buckets; ++b) {
+            const std::size_t c0 = count[0][b], c1 = count[1][b];
+            count[0][b] = at;
+            count[1][b] = at + c0;
+            at += c0 + c1;
+        }
+        OnTwo([&](int t) {
+            std::vector<std::size_t>& c = count[t];
+            for (std::size_t i = t ? mid : 0, to = t ? n : mid; i < to; ++i) scratch[c[(key(v[i]) >> shift) & mask]++] = v[i];
+        });
+        v.swap(scratch);
+    }
 }
 
 // A stable least-significant-digit radix sort of the places by their key
 // (2 x 17 bits), 12 bits a pass.
 void SortByKey(std::vector<Place>& places, std::vector<Place>& scratch) {
     scratch.resize(places.size());
+    std::vector<std::size_t> count((1u << 12) + 1);
     for (unsigned shift = 0; shift < 2 * fmt::kSlotBits; shift += 12) {
-        std::vector<std::size_t> count((1u << 12) + 1, 0);
+        std::fill(count.begin(), count.end(), 0);
         for (const Place& p : places) ++count[((p.key >> shift) & 0xFFF) + 1];
         for (std::size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
         for (const Place& p : places) scratch[count[(p.key >> shift) & 0xFFF]++] = p;
         places.swap(scratch);
     }
 }
+
+// Bigram places of occ[from, to) (whole documents, sorted by document,
+// position and slot): every slot at p with every slot at p + 1 of one
+// document. Counted first, then made: the buffer is sized exactly, never
+// doubled past what the run needs.
+void MakePlaces(const std::vector<Occurrence>& occ, std::size_t from, std::size_t to, std::vector<Place>& places) {
+    places.clear();
+    for (int make = 0; make < 2; ++make) {
+        std::size_t count = 0;
+        for (std::size_t i = from; i < to;) {
+            std::size_t j = i;
+            while (j < to && occ[j].doc == occ[i].doc && occ[j].pos == occ[i].pos) ++j;
+            std::size_t k = j;
+            if (j < to && occ[j].doc == occ[i].doc && occ[j].pos == occ[i].pos + 1ull)
+                while (k < to && occ[k].doc == occ[j].doc && occ[k].pos == occ[j].pos) ++k;
+            count += (j - i) * (k - j);
+            for (std::size_t a = i; make && a < j; ++a)
+                for (std::size_t b = j; b < k; ++b)
+                    places.push_back({fmt::BigramKey(occ[a].slot, occ[b].slot),
+                                      (static_cast<std::uint64_t>(occ[a].doc) << 32) | occ[a].pos});
+            i = j;
+        }
+        if (!make && places.capacity() < count) {
+            places = std::vector<Place>();
+            places.reserve(count);
+        }
+    }
+}
+
+// A sorted run of places of one key or of a key range, taken from two
+// arrays in turn (the earlier documents' first).
+struct PlaceRuns {
+    const Place* a = nullptr;
+    std::size_t na = 0;
+    const Place* b = nullptr;
+    std::size_t nb = 0;
+    std::size_t Size() const { return na + nb; }
+    const Place& operator[](std::size_t i) const { return i < na ? a[i] : b[i - na]; }
+};
+
+struct Encoder {
+    CBytes lists;
+    std::vector<std::uint64_t> directory;  // key, list offset in lists
+    CBytes entries, skips;
+
+    // The list of a bigram key: its documents with their positions.
+    void Bigram(std::uint64_t key, const PlaceRuns& r, std::uint64_t first) {
+        entries.Clear();
+        skips.Clear();
+        std::uint64_t n = 0, prevDoc = first, skipDoc = first, skipOff = 0;
+        for (std::size_t i = 0; i < r.Size();) {
+            const std::uint64_t doc = r[i].docPos >> 32;
+            if (n > 0 && n % fmt::kSkipEvery == 0) {
+                skips.Varint(prevDoc - skipDoc);
+                skips.Varint(entries.Size() - skipOff);
+                skipDoc = prevDoc;
+                skipOff = entries.Size();
+            }
+            std::size_t j = i;
+            std::uint64_t bytes = 0, prevPos = 0;
+            for (; j < r.Size() && r[j].docPos >> 32 == doc; ++j) {
+                const std::uint64_t p = r[j].docPos & 0xFFFFFFFFull;
+                bytes += VarintLength(p - prevPos);
+                prevPos = p;
+            }
+            entries.Varint(doc - prevDoc);
+            entries.Varint(j - i);
+            entries.Varint(bytes);
+            prevPos = 0;
+            for (; i < j; ++i) {
+                const std::uint64_t p = r[i].docPos & 0xFFFFFFFFull;
+                entries.Varint(p - prevPos);
+                prevPos = p;
+            }
+            prevDoc = doc;
+            ++n;
+        }
+        Start(key);
+        lists.Varint(skips.Size());
+        lists.Append(skips);
+        lists.Append(entries);
+    }
+
+    // The list of a slot alone: its documents and counts.
+    void Single(std::uint64_t key, const Place* p, std::size_t n, std::uint64_t first) {
+        Start(key);
+        std::uint64_t prevDoc = first;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint64_t doc = p[i].docPos >> 32;
+            lists.Varint(doc - prevDoc);
+            lists.Varint(p[i].docPos & 0xFFFFFFFFull);
+            prevDoc = doc;
+        }
+    }
+
+    void Start(std::uint64_t key) {
+        directory.push_back(key);
+        directory.push_back(lists.Size());
+        lists.Varint(key >> fmt::kSlotBits);
+        lists.Varint(key & ((1u << fmt::kSlotBits) - 1));
+    }
+
+    // Every list of the keys in [from, to): bigram places from the two
+    // halves (each sorted by key, document, position), the slots alone
+    // from singles (sorted by key and document).
+    void Encode(const std::vector<Place>& p0, const std::vector<Place>& p1, const std::vector<Place>& singles,
+                std::uint64_t from, std::uint64_t to, std::uint64_t first) {
+        lists.Clear();
+        directory.clear();
+        const auto below = [](const Place& p, std::uint64_t k) { return p.key < k; };
+        auto range = [&](const std::vector<Place>& v) {
+            const Place* b = std::lower_bound(v.data(), v.data() + v.size(), from, below);
+            const Place* e = std::lower_bound(b, v.data() + v.size(), to, below);
+            return std::make_pair(b, e);
+        };
+        auto [a0, e0] = range(p0);
+        auto [a1, e1] = range(p1);
+        auto [s, es] = range(singles);
+        constexpr std::uint64_t kNone = ~0ull;
+        for (;;) {
+            const std::uint64_t k0 = a0 < e0 ? a0->key : kNone, k1 = a1 < e1 ? a1->key : kNone;
+            const std::uint64_t ks = s < es ? s->key : kNone;
+            const std::uint64_t key = std::min({k0, k1, ks});
+            if (key == kNone) break;
+            if (key == ks) {
+                const Place* t = s;
+                while (t < es && t->key == key) ++t;
+                Single(key, s, static_cast<std::size_t>(t - s), first);
+                s = t;
+                continue;
+            }
+            PlaceRuns r;
+            r.a = a0;
+            while (a0 < e0 && a0->key == key) ++a0;
+            r.na = static_cast<std::size_t>(a0 - r.a);
+            r.b = a1;
+            while (a1 < e1 && a1->key == key) ++a1;
+            r.nb = static_cast<std::size_t>(a1 - r.b);
+            Bigram(key, r, first);
+        }
+    }
+};
 
 class CFileOut {
 public:
@@ -99,12 +313,13 @@ public:
         m_pFile = std::fopen(path.c_str(), "wb");
         return m_pFile != nullptr;
     }
-    bool Write(const std::string& bytes) {
-        if (bytes.empty()) return true;
-        if (std::fwrite(bytes.data(), 1, bytes.size(), m_pFile) != bytes.size()) return false;
-        m_nAt += bytes.size();
+    bool Write(const char* bytes, std::size_t n) {
+        if (n == 0) return true;
+        if (std::fwrite(bytes, 1, n, m_pFile) != n) return false;
+        m_nAt += n;
         return true;
     }
+    bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
     bool WriteAt(std::uint64_t offset, const std::string& bytes) {
         return std::fseek(m_pFile, static_cast<long>(offset), SEEK_SET) == 0 &&
                std::fwrite(bytes.data(), 1, bytes.size(), m_pFile) == bytes.size();
@@ -121,10 +336,6 @@ private:
     std::uint64_t m_nAt = 0;
 };
 
-}  // namespace
-
-namespace {
-
 // The posting file is read through its mapping, and every page read stays
 // resident (a fault maps its neighbours too, up to 64 KiB) until released.
 // Released every few million positions (tens of megabytes of postings) and
@@ -132,6 +343,28 @@ namespace {
 // mapping's resident part stays small whatever the book's size.
 constexpr std::uint64_t kReleasePositions = 8u << 20;
 constexpr std::size_t kReleaseSlots = 256;
+
+// One write at a time on a thread of its own; Wait joins it.
+struct CWriter {
+    std::thread thread;
+    bool ok = true;
+    template <class F>
+    void Start(F&& write) {
+        thread = std::thread([this, write] { ok = write(); });
+    }
+    void Wait() {
+        if (thread.joinable()) thread.join();
+    }
+    ~CWriter() { Wait(); }
+};
+
+// What one of the two threads reads and makes of a run.
+struct Half {
+    std::vector<Occurrence> occ;
+    std::vector<Place> singles, places, scratch;
+    Encoder encoder;
+    std::uint64_t released = 0;
+};
 
 }  // namespace
 
@@ -148,7 +381,8 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
         if (options.progress) options.progress(done, total);
     };
 
-    // Pass 1: positions per document, to cut the documents into runs.
+    // Pass 1: positions per document, to cut the documents into runs, and
+    // per slot, to give the two threads of pass 2 equal shares of slots.
     std::vector<std::int32_t> used;
     std::uint64_t docCount = 0;
     for (std::int32_t slot = 0; slot < kTermSlotCount; ++slot) {
@@ -157,32 +391,47 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
         docCount = std::max<std::uint64_t>(docCount, static_cast<std::uint64_t>(files.LastDoc(slot)) + 1);
     }
     if (docCount > 0xFFFFFFFFull) return fail("the index names a document beyond the format");
-    std::vector<std::uint32_t> perDoc(static_cast<std::size_t>(docCount), 0);
-    std::uint64_t total = 0, released = 0;
+    std::vector<std::uint32_t> perDoc[2];
+    std::vector<std::uint64_t> perSlot(used.size(), 0);
     const std::uint64_t work = 1000;
-    for (std::size_t i = 0; i < used.size(); ++i) {
-        DocCursor c;
-        c.cursor = files.StartCursor(used[i]);
-        c.lastDocument = files.LastDoc(used[i]);
-        bool ok = c.ReadEntryHeader(files);
-        while (ok) {
-            const std::uint32_t n = c.CountOccurrences(files);
-            perDoc[c.document] += n;
-            total += n;
-            if (c.document == c.lastDocument) break;
-            ok = c.SkipEntry(files) && c.ReadEntryHeader(files);
+    bool damaged[2] = {false, false};
+    OnTwo([&](int t) {
+        std::vector<std::uint32_t>& counts = perDoc[t];
+        counts.assign(static_cast<std::size_t>(docCount), 0);
+        std::uint64_t sum = 0, released = 0, seen = 0;
+        for (std::size_t i = static_cast<std::size_t>(t); i < used.size(); i += 2) {
+            DocCursor c;
+            c.cursor = files.StartCursor(used[i]);
+            c.lastDocument = files.LastDoc(used[i]);
+            bool ok = c.ReadEntryHeader(files);
+            while (ok) {
+                const std::uint32_t n = c.CountOccurrences(files);
+                counts[c.document] += n;
+                perSlot[i] += n;
+                if (c.document == c.lastDocument) break;
+                ok = c.SkipEntry(files) && c.ReadEntryHeader(files);
+            }
+            if (!ok) damaged[t] = true;
+            sum += perSlot[i];
+            if (t == 0 && i % 256 == 0) progress(i * 300 / used.size(), work);
+            if (sum - released >= kReleasePositions / 2 || ++seen % (kReleaseSlots / 2) == 0) {
+                files.ReleasePostingPages();
+                released = sum;
+            }
         }
-        if (!ok || files.MetDamage()) return fail("the index " + files.PostingPath() + " is damaged");
-        if (i % 256 == 0) progress(i * 300 / used.size(), work);
-        if (total - released >= kReleasePositions || i % kReleaseSlots == kReleaseSlots - 1) {
-            files.ReleasePostingPages();
-            released = total;
-        }
-    }
+    });
+    if (damaged[0] || damaged[1] || files.MetDamage()) return fail("the index " + files.PostingPath() + " is damaged");
+    for (std::size_t d = 0; d < perDoc[0].size(); ++d) perDoc[0][d] += perDoc[1][d];
+    perDoc[1] = std::vector<std::uint32_t>();
+    std::uint64_t total = 0;
+    for (const std::uint64_t n : perSlot) total += n;
+    // Slots [0, slotCut) are read by the first thread, the rest by the other.
+    std::size_t slotCut = 0;
+    for (std::uint64_t sum = 0; slotCut < used.size() && 2 * sum < total; ++slotCut) sum += perSlot[slotCut];
     std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // [first, end) documents
     std::uint64_t largest = 0;                                   // positions of the largest run
     for (std::uint64_t d = 0, sum = 0, first = 0; d < docCount; ++d) {
-        sum += perDoc[d];
+        sum += perDoc[0][d];
         if (sum >= budget || d + 1 == docCount) {
             runs.emplace_back(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(d + 1));
             largest = std::max(largest, sum);
@@ -190,8 +439,7 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
             sum = 0;
         }
     }
-    perDoc.clear();
-    perDoc.shrink_to_fit();
+    perDoc[0] = std::vector<std::uint32_t>();
 
     const std::string temp = path + ".part";
     CFileOut out;
@@ -205,7 +453,7 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
 
     // Pass 2: every slot's cursor moves through the runs in turn.
     std::vector<DocCursor> cursors(used.size());
-    std::vector<bool> live(used.size(), false);
+    std::vector<char> live(used.size(), 0);
     files.ReleasePostingPages();
     for (std::size_t i = 0; i < used.size(); ++i) {
         if (i % kReleaseSlots == kReleaseSlots - 1) files.ReleasePostingPages();
@@ -213,133 +461,115 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
         cursors[i].lastDocument = files.LastDoc(used[i]);
         live[i] = cursors[i].ReadEntryHeader(files);
     }
-    std::vector<Occurrence> occ;
-    std::vector<Place> places;
-    std::vector<std::uint32_t> pos;
-    std::uint64_t read = 0, bigrams = 0;
-    std::vector<Place> singles, placeScratch;
+    Half halves[2];
+    bool readFailed[2] = {false, false};
+    std::vector<Occurrence>& occ = halves[0].occ;  // both halves' occurrences, once sorted
     std::vector<Occurrence> occScratch;
     occ.reserve(static_cast<std::size_t>(largest));
-    // The segment's bytes, kept from run to run: made afresh, each run's
-    // hundreds of megabytes were faulted in again and copied as they grew.
-    std::string lists, directory, positions, entries, skips;
+    std::uint64_t read = 0, bigrams = 0;
+    CBytes directory;
+    std::uint64_t fileAt = out.At();
+    CWriter writer;  // joined before out closes
     for (const auto& [first, end] : runs) {
-        occ.clear();
-        singles.clear();
-        for (std::size_t i = 0; i < used.size(); ++i) {
-            if (i % kReleaseSlots == kReleaseSlots - 1) files.ReleasePostingPages();
-            DocCursor& c = cursors[i];
-            while (live[i] && c.document < end) {
-                if (!ReadEntryPositions(files, c, pos)) {
-                    live[i] = false;
-                    break;
+        // Each thread reads its slots' entries of the run's documents.
+        OnTwo([&, end = end](int t) {
+            Half& h = halves[t];
+            if (t == 1) h.occ.clear();
+            h.singles.clear();
+            for (std::size_t i = t ? slotCut : 0, to = t ? used.size() : slotCut; i < to; ++i) {
+                if (i % kReleaseSlots == kReleaseSlots - 1) files.ReleasePostingPages();
+                DocCursor& c = cursors[i];
+                const auto slot = static_cast<std::uint32_t>(used[i]);
+                while (live[i] && c.document < end) {
+                    const std::size_t before = h.occ.size();
+                    const std::uint32_t doc = c.document;
+                    const std::uint32_t n =
+                        c.ReadPositions(files, [&](std::uint32_t p) { h.occ.push_back({doc, p, slot}); });
+                    if (n == 0) {
+                        h.occ.resize(before);
+                        live[i] = false;
+                        readFailed[t] = true;
+                        break;
+                    }
+                    // The slot alone: its document and occurrence count.
+                    h.singles.push_back({fmt::BigramKey(slot, fmt::kSingle), (static_cast<std::uint64_t>(doc) << 32) | n});
+                    live[i] = c.document != c.lastDocument && c.SkipEntry(files) && c.ReadEntryHeader(files);
                 }
-                for (std::uint32_t p : pos) occ.push_back({c.document, p, static_cast<std::uint32_t>(used[i])});
-                // The slot alone: its document and occurrence count.
-                singles.push_back({fmt::BigramKey(static_cast<std::uint32_t>(used[i]), fmt::kSingle),
-                                   (static_cast<std::uint64_t>(c.document) << 32) | pos.size()});
-                live[i] = c.document != c.lastDocument && c.SkipEntry(files) && c.ReadEntryHeader(files);
             }
-        }
-        if (files.MetDamage()) {
+        });
+        if (files.MetDamage() || readFailed[0] || readFailed[1]) {
+            writer.Wait();
             out.Close();
             std::remove(temp.c_str());
             return fail("the index " + files.PostingPath() + " is damaged");
         }
+        // The run's occurrences in slot order (the first thread's slots are
+        // the lower), then by document, position and slot.
+        occ.insert(occ.end(), halves[1].occ.begin(), halves[1].occ.end());
+        halves[0].singles.insert(halves[0].singles.end(), halves[1].singles.begin(), halves[1].singles.end());
+        const std::vector<Place>& singles = halves[0].singles;
         read += occ.size();
         files.ReleasePostingPages();
-        SortByDocument(occ, first, end, occScratch);
-        // Bigrams: every slot at p with every slot at p + 1 of one document.
-        // Counted first, then made: the buffers are sized exactly, never
-        // doubled past what the run needs.
-        places.clear();
-        for (int make = 0; make < 2; ++make) {
-            std::size_t count = 0;
-            for (std::size_t i = 0; i < occ.size();) {
-                std::size_t j = i;
-                while (j < occ.size() && occ[j].doc == occ[i].doc && occ[j].pos == occ[i].pos) ++j;
-                std::size_t k = j;
-                if (j < occ.size() && occ[j].doc == occ[i].doc && occ[j].pos == occ[i].pos + 1ull)
-                    while (k < occ.size() && occ[k].doc == occ[j].doc && occ[k].pos == occ[j].pos) ++k;
-                count += (j - i) * (k - j);
-                for (std::size_t a = i; make && a < j; ++a)
-                    for (std::size_t b = j; b < k; ++b)
-                        places.push_back({fmt::BigramKey(occ[a].slot, occ[b].slot),
-                                          (static_cast<std::uint64_t>(occ[a].doc) << 32) | occ[a].pos});
-                i = j;
-            }
-            if (!make && places.capacity() < count + singles.size()) {
-                places = std::vector<Place>();
-                places.reserve(count + singles.size());
-            }
-        }
-        bigrams += places.size();
-        places.insert(places.end(), singles.begin(), singles.end());
-        // Each key's places were made in document and position order: a
-        // stable sort by key alone orders them by key, document, position.
-        SortByKey(places, placeScratch);
-        // Lists, then the directory.
-        lists.clear();
-        directory.clear();
-        for (std::size_t i = 0; i < places.size();) {
-            const std::uint64_t key = places[i].key;
-            PutLE64(directory, key);
-            PutLE64(directory, lists.size());
-            PutVarint(lists, key >> fmt::kSlotBits);
-            PutVarint(lists, key & ((1u << fmt::kSlotBits) - 1));
-            std::uint64_t prevDoc = first;
-            if ((key & fmt::kSingle) == fmt::kSingle) {
-                for (; i < places.size() && places[i].key == key; ++i) {
-                    const std::uint64_t doc = places[i].docPos >> 32;
-                    PutVarint(lists, doc - prevDoc);
-                    PutVarint(lists, places[i].docPos & 0xFFFFFFFFull);
-                    prevDoc = doc;
-                }
-                continue;
-            }
-            entries.clear();
-            skips.clear();
-            std::uint64_t n = 0, skipDoc = first, skipOff = 0;
-            while (i < places.size() && places[i].key == key) {
-                const std::uint64_t doc = places[i].docPos >> 32;
-                if (n > 0 && n % fmt::kSkipEvery == 0) {
-                    PutVarint(skips, prevDoc - skipDoc);
-                    PutVarint(skips, entries.size() - skipOff);
-                    skipDoc = prevDoc;
-                    skipOff = entries.size();
-                }
-                positions.clear();
-                std::uint64_t count = 0, prevPos = 0;
-                for (; i < places.size() && places[i].key == key && places[i].docPos >> 32 == doc; ++i) {
-                    const std::uint64_t p = places[i].docPos & 0xFFFFFFFFull;
-                    PutVarint(positions, p - prevPos);
-                    prevPos = p;
-                    ++count;
-                }
-                PutVarint(entries, doc - prevDoc);
-                PutVarint(entries, count);
-                PutVarint(entries, positions.size());
-                entries += positions;
-                prevDoc = doc;
-                ++n;
-            }
-            PutVarint(lists, skips.size());
-            lists += skips;
-            lists += entries;
-        }
-        const std::uint64_t listAt = out.At();
-        if (!out.Write(lists)) break;
-        const std::uint64_t dirAt = out.At();
-        if (!out.Write(directory)) break;
+        std::uint32_t maxPos = 0;
+        for (const Occurrence& o : occ) maxPos = std::max(maxPos, o.pos);
+        const unsigned posBits = BitsFor(maxPos);
+        RadixSortOnTwo(occ, occScratch, BitsFor(end - first - 1) + posBits, [first = first, posBits](const Occurrence& o) {
+            return (static_cast<std::uint64_t>(o.doc - first) << posBits) | o.pos;
+        });
+        // Places of the first and the second half of the documents, each
+        // sorted by key; a key's places are then those of the first half,
+        // then those of the second, in document and position order.
+        std::size_t docCut = occ.size() / 2;
+        while (docCut > 0 && docCut < occ.size() && occ[docCut].doc == occ[docCut - 1].doc) ++docCut;
+        OnTwo([&](int t) {
+            Half& h = halves[t];
+            MakePlaces(occ, t ? docCut : 0, t ? occ.size() : docCut, h.places);
+            // Each key's places were made in document and position order: a
+            // stable sort by key alone orders them by key, document, position.
+            SortByKey(h.places, h.scratch);
+        });
+        bigrams += halves[0].places.size() + halves[1].places.size();
+        // Lists, the keys below keyCut by the first thread, the others by
+        // the second; written one after the other.
+        const std::vector<Place>& p0 = halves[0].places;
+        const std::vector<Place>& p1 = halves[1].places;
+        const std::uint64_t keyCut = !p0.empty() ? p0[p0.size() / 2].key : !p1.empty() ? p1[p1.size() / 2].key : 0;
+        writer.Wait();  // the last run's lists are written: the encoders are free
+        if (!writer.ok) break;
+        OnTwo([&, first = first](int t) {
+            halves[t].encoder.Encode(p0, p1, singles, t ? keyCut : 0, t ? ~0ull : keyCut, first);
+        });
+        occ.clear();
+        const Encoder& e0 = halves[0].encoder;
+        const Encoder& e1 = halves[1].encoder;
+        const std::uint64_t lists = e0.lists.Size() + e1.lists.Size();
+        const std::uint64_t entries = (e0.directory.size() + e1.directory.size()) / 2;
         PutLE32(table, first);
         PutLE32(table, end);
-        PutLE64(table, dirAt);
-        PutLE64(table, directory.size() / fmt::kEntrySize);
-        PutLE64(table, listAt);
-        PutLE64(table, lists.size());
+        PutLE64(table, fileAt + lists);
+        PutLE64(table, entries);
+        PutLE64(table, fileAt);
+        PutLE64(table, lists);
         PutLE64(table, 0);
+        fileAt += lists + entries * fmt::kEntrySize;
+        // The file is written while the next run is read and sorted.
+        writer.Start([&] {
+            directory.Clear();
+            for (int t = 0; t < 2; ++t) {
+                const Encoder& e = halves[t].encoder;
+                const std::uint64_t base = t ? e0.lists.Size() : 0;
+                for (std::size_t k = 0; k < e.directory.size(); k += 2) {
+                    directory.LE64(e.directory[k]);
+                    directory.LE64(base + e.directory[k + 1]);
+                }
+            }
+            return out.Write(e0.lists.Data(), e0.lists.Size()) && out.Write(e1.lists.Data(), e1.lists.Size()) &&
+                   out.Write(directory.Data(), directory.Size());
+        });
         progress(300 + (total ? read * 700 / total : 700), work);
     }
+    writer.Wait();
+    if (!writer.ok || fileAt != out.At()) table.clear();
     if (table.size() != runs.size() * fmt::kSegmentSize) {
         out.Close();
         std::remove(temp.c_str());

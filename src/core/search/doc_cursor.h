@@ -150,6 +150,41 @@ struct DocCursor {
         return true;
     }
 
+    // Calls f(position) for each position of the current entry, read as
+    // the walk reads them (the first whatever the length says, then more
+    // while position bytes remain), and returns how many; 0 when a read
+    // fails or a position passes 32 bits. Decodes from a plain pointer
+    // where the whole entry lies inside the block, like CountOccurrences.
+    template <class F>
+    std::uint32_t ReadPositions(const CIndexFiles& index, F&& f) {
+        std::uint32_t avail = 0;
+        const std::uint8_t* p = index.Span(cursor, avail);
+        std::uint64_t at = 0;
+        std::uint32_t hits = 0, value = 0;
+        if (avail >= 3 && remaining <= avail - 3 && !index.PlainDecoding()) {
+            std::uint32_t used = 0;
+            do {
+                used += DecodePacked(p + used, value);
+                at += value;
+                if (at > 0xFFFFFFFFull) return 0;
+                f(static_cast<std::uint32_t>(at));
+                ++hits;
+            } while (used < remaining);
+            if (used > remaining) index.NoteDamage();  // an over-long last number
+            cursor.offset = static_cast<std::uint16_t>(cursor.offset + used);
+            remaining = 0;
+            return hits;
+        }
+        do {
+            if (!ReadPosition(index, value)) return 0;
+            at += value;
+            if (at > 0xFFFFFFFFull) return 0;
+            f(static_cast<std::uint32_t>(at));
+            ++hits;
+        } while (remaining > 0);
+        return hits;
+    }
+
     // The occurrences of a keyword made of this one term in the current
     // entry, as the occurrence walk counts them: the first position is read
     // whatever the length says, then one more hit per position while
