@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/common/big_buffer.h"
+#include "core/common/direct_file_writer.h"
 #include "core/search/accelerator.h"
 #include "core/search/accelerator_format.h"
 #include "core/search/doc_cursor.h"
@@ -29,6 +31,9 @@ struct Place {
     std::uint64_t key;
     std::uint64_t docPos;  // document << 32 | position
 };
+
+template <class T>
+using BigVector = std::vector<T, BigBufferAllocator<T>>;
 
 // The work of a run is split over two threads (the machines it runs on
 // have at least two cores); f(0) runs here, f(1) on a thread of its own.
@@ -58,10 +63,10 @@ class CBytes {
 public:
     void Clear() { m_nSize = 0; }
     std::size_t Size() const { return m_nSize; }
-    const char* Data() const { return m_Bytes.data(); }
+    const char* Data() const { return reinterpret_cast<const char*>(m_Bytes.data()); }
     std::uint8_t* Need(std::size_t k) {
         if (m_nSize + k > m_Bytes.size()) m_Bytes.resize(std::max(m_Bytes.size() * 2, m_nSize + k + 4096));
-        return reinterpret_cast<std::uint8_t*>(&m_Bytes[0]) + m_nSize;
+        return m_Bytes.data() + m_nSize;
     }
     void Varint(std::uint64_t v) {
         std::uint8_t* p = Need(10);
@@ -85,7 +90,7 @@ public:
     }
 
 private:
-    std::string m_Bytes;  // capacity; the first m_nSize bytes are the content
+    BigVector<std::uint8_t> m_Bytes;  // capacity; the first m_nSize bytes are the content
     std::size_t m_nSize = 0;
 };
 
@@ -119,8 +124,8 @@ unsigned BitsFor(std::uint64_t v) {
 // the given bits, in passes of at most 12 bits; each pass's counting and
 // scattering is split over two threads, the first half of v going first
 // into every bucket, so the sort stays stable.
-template <class T, class Key>
-void RadixSortOnTwo(std::vector<T>& v, std::vector<T>& scratch, unsigned bits, Key key) {
+template <class V, class Key>
+void RadixSortOnTwo(V& v, V& scratch, unsigned bits, Key key) {
     if (bits == 0 || v.size() < 2) return;
     const unsigned passes = (bits + 11) / 12;
     const unsigned digit = (bits + passes - 1) / passes;
@@ -150,7 +155,7 @@ void RadixSortOnTwo(std::vector<T>& v, std::vector<T>& scratch, unsigned bits, K
 
 // A stable least-significant-digit radix sort of the places by their key
 // (2 x 17 bits), 12 bits a pass.
-void SortByKey(std::vector<Place>& places, std::vector<Place>& scratch) {
+void SortByKey(BigVector<Place>& places, BigVector<Place>& scratch) {
     scratch.resize(places.size());
     std::vector<std::size_t> count((1u << 12) + 1);
     for (unsigned shift = 0; shift < 2 * fmt::kSlotBits; shift += 12) {
@@ -166,7 +171,7 @@ void SortByKey(std::vector<Place>& places, std::vector<Place>& scratch) {
 // position and slot): every slot at p with every slot at p + 1 of one
 // document. Counted first, then made: the buffer is sized exactly, never
 // doubled past what the run needs.
-void MakePlaces(const std::vector<Occurrence>& occ, std::size_t from, std::size_t to, std::vector<Place>& places) {
+void MakePlaces(const BigVector<Occurrence>& occ, std::size_t from, std::size_t to, BigVector<Place>& places) {
     places.clear();
     for (int make = 0; make < 2; ++make) {
         std::size_t count = 0;
@@ -184,8 +189,8 @@ void MakePlaces(const std::vector<Occurrence>& occ, std::size_t from, std::size_
             i = j;
         }
         if (!make && places.capacity() < count) {
-            places = std::vector<Place>();
-            places.reserve(count);
+            places = BigVector<Place>();
+            places.reserve(count + count / 8);  // later runs seldom need a new block
         }
     }
 }
@@ -203,7 +208,7 @@ struct PlaceRuns {
 
 struct Encoder {
     CBytes lists;
-    std::vector<std::uint64_t> directory;  // key, list offset in lists
+    BigVector<std::uint64_t> directory;  // key, list offset in lists
     CBytes entries, skips;
 
     // The list of a bigram key: its documents with their positions.
@@ -266,12 +271,12 @@ struct Encoder {
     // Every list of the keys in [from, to): bigram places from the two
     // halves (each sorted by key, document, position), the slots alone
     // from singles (sorted by key and document).
-    void Encode(const std::vector<Place>& p0, const std::vector<Place>& p1, const std::vector<Place>& singles,
+    void Encode(const BigVector<Place>& p0, const BigVector<Place>& p1, const BigVector<Place>& singles,
                 std::uint64_t from, std::uint64_t to, std::uint64_t first) {
         lists.Clear();
         directory.clear();
         const auto below = [](const Place& p, std::uint64_t k) { return p.key < k; };
-        auto range = [&](const std::vector<Place>& v) {
+        auto range = [&](const BigVector<Place>& v) {
             const Place* b = std::lower_bound(v.data(), v.data() + v.size(), from, below);
             const Place* e = std::lower_bound(b, v.data() + v.size(), to, below);
             return std::make_pair(b, e);
@@ -304,38 +309,6 @@ struct Encoder {
     }
 };
 
-class CFileOut {
-public:
-    ~CFileOut() {
-        if (m_pFile) std::fclose(m_pFile);
-    }
-    bool Open(const std::string& path) {
-        m_pFile = std::fopen(path.c_str(), "wb");
-        return m_pFile != nullptr;
-    }
-    bool Write(const char* bytes, std::size_t n) {
-        if (n == 0) return true;
-        if (std::fwrite(bytes, 1, n, m_pFile) != n) return false;
-        m_nAt += n;
-        return true;
-    }
-    bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
-    bool WriteAt(std::uint64_t offset, const std::string& bytes) {
-        return std::fseek(m_pFile, static_cast<long>(offset), SEEK_SET) == 0 &&
-               std::fwrite(bytes.data(), 1, bytes.size(), m_pFile) == bytes.size();
-    }
-    bool Close() {
-        const bool ok = std::fclose(m_pFile) == 0;
-        m_pFile = nullptr;
-        return ok;
-    }
-    std::uint64_t At() const { return m_nAt; }
-
-private:
-    std::FILE* m_pFile = nullptr;
-    std::uint64_t m_nAt = 0;
-};
-
 // The posting file is read through its mapping, and every page read stays
 // resident (a fault maps its neighbours too, up to 64 KiB) until released.
 // Released every few million positions (tens of megabytes of postings) and
@@ -360,10 +333,17 @@ struct CWriter {
 
 // What one of the two threads reads and makes of a run.
 struct Half {
-    std::vector<Occurrence> occ;
-    std::vector<Place> singles, places, scratch;
+    BigVector<Occurrence> occ;
+    BigVector<Place> singlesRead, places, scratch;
+    // The slots to read in the run, by where their cursors stand in the
+    // posting file; and where each slot's singles lie in singlesRead.
+    std::vector<std::uint32_t> order;
+    struct Span {
+        std::uint32_t slotIndex;
+        std::size_t from, to;
+    };
+    std::vector<Span> spans;
     Encoder encoder;
-    std::uint64_t released = 0;
 };
 
 }  // namespace
@@ -442,8 +422,8 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     perDoc[0] = std::vector<std::uint32_t>();
 
     const std::string temp = path + ".part";
-    CFileOut out;
-    if (!out.Open(temp)) return fail("cannot write " + temp + ": " + std::strerror(errno));
+    CDirectFileWriter out;
+    if (!out.Open(temp)) return fail("cannot write " + temp + ": " + std::strerror(out.Error()));
     std::string head(fmt::kHeaderSize + runs.size() * fmt::kSegmentSize, '\0');
     if (!out.Write(head)) {
         std::remove(temp.c_str());
@@ -463,8 +443,9 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     }
     Half halves[2];
     bool readFailed[2] = {false, false};
-    std::vector<Occurrence>& occ = halves[0].occ;  // both halves' occurrences, once sorted
-    std::vector<Occurrence> occScratch;
+    BigVector<Occurrence>& occ = halves[0].occ;  // both halves' occurrences, once sorted
+    BigVector<Occurrence> occScratch;
+    BigVector<Place> singles;  // the run's singles by key
     occ.reserve(static_cast<std::size_t>(largest));
     std::uint64_t read = 0, bigrams = 0;
     CBytes directory;
@@ -475,11 +456,27 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
         OnTwo([&, end = end](int t) {
             Half& h = halves[t];
             if (t == 1) h.occ.clear();
-            h.singles.clear();
-            for (std::size_t i = t ? slotCut : 0, to = t ? used.size() : slotCut; i < to; ++i) {
-                if (i % kReleaseSlots == kReleaseSlots - 1) files.ReleasePostingPages();
+            h.singlesRead.clear();
+            h.spans.clear();
+            // In the order of the posting file: one fault then serves the
+            // neighbouring slots' lists too, and a release drops only pages
+            // already passed. (The order of the occurrences read does not
+            // matter: they are sorted by document and position below, and
+            // the places of one position are distinct keys.)
+            h.order.clear();
+            for (std::size_t i = t ? slotCut : 0, to = t ? used.size() : slotCut; i < to; ++i)
+                if (live[i] && cursors[i].document < end) h.order.push_back(static_cast<std::uint32_t>(i));
+            std::sort(h.order.begin(), h.order.end(), [&](std::uint32_t x, std::uint32_t y) {
+                const PostingCursor& a = cursors[x].cursor;
+                const PostingCursor& b = cursors[y].cursor;
+                return a.block != b.block ? a.block < b.block : a.offset < b.offset;
+            });
+            for (std::size_t k = 0; k < h.order.size(); ++k) {
+                if (k % kReleaseSlots == kReleaseSlots - 1) files.ReleasePostingPages();
+                const std::uint32_t i = h.order[k];
                 DocCursor& c = cursors[i];
                 const auto slot = static_cast<std::uint32_t>(used[i]);
+                const std::size_t from = h.singlesRead.size();
                 while (live[i] && c.document < end) {
                     const std::size_t before = h.occ.size();
                     const std::uint32_t doc = c.document;
@@ -492,10 +489,13 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
                         break;
                     }
                     // The slot alone: its document and occurrence count.
-                    h.singles.push_back({fmt::BigramKey(slot, fmt::kSingle), (static_cast<std::uint64_t>(doc) << 32) | n});
+                    h.singlesRead.push_back({fmt::BigramKey(slot, fmt::kSingle), (static_cast<std::uint64_t>(doc) << 32) | n});
                     live[i] = c.document != c.lastDocument && c.SkipEntry(files) && c.ReadEntryHeader(files);
                 }
+                h.spans.push_back({i, from, h.singlesRead.size()});
             }
+            std::sort(h.spans.begin(), h.spans.end(),
+                      [](const Half::Span& x, const Half::Span& y) { return x.slotIndex < y.slotIndex; });
         });
         if (files.MetDamage() || readFailed[0] || readFailed[1]) {
             writer.Wait();
@@ -503,11 +503,15 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
             std::remove(temp.c_str());
             return fail("the index " + files.PostingPath() + " is damaged");
         }
-        // The run's occurrences in slot order (the first thread's slots are
-        // the lower), then by document, position and slot.
+        // The singles by key (the first thread's slots are the lower), each
+        // slot's in document order.
+        singles.clear();
+        for (const Half& h : halves)
+            for (const Half::Span& span : h.spans)
+                singles.insert(singles.end(), h.singlesRead.begin() + static_cast<std::ptrdiff_t>(span.from),
+                               h.singlesRead.begin() + static_cast<std::ptrdiff_t>(span.to));
+        // The run's occurrences by document and position.
         occ.insert(occ.end(), halves[1].occ.begin(), halves[1].occ.end());
-        halves[0].singles.insert(halves[0].singles.end(), halves[1].singles.begin(), halves[1].singles.end());
-        const std::vector<Place>& singles = halves[0].singles;
         read += occ.size();
         files.ReleasePostingPages();
         std::uint32_t maxPos = 0;
@@ -531,8 +535,8 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
         bigrams += halves[0].places.size() + halves[1].places.size();
         // Lists, the keys below keyCut by the first thread, the others by
         // the second; written one after the other.
-        const std::vector<Place>& p0 = halves[0].places;
-        const std::vector<Place>& p1 = halves[1].places;
+        const BigVector<Place>& p0 = halves[0].places;
+        const BigVector<Place>& p1 = halves[1].places;
         const std::uint64_t keyCut = !p0.empty() ? p0[p0.size() / 2].key : !p1.empty() ? p1[p1.size() / 2].key : 0;
         writer.Wait();  // the last run's lists are written: the encoders are free
         if (!writer.ok) break;
@@ -571,9 +575,10 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     writer.Wait();
     if (!writer.ok || fileAt != out.At()) table.clear();
     if (table.size() != runs.size() * fmt::kSegmentSize) {
+        const int why = out.Error() ? out.Error() : EIO;
         out.Close();
         std::remove(temp.c_str());
-        return fail("cannot write " + temp + ": " + std::strerror(errno));
+        return fail("cannot write " + temp + ": " + std::strerror(why));
     }
     std::string header(fmt::kMagic, sizeof fmt::kMagic);
     PutLE32(header, fmt::kVersion);
@@ -585,9 +590,10 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     PutLE64(header, CAccelerator::PostingStamp(files.PostingPath()));
     header.resize(fmt::kHeaderSize, '\0');
     const std::uint64_t size = out.At();
-    if (!out.WriteAt(0, header + table) || !out.Close()) {
+    int why = 0;
+    if (!out.Close() || !CDirectFileWriter::PatchFile(temp, 0, header + table, &why)) {
         std::remove(temp.c_str());
-        return fail("cannot write " + temp + ": " + std::strerror(errno));
+        return fail("cannot write " + temp + ": " + std::strerror(why ? why : out.Error() ? out.Error() : EIO));
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         std::remove(temp.c_str());
