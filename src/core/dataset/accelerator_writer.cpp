@@ -121,13 +121,13 @@ unsigned BitsFor(std::uint64_t v) {
 }
 
 // A stable least-significant-digit radix sort of v by key(x), a number of
-// the given bits, in passes of at most 12 bits; each pass's counting and
+// the given bits, in passes of at most 13 bits; each pass's counting and
 // scattering is split over two threads, the first half of v going first
 // into every bucket, so the sort stays stable.
 template <class V, class Key>
 void RadixSortOnTwo(V& v, V& scratch, unsigned bits, Key key) {
     if (bits == 0 || v.size() < 2) return;
-    const unsigned passes = (bits + 11) / 12;
+    const unsigned passes = (bits + 12) / 13;
     const unsigned digit = (bits + passes - 1) / passes;
     const std::size_t buckets = std::size_t{1} << digit, mask = buckets - 1;
     const std::size_t n = v.size(), mid = n / 2;
@@ -153,45 +153,56 @@ void RadixSortOnTwo(V& v, V& scratch, unsigned bits, Key key) {
     }
 }
 
-// A stable least-significant-digit radix sort of the places by their key
-// (2 x 17 bits), 12 bits a pass.
-void SortByKey(BigVector<Place>& places, BigVector<Place>& scratch) {
-    scratch.resize(places.size());
-    std::vector<std::size_t> count((1u << 12) + 1);
-    for (unsigned shift = 0; shift < 2 * fmt::kSlotBits; shift += 12) {
-        std::fill(count.begin(), count.end(), 0);
-        for (const Place& p : places) ++count[((p.key >> shift) & 0xFFF) + 1];
-        for (std::size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
-        for (const Place& p : places) scratch[count[(p.key >> shift) & 0xFFF]++] = p;
-        places.swap(scratch);
-    }
-}
-
-// Bigram places of occ[from, to) (whole documents, sorted by document,
-// position and slot): every slot at p with every slot at p + 1 of one
-// document. Counted first, then made: the buffer is sized exactly, never
-// doubled past what the run needs.
-void MakePlaces(const BigVector<Occurrence>& occ, std::size_t from, std::size_t to, BigVector<Place>& places) {
-    places.clear();
-    for (int make = 0; make < 2; ++make) {
-        std::size_t count = 0;
+// Bigram places of occ[from, to) (whole documents, sorted by document and
+// position), sorted by key, document and position: every slot at p with
+// every slot at p + 1 of one document. Counted first, then made straight
+// into the buckets of the key's lowest 12 bits (the first pass of a stable
+// least-significant-digit radix sort, 12 bits a pass over the 2 x 17 bits
+// of the key); made in document and position order, each key's places
+// stay in that order through the stable passes. The buffers are sized
+// exactly, never doubled past what the run needs.
+void MakeSortedPlaces(const BigVector<Occurrence>& occ, std::size_t from, std::size_t to, BigVector<Place>& places,
+                      BigVector<Place>& scratch) {
+    constexpr std::size_t kBuckets = std::size_t{1} << 12;
+    std::vector<std::size_t> count(kBuckets + 1, 0);
+    // Calls f(i, j, k) for each position's occurrences [i, j) and those of
+    // the next position of the document [j, k).
+    auto pairs = [&](auto&& f) {
         for (std::size_t i = from; i < to;) {
             std::size_t j = i;
             while (j < to && occ[j].doc == occ[i].doc && occ[j].pos == occ[i].pos) ++j;
             std::size_t k = j;
             if (j < to && occ[j].doc == occ[i].doc && occ[j].pos == occ[i].pos + 1ull)
                 while (k < to && occ[k].doc == occ[j].doc && occ[k].pos == occ[j].pos) ++k;
-            count += (j - i) * (k - j);
-            for (std::size_t a = i; make && a < j; ++a)
-                for (std::size_t b = j; b < k; ++b)
-                    places.push_back({fmt::BigramKey(occ[a].slot, occ[b].slot),
-                                      (static_cast<std::uint64_t>(occ[a].doc) << 32) | occ[a].pos});
+            if (k > j) f(i, j, k);
             i = j;
         }
-        if (!make && places.capacity() < count) {
-            places = BigVector<Place>();
-            places.reserve(count + count / 8);  // later runs seldom need a new block
+    };
+    pairs([&](std::size_t i, std::size_t j, std::size_t k) {
+        for (std::size_t b = j; b < k; ++b) count[(occ[b].slot & (kBuckets - 1)) + 1] += j - i;
+    });
+    for (std::size_t d = 1; d <= kBuckets; ++d) count[d] += count[d - 1];
+    const std::size_t n = count[kBuckets];
+    for (BigVector<Place>* v : {&places, &scratch})
+        if (v->capacity() < n) {
+            *v = BigVector<Place>();
+            v->reserve(n + n / 8);  // later runs seldom need a new block
         }
+    places.resize(n);
+    scratch.resize(n);
+    pairs([&](std::size_t i, std::size_t j, std::size_t k) {
+        for (std::size_t a = i; a < j; ++a) {
+            const std::uint64_t docPos = (static_cast<std::uint64_t>(occ[a].doc) << 32) | occ[a].pos;
+            for (std::size_t b = j; b < k; ++b)
+                places[count[occ[b].slot & (kBuckets - 1)]++] = {fmt::BigramKey(occ[a].slot, occ[b].slot), docPos};
+        }
+    });
+    for (unsigned shift = 12; shift < 2 * fmt::kSlotBits; shift += 12) {
+        std::fill(count.begin(), count.end(), 0);
+        for (const Place& p : places) ++count[((p.key >> shift) & (kBuckets - 1)) + 1];
+        for (std::size_t d = 1; d <= kBuckets; ++d) count[d] += count[d - 1];
+        for (const Place& p : places) scratch[count[(p.key >> shift) & (kBuckets - 1)]++] = p;
+        places.swap(scratch);
     }
 }
 
@@ -527,10 +538,7 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
         while (docCut > 0 && docCut < occ.size() && occ[docCut].doc == occ[docCut - 1].doc) ++docCut;
         OnTwo([&](int t) {
             Half& h = halves[t];
-            MakePlaces(occ, t ? docCut : 0, t ? occ.size() : docCut, h.places);
-            // Each key's places were made in document and position order: a
-            // stable sort by key alone orders them by key, document, position.
-            SortByKey(h.places, h.scratch);
+            MakeSortedPlaces(occ, t ? docCut : 0, t ? occ.size() : docCut, h.places, h.scratch);
         });
         bigrams += halves[0].places.size() + halves[1].places.size();
         // Lists, the keys below keyCut by the first thread, the others by
