@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -359,22 +361,34 @@ struct Half {
 
 }  // namespace
 
-bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const AcceleratorWriteOptions& options,
-                      std::string* error, AcceleratorWriteStats* stats) {
+namespace {
+
+// What the first pass finds: the slots in use, their positions, the runs
+// of documents and how the slots are shared between the two threads.
+struct Plan {
+    std::vector<std::int32_t> used;
+    std::vector<std::uint64_t> perSlot;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // [first, end) documents
+    std::uint64_t largest = 0;                                   // positions of the largest run
+    std::uint64_t total = 0;
+    std::size_t slotCut = 0;  // slots [0, slotCut) are read by the first thread
+};
+
+using Progress = std::function<void(std::uint64_t, std::uint64_t)>;
+constexpr std::uint64_t kWork = 1000;  // progress: 300 for the plan, 700 for the lists
+
+// Pass 1, on one or two threads: positions per document, to cut the
+// documents into runs, and per slot, to give the two threads of pass 2
+// equal shares of slots.
+bool MakePlan(const CIndexFiles& files, std::uint64_t budget, int threads, const Progress& progress, Plan& plan,
+              std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
     if (!files.IsOpen()) return fail("the index is not open");
     if (files.MetDamage()) return fail("the index " + files.PostingPath() + " is damaged");
-    const std::uint64_t budget = std::max<std::uint64_t>(1, options.occurrenceBudget);
-    auto progress = [&](std::uint64_t done, std::uint64_t total) {
-        if (options.progress) options.progress(done, total);
-    };
-
-    // Pass 1: positions per document, to cut the documents into runs, and
-    // per slot, to give the two threads of pass 2 equal shares of slots.
-    std::vector<std::int32_t> used;
+    std::vector<std::int32_t>& used = plan.used;
     std::uint64_t docCount = 0;
     for (std::int32_t slot = 0; slot < kTermSlotCount; ++slot) {
         if (files.FirstBlock(slot) < 0) continue;
@@ -383,14 +397,15 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
     }
     if (docCount > 0xFFFFFFFFull) return fail("the index names a document beyond the format");
     std::vector<std::uint32_t> perDoc[2];
-    std::vector<std::uint64_t> perSlot(used.size(), 0);
-    const std::uint64_t work = 1000;
+    std::vector<std::uint64_t>& perSlot = plan.perSlot;
+    perSlot.assign(used.size(), 0);
     bool damaged[2] = {false, false};
-    OnTwo([&](int t) {
+    const auto step = static_cast<std::size_t>(threads);
+    auto count = [&](int t) {
         std::vector<std::uint32_t>& counts = perDoc[t];
         counts.assign(static_cast<std::size_t>(docCount), 0);
         std::uint64_t sum = 0, released = 0, seen = 0;
-        for (std::size_t i = static_cast<std::size_t>(t); i < used.size(); i += 2) {
+        for (std::size_t i = static_cast<std::size_t>(t); i < used.size(); i += step) {
             DocCursor c;
             c.cursor = files.StartCursor(used[i]);
             c.lastDocument = files.LastDoc(used[i]);
@@ -404,33 +419,46 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
             }
             if (!ok) damaged[t] = true;
             sum += perSlot[i];
-            if (t == 0 && i % 256 == 0) progress(i * 300 / used.size(), work);
-            if (sum - released >= kReleasePositions / 2 || ++seen % (kReleaseSlots / 2) == 0) {
+            if (t == 0 && progress && i % 256 == 0) progress(i * 300 / used.size(), kWork);
+            if (sum - released >= kReleasePositions / step || ++seen % (kReleaseSlots / step) == 0) {
                 files.ReleasePostingPages();
                 released = sum;
             }
         }
-    });
+    };
+    if (threads == 2)
+        OnTwo(count);
+    else
+        count(0);
     if (damaged[0] || damaged[1] || files.MetDamage()) return fail("the index " + files.PostingPath() + " is damaged");
-    for (std::size_t d = 0; d < perDoc[0].size(); ++d) perDoc[0][d] += perDoc[1][d];
+    for (std::size_t d = 0; d < perDoc[1].size(); ++d) perDoc[0][d] += perDoc[1][d];
     perDoc[1] = std::vector<std::uint32_t>();
-    std::uint64_t total = 0;
-    for (const std::uint64_t n : perSlot) total += n;
-    // Slots [0, slotCut) are read by the first thread, the rest by the other.
-    std::size_t slotCut = 0;
-    for (std::uint64_t sum = 0; slotCut < used.size() && 2 * sum < total; ++slotCut) sum += perSlot[slotCut];
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;  // [first, end) documents
-    std::uint64_t largest = 0;                                   // positions of the largest run
+    for (const std::uint64_t n : perSlot) plan.total += n;
+    for (std::uint64_t sum = 0; plan.slotCut < used.size() && 2 * sum < plan.total; ++plan.slotCut)
+        sum += perSlot[plan.slotCut];
     for (std::uint64_t d = 0, sum = 0, first = 0; d < docCount; ++d) {
         sum += perDoc[0][d];
         if (sum >= budget || d + 1 == docCount) {
-            runs.emplace_back(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(d + 1));
-            largest = std::max(largest, sum);
+            plan.runs.emplace_back(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(d + 1));
+            plan.largest = std::max(plan.largest, sum);
             first = d + 1;
             sum = 0;
         }
     }
-    perDoc[0] = std::vector<std::uint32_t>();
+    return true;
+}
+
+// Pass 2: the lists of every run, written to path.
+bool WritePlanned(const CIndexFiles& files, const Plan& plan, const std::string& path, const Progress& progress,
+                  std::string* error, AcceleratorWriteStats* stats) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    const std::vector<std::int32_t>& used = plan.used;
+    const auto& runs = plan.runs;
+    const std::uint64_t largest = plan.largest, total = plan.total, work = kWork;
+    const std::size_t slotCut = plan.slotCut;
 
     const std::string temp = path + ".part";
     CDirectFileWriter out;
@@ -578,7 +606,7 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
             return out.Write(e0.lists.Data(), e0.lists.Size()) && out.Write(e1.lists.Data(), e1.lists.Size()) &&
                    out.Write(directory.Data(), directory.Size());
         });
-        progress(300 + (total ? read * 700 / total : 700), work);
+        if (progress) progress(300 + (total ? read * 700 / total : 700), work);
     }
     writer.Wait();
     if (!writer.ok || fileAt != out.At()) table.clear();
@@ -608,25 +636,59 @@ bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const A
         return fail("cannot rename " + temp + " to " + path + ": " + std::strerror(errno));
     }
     if (stats) *stats = {read, bigrams, runs.size(), size};
-    progress(work, work);
+    if (progress) progress(work, work);
     return true;
+}
+
+}  // namespace
+
+bool WriteAccelerator(const CIndexFiles& files, const std::string& path, const AcceleratorWriteOptions& options,
+                      std::string* error, AcceleratorWriteStats* stats) {
+    Plan plan;
+    return MakePlan(files, std::max<std::uint64_t>(1, options.occurrenceBudget), 2, options.progress, plan, error) &&
+           WritePlanned(files, plan, path, options.progress, error, stats);
 }
 
 bool WriteDataSetAccelerators(const std::string& dir, const std::string& base,
                               const AcceleratorWriteOptions& options, std::string* error) {
-    for (int kind = 0; kind < 3; ++kind) {
-        CIndexFiles files;
-        const std::string stem = IndexStem(dir, base, kind);
-        if (!files.Open(stem)) {
-            if (error) *error = files.OpenProblem();
+    // The whole text, the main text, the annotations: each index's first
+    // pass runs on a thread of its own while the one before writes its
+    // lists (which leave a core idle part of the time).
+    constexpr int kOrder[3] = {0, 2, 1};
+    CIndexFiles files[3];
+    for (int k = 0; k < 3; ++k)
+        if (!files[k].Open(IndexStem(dir, base, kOrder[k]))) {
+            if (error) *error = files[k].OpenProblem();
             return false;
         }
-        AcceleratorWriteOptions o = options;
-        if (options.progress)
-            o.progress = [&, kind](std::uint64_t done, std::uint64_t total) {
-                options.progress(static_cast<std::uint64_t>(kind) * total + done, 3 * total);
-            };
-        if (!WriteAccelerator(files, CAccelerator::PathFor(stem), o, error)) return false;
+    const std::uint64_t budget = std::max<std::uint64_t>(1, options.occurrenceBudget);
+    struct Planned {
+        Plan plan;
+        bool ok = false;
+        std::string error;
+    };
+    auto progressOf = [&](int k) -> Progress {
+        if (!options.progress) return nullptr;
+        return [&, k](std::uint64_t done, std::uint64_t total) {
+            options.progress(static_cast<std::uint64_t>(k) * total + done, 3 * total);
+        };
+    };
+    Planned current;
+    current.ok = MakePlan(files[0], budget, 2, progressOf(0), current.plan, &current.error);
+    for (int k = 0; k < 3; ++k) {
+        std::future<Planned> next;
+        if (current.ok && k + 1 < 3)
+            next = std::async(std::launch::async, [&, k] {
+                Planned p;
+                p.ok = MakePlan(files[k + 1], budget, 1, nullptr, p.plan, &p.error);
+                return p;
+            });
+        if (!current.ok || !WritePlanned(files[k], current.plan, CAccelerator::PathFor(IndexStem(dir, base, kOrder[k])),
+                                         progressOf(k), &current.error, nullptr)) {
+            if (error) *error = current.error;
+            return false;  // next, if any, is waited for as it goes
+        }
+        if (k + 1 < 3) current = next.get();
     }
     return true;
 }
