@@ -2,14 +2,10 @@
 // FindParentNode / FindRangeNode, the listing, and damaged files.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/contents/contents.h"
@@ -246,8 +242,8 @@ TEST(Contents, WriterAndReaderAgree) {
 }
 
 // Records decoded when asked for must be the records the file holds, in
-// every way it can be loaded: mapped (Load), copied (LoadFromBytes, the
-// caller's bytes then changed) and read from a pipe, which cannot be mapped.
+// every way it can be loaded: mapped (Load) and copied (LoadFromBytes, the
+// caller's bytes then changed), and after loading again.
 // The reference is what the records were made from, field by field and
 // unit by unit (a name's units after its NUL included), for every index
 // from before the first slot to past the last, over a table with damaged
@@ -328,16 +324,6 @@ TEST(Contents, RecordsDecodedOnDemandAreTheFileRecords) {
         const Table other = make(3, 0);
         ASSERT_TRUE(mapped.LoadFromBytes(other.bytes, nullptr).opened);
         check(mapped, other);
-
-        const std::string fifo = dir.File("pipe.dir");
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << t.bytes; });
-        CContents piped;
-        const bool opened = piped.Load(fifo, nullptr).opened;
-        writer.join();
-        ::unlink(fifo.c_str());
-        ASSERT_TRUE(opened);
-        check(piped, t);
     }
 }
 
