@@ -141,6 +141,11 @@ std::int64_t AppendRows(const ContentsNodeTag& range, const std::vector<std::uin
     std::int64_t total = 0;
     const CRangeNames names(range);
     const std::u16string category = CategoryOf(&range);
+    // Counted first: rows grown one at a time leave their earlier copies
+    // behind, fresh memory a short search pays more for than the count.
+    std::size_t covered = 0;
+    for (const std::uint32_t d : docs) covered += Covers(range, d);
+    rows.reserve(rows.size() + covered);
     for (std::size_t i = 0; i < docs.size(); ++i) {
         const std::uint32_t d = docs[i];
         if (!Covers(range, d)) continue;
