@@ -216,7 +216,7 @@ public:
     const CReadingState& ReadingState() const { return *m_pState; }
 
     // Record accessors for the main window's commands.
-    const NodeItem& Item(std::int32_t r) const { return m_Contents.Item(r); }
+    NodeItem Item(std::int32_t r) const { return m_Contents.Item(r); }
     std::int32_t NodeCount() const { return m_Contents.NodeCount(); }
     CContents& Contents() { return m_Contents; }
     CIndex& Index() { return m_Index; }

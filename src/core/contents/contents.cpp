@@ -12,7 +12,10 @@ namespace koten {
 CContents::CContents() { Reset(); }
 
 void CContents::Reset() {
-    m_NodeItem.assign(1, NodeItem{});
+    m_pRecords = nullptr;
+    m_File.Close();
+    m_strBytes.clear();
+    m_strBytes.shrink_to_fit();
     m_nNodeCount = 1;
     m_pRoot = std::make_unique<ContentsNodeTag>();
     m_pRoot->name = u"root";
@@ -20,27 +23,23 @@ void CContents::Reset() {
     m_arrNodes.assign(1, nullptr);
 }
 
-const NodeItem& CContents::Item(std::int32_t record) const {
-    static const NodeItem empty;
-    return record >= 0 && static_cast<std::size_t>(record) < m_NodeItem.size()
-               ? m_NodeItem[static_cast<std::size_t>(record)]
-               : empty;
+NodeItem CContents::Item(std::int32_t record) const {
+    if (record < 1 || record >= m_nNodeCount || m_pRecords == nullptr) return NodeItem{};
+    return DecodeNodeItem(m_pRecords + static_cast<std::size_t>(record - 1) * kNodeItemSize);
 }
 
 ContentsLoadResult CContents::Load(const std::string& path, std::ostream* listing) {
-    // Mapped rather than read: the records are decoded once into the table,
-    // and a copy of the file would only be touched and thrown away.
-    CMappedFile file;
-    if (!file.Open(path)) {
-        // Not mappable (a pipe, say): read as before.
-        std::string bytes;
-        if (!ReadWholeFile(path, bytes)) {
-            Reset();
-            return {};
-        }
-        return LoadFromBytes(bytes, listing);
+    // Mapped rather than read, and kept: only the records asked for are
+    // ever decoded, and a copy of the file would cost a fresh page of
+    // memory for every page of it.
+    Reset();
+    if (m_File.Open(path)) return Build(m_File.data(), m_File.size(), listing);
+    // Not mappable (a pipe, say): read as before.
+    if (!ReadWholeFile(path, m_strBytes)) {
+        Reset();
+        return {};
     }
-    return LoadFromBytes(file.data(), file.size(), listing);
+    return Build(reinterpret_cast<const unsigned char*>(m_strBytes.data()), m_strBytes.size(), listing);
 }
 
 ContentsLoadResult CContents::LoadFromBytes(const std::string& bytes, std::ostream* listing) {
@@ -49,6 +48,12 @@ ContentsLoadResult CContents::LoadFromBytes(const std::string& bytes, std::ostre
 
 ContentsLoadResult CContents::LoadFromBytes(const unsigned char* bytes, std::size_t size, std::ostream* listing) {
     Reset();
+    // Copied: the caller's bytes need not outlive the call.
+    m_strBytes.assign(reinterpret_cast<const char*>(bytes), size);
+    return Build(reinterpret_cast<const unsigned char*>(m_strBytes.data()), m_strBytes.size(), listing);
+}
+
+ContentsLoadResult CContents::Build(const unsigned char* bytes, std::size_t size, std::ostream* listing) {
     ContentsLoadResult result;
     result.opened = true;
     const std::size_t whole = size / kNodeItemSize;
@@ -61,13 +66,12 @@ ContentsLoadResult CContents::LoadFromBytes(const unsigned char* bytes, std::siz
                                   std::to_string(kNodeSlots - 1) + " are used");
         count = kNodeSlots - 1;
     }
-    m_NodeItem.resize(count + 1);
+    m_pRecords = bytes;
     m_arrNodes.resize(count + 1, nullptr);
     ContentsNodeTag* lastVolume = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         const std::int32_t record = m_nNodeCount;
         const NodeItem item = DecodeNodeItem(bytes + i * kNodeItemSize);
-        m_NodeItem[static_cast<std::size_t>(record)] = item;
         if (listing) *listing << ListingLine(item);
         ++m_nNodeCount;
         if (item.level < kMinLevel || item.level > kMaxLevel) {

@@ -1,6 +1,9 @@
-// The contents of the book: the record table m_NodeItem (10,000 slots, slot
-// 0 unused, records of vesk.dir in slots 1..9999 in file order) and the node
-// model under m_pRoot. Record indexes are slot numbers.
+// The contents of the book: the records of vesk.dir (10,000 slots, slot 0
+// unused, records in slots 1..9999 in file order) and the node model under
+// m_pRoot. Record indexes are slot numbers. The records' bytes are kept as
+// loaded (the file mapped, or a copy) and a record is decoded when asked
+// for: a table of every record decoded up front cost more than a short
+// search, which names a few of them.
 //
 // The model: a record of level L >= 2 hangs under the most recently read
 // record of level L - 1 (FindParentNode from the root); volumes (level 3)
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/mapped_file.h"
 #include "core/contents/node_item.h"
 
 namespace koten {
@@ -66,8 +70,10 @@ public:
     static ContentsNodeTag* FindParentNode(ContentsNodeTag* candidate, const ContentsNodeTag* node);
     static ContentsNodeTag* FindRangeNode(ContentsNodeTag* node, const NodeItem& record);
 
-    // The record as read; an empty item for an index the file does not hold.
-    const NodeItem& Item(std::int32_t record) const;
+    // The record as read, decoded from the kept bytes at each call (the same
+    // item whichever call or thread asks); an empty item for an index the
+    // file does not hold.
+    NodeItem Item(std::int32_t record) const;
     std::int32_t NodeCount() const { return m_nNodeCount; }  // records + 1
     ContentsNodeTag* Root() { return m_pRoot.get(); }
     const ContentsNodeTag* Root() const { return m_pRoot.get(); }
@@ -79,8 +85,16 @@ public:
 
 private:
     void Reset();
+    // Reads the records from bytes (kept by this object until the next
+    // load) into the model.
+    ContentsLoadResult Build(const unsigned char* bytes, std::size_t size, std::ostream* listing);
 
-    std::vector<NodeItem> m_NodeItem;  // by record index: an empty slot 0, then the records read
+    // The bytes of the records in use (NodeCount() - 1 of kNodeItemSize each
+    // from m_pRecords): the file mapped by Load, or m_strBytes, a copy of the
+    // bytes LoadFromBytes was given or of a file that cannot be mapped.
+    CMappedFile m_File;
+    std::string m_strBytes;
+    const unsigned char* m_pRecords = nullptr;
     std::int32_t m_nNodeCount = 1;
     std::unique_ptr<ContentsNodeTag> m_pRoot;
     std::vector<ContentsNodeTag*> m_arrNodes;  // by record index

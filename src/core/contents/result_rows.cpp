@@ -28,10 +28,12 @@ public:
             }
             prevLast = LastDoc(*n);
         }
-        if (m_ordered) {
-            for (const ContentsNodeTag* n : m_nodes)
-                if (LastDoc(*n) >= FirstDoc(*n)) m_nonEmpty.push_back(n);
-        }
+        // Ordered, only the nodes that cover something are searched: the
+        // others are dropped in place rather than copied out.
+        if (m_ordered)
+            m_nodes.erase(std::remove_if(m_nodes.begin(), m_nodes.end(),
+                                         [](const ContentsNodeTag* n) { return LastDoc(*n) < FirstDoc(*n); }),
+                          m_nodes.end());
     }
 
     const ContentsNodeTag* Find(std::uint32_t doc) const {
@@ -42,25 +44,30 @@ public:
         }
         const std::int64_t x = static_cast<std::int64_t>(doc) + 1;
         // First node whose last document is at or after x.
-        auto it = std::lower_bound(m_nonEmpty.begin(), m_nonEmpty.end(), x,
+        auto it = std::lower_bound(m_nodes.begin(), m_nodes.end(), x,
                                    [](const ContentsNodeTag* n, std::int64_t v) { return LastDoc(*n) < v; });
-        return it != m_nonEmpty.end() && FirstDoc(**it) <= x ? *it : nullptr;
+        return it != m_nodes.end() && FirstDoc(**it) <= x ? *it : nullptr;
     }
 
 private:
-    std::vector<const ContentsNodeTag*> m_nodes;
-    std::vector<const ContentsNodeTag*> m_nonEmpty;
+    std::vector<const ContentsNodeTag*> m_nodes;  // ordered: only those covering something
     bool m_ordered = true;
 };
 
+// Sized first: a search names its rows through these lists, and the
+// memory they would leave behind growing costs more than the counting.
 std::vector<const ContentsNodeTag*> Children(const ContentsNodeTag& n) {
     std::vector<const ContentsNodeTag*> out;
+    out.reserve(n.children.size());
     for (const auto& c : n.children) out.push_back(c.get());
     return out;
 }
 
 std::vector<const ContentsNodeTag*> Grandchildren(const ContentsNodeTag& n) {
+    std::size_t count = 0;
+    for (const auto& c : n.children) count += c->children.size();
     std::vector<const ContentsNodeTag*> out;
+    out.reserve(count);
     for (const auto& c : n.children)
         for (const auto& g : c->children) out.push_back(g.get());
     return out;
@@ -134,6 +141,11 @@ std::int64_t AppendRows(const ContentsNodeTag& range, const std::vector<std::uin
     std::int64_t total = 0;
     const CRangeNames names(range);
     const std::u16string category = CategoryOf(&range);
+    // Counted first: rows grown one at a time leave their earlier copies
+    // behind, fresh memory a short search pays more for than the count.
+    std::size_t covered = 0;
+    for (const std::uint32_t d : docs) covered += Covers(range, d);
+    rows.reserve(rows.size() + covered);
     for (std::size_t i = 0; i < docs.size(); ++i) {
         const std::uint32_t d = docs[i];
         if (!Covers(range, d)) continue;

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include <array>
 #include <cstring>
 #include <utility>
 
@@ -15,13 +14,6 @@
 namespace koten {
 
 namespace fmt = index_format;
-
-namespace {
-
-// Slots compared at once when checking the first-block table.
-constexpr std::int32_t kAbsentRun = 1024;
-
-}  // namespace
 
 bool CIndexFiles::Open(const std::string& stem) {
     Close();
@@ -61,33 +53,29 @@ bool CIndexFiles::Adopt(const IndexBytes& bytes) {
     m_pHeaderData = bytes.header;
     m_nHeaderSize = bytes.headerSize;
     m_nPostingBlocks = static_cast<std::uint64_t>((bytes.postingSize + fmt::kBlock - 1) / fmt::kBlock);
-    // Every list of a valid data set starts inside the posting file. A run
-    // of slots with no list (first block -1: all bytes 0xFF) is passed in
-    // one comparison; the others are checked slot by slot, in slot order.
-    // The table comes in pieces of whole runs (ReadHeader).
-    static const std::array<std::uint8_t, 4 * kAbsentRun> absent = [] {
-        std::array<std::uint8_t, 4 * kAbsentRun> a{};
-        a.fill(0xFF);
-        return a;
-    }();
+    // Every list of a valid data set starts inside the posting file: a
+    // first block is -1 (no list) or below the block count. Read as
+    // unsigned, that is: 0xFFFFFFFF, or below the count and below 2^31 (a
+    // negative one is never valid). Each piece of the table (ReadHeader) is
+    // judged whole in one branch-free pass; only a piece with a bad entry
+    // is walked to find the first.
+    const std::uint32_t limit =
+        m_nPostingBlocks < 0x80000000ull ? static_cast<std::uint32_t>(m_nPostingBlocks) : 0x80000000u;
+    auto bad = [limit](std::uint32_t first) { return first != 0xFFFFFFFFu && first >= limit; };
     std::int32_t slot = 0;
     std::int32_t badSlot = -1, badFirst = 0;
     const bool read = ReadHeader(fmt::kFirstBlockOffset, 4 * static_cast<std::size_t>(kTermSlotCount),
                                  [&](const std::uint8_t* p, std::size_t n) {
-                                     const std::int32_t end = slot + static_cast<std::int32_t>(n / 4);
-                                     for (; slot < end && badSlot < 0; ++slot, p += 4) {
-                                         if (slot % kAbsentRun == 0 && slot + kAbsentRun <= end &&
-                                             std::memcmp(p, absent.data(), absent.size()) == 0) {
-                                             slot += kAbsentRun - 1;
-                                             p += absent.size() - 4;
-                                             continue;
-                                         }
-                                         const std::int32_t first = GetLE32s(p);
-                                         if (first != -1 && (first < 0 || static_cast<std::uint64_t>(first) >=
-                                                                              m_nPostingBlocks))
-                                             badSlot = slot, badFirst = first;
+                                     const std::size_t count = n / 4;
+                                     std::uint32_t any = 0;
+                                     for (std::size_t k = 0; k < count; ++k) any |= bad(GetLE32(p + 4 * k));
+                                     if (any && badSlot < 0) {
+                                         std::size_t k = 0;
+                                         while (!bad(GetLE32(p + 4 * k))) ++k;
+                                         badSlot = slot + static_cast<std::int32_t>(k);
+                                         badFirst = GetLE32s(p + 4 * k);
                                      }
-                                     slot = end;
+                                     slot += static_cast<std::int32_t>(count);
                                  });
     if (!read) return Refuse(FileProblem(bytes.headerPath));
     if (badSlot >= 0)
@@ -107,7 +95,7 @@ bool CIndexFiles::ReadHeader(std::size_t at, std::size_t n,
         add(m_pHeaderData + at, n);
         return true;
     }
-    // 16 KB: whole runs of kAbsentRun slots, and few reads for a table.
+    // 16 KB: few reads for a table, and few fresh pages of stack.
     std::uint8_t buffer[16384];
     while (n > 0) {
         const std::size_t want = n < sizeof buffer ? n : sizeof buffer;

@@ -1,7 +1,9 @@
 #include "core/search/variants.h"
 
 #include <algorithm>
+#include <array>
 
+#include "core/common/mapped_file.h"
 #include "core/common/paths.h"
 #include "core/common/read_file.h"
 #include "core/common/utf.h"
@@ -14,7 +16,7 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-int HexValue(char c) {
+constexpr int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -22,6 +24,16 @@ int HexValue(char c) {
 }
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// The value of each byte as a hex digit; 16 for any other byte.
+constexpr std::array<std::uint8_t, 256> kHexDigit = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const int d = HexValue(static_cast<char>(c));
+        t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(d < 0 ? 16 : d);
+    }
+    return t;
+}();
 
 // buckets: a power of two.
 std::uint32_t Bucket(std::uint32_t cp, std::size_t buckets) {
@@ -65,8 +77,16 @@ std::uint32_t ParseHexToken(const char* s, std::size_t begin, std::size_t end) {
 
 bool CVariantTable::LoadVariantTable(const std::string& dir) {
     Clear();
-    std::string bytes;
-    if (!ReadWholeFile(JoinPath(dir, kVariantTableFile), bytes)) return false;
+    const std::string path = JoinPath(dir, kVariantTableFile);
+    // Parsed from a mapping: a copy would cost a fresh page of memory for
+    // each page of the file.
+    CMappedFile file;
+    if (file.Open(path)) {
+        Parse(reinterpret_cast<const char*>(file.data()), file.size());
+        return true;
+    }
+    std::string bytes;  // not mappable (a pipe, say)
+    if (!ReadWholeFile(path, bytes)) return false;
     LoadFromBytes(bytes);
     return true;
 }
@@ -79,42 +99,56 @@ void CVariantTable::Clear() {
     m_bLoaded = false;
 }
 
-void CVariantTable::LoadFromBytes(const std::string& bytes) {
+void CVariantTable::LoadFromBytes(const std::string& bytes) { Parse(bytes.data(), bytes.size()); }
+
+void CVariantTable::Parse(const char* text, std::size_t size) {
     Clear();
     m_bLoaded = true;
     // A line is a group, its tokens end at "," or the line's end; empty
-    // tokens are skipped and a line without tokens makes no group. Counted
-    // first so that every array is allocated once.
-    const char* text = bytes.data();
-    const std::size_t size = bytes.size();
-    std::size_t members = 0, groups = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            m_arrMembers.reserve(members);
-            m_arrGroupEnd.reserve(groups);
+    // tokens are skipped and a line without tokens makes no group. The
+    // separators bound the members and the lines the groups, so that every
+    // array is allocated once, in one pass over the text.
+    std::size_t commas = 0, lines = 1;
+    for (std::size_t i = 0; i < size; ++i) {
+        commas += text[i] == ',';
+        lines += text[i] == '\n';
+    }
+    m_arrMembers.reserve(commas + lines);
+    m_arrGroupEnd.reserve(lines);
+    // A token of one to eight hex digits and nothing else (every token of
+    // a table the build writes) is read here; any other goes to
+    // ParseHexToken, which reads it as strtoul would.
+    std::size_t tokenStart = 0, lineMembers = 0;
+    std::uint32_t value = 0;
+    bool plain = true;
+    for (std::size_t i = 0; i <= size; ++i) {
+        const char c = i < size ? text[i] : '\n';
+        const std::uint8_t digit = kHexDigit[static_cast<unsigned char>(c)];
+        if (digit < 16) {
+            value = value << 4 | digit;
+            continue;
         }
-        std::size_t tokenStart = 0, lineMembers = 0;
-        for (std::size_t i = 0; i <= size; ++i) {
-            const char c = i < size ? text[i] : '\n';
-            if (c != ',' && c != '\n') continue;
-            if (i > tokenStart) {
-                if (pass == 0) ++members;
-                else m_arrMembers.push_back(ParseHexToken(text, tokenStart, i));
-                ++lineMembers;
-            }
-            tokenStart = i + 1;
-            if (c == '\n' && lineMembers) {
-                if (pass == 0) ++groups;
-                else m_arrGroupEnd.push_back(static_cast<std::uint32_t>(m_arrMembers.size()));
-                lineMembers = 0;
-            }
+        if (c != ',' && c != '\n') {
+            plain = false;
+            continue;
+        }
+        if (i > tokenStart) {
+            m_arrMembers.push_back(plain && i - tokenStart <= 8 ? value : ParseHexToken(text, tokenStart, i));
+            ++lineMembers;
+        }
+        tokenStart = i + 1;
+        value = 0;
+        plain = true;
+        if (c == '\n' && lineMembers) {
+            m_arrGroupEnd.push_back(static_cast<std::uint32_t>(m_arrMembers.size()));
+            lineMembers = 0;
         }
     }
     if (m_arrMembers.empty()) return;
     std::size_t buckets = 1;
     while (buckets < m_arrMembers.size() / 2) buckets *= 2;
     m_arrBucket.assign(buckets, kNone);
-    m_arrNext.assign(m_arrMembers.size(), kNone);
+    m_arrNext.resize(m_arrMembers.size());
     // From the back, so that each chain ascends.
     for (std::size_t i = m_arrMembers.size(); i-- > 0;) {
         std::uint32_t& head = m_arrBucket[Bucket(m_arrMembers[i], buckets)];

@@ -46,6 +46,8 @@ public:
     std::size_t GroupCount() const { return m_arrGroupEnd.size(); }
 
 private:
+    // Replaces the groups with those of the table text [text, text + size).
+    void Parse(const char* text, std::size_t size);
     // Index in m_arrMembers of the first member equal to cp (the first
     // group holding it), or npos.
     std::size_t FirstMember(std::uint32_t cp) const;

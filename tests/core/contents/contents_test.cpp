@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,6 +239,92 @@ TEST(Contents, WriterAndReaderAgree) {
     records.resize(10000);
     EXPECT_FALSE(WriteContents(dir.path(), records, &error));
     EXPECT_NE(error, "");
+}
+
+// Records decoded when asked for must be the records the file holds, in
+// every way it can be loaded: mapped (Load) and copied (LoadFromBytes, the
+// caller's bytes then changed), and after loading again.
+// The reference is what the records were made from, field by field and
+// unit by unit (a name's units after its NUL included), for every index
+// from before the first slot to past the last, over a table with damaged
+// levels, full-length names and a trailing piece, and one past 9,999
+// records.
+TEST(Contents, RecordsDecodedOnDemandAreTheFileRecords) {
+    std::mt19937 random(20260512);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    struct Table {
+        std::vector<NodeItem> records;  // as made, before any limit
+        std::string bytes;
+    };
+    auto make = [&](int count, std::size_t trailing) {
+        Table t;
+        for (int i = 0; i < count; ++i) {
+            NodeItem item;
+            const int length = i % 7 == 0 ? 100 : pick(0, 12);
+            for (int k = 0; k < 100; ++k)
+                item.name[static_cast<std::size_t>(k)] =
+                    k < length ? static_cast<char16_t>(0x4E00 + pick(0, 20000))
+                    : k == length ? u'\0'
+                                  : static_cast<char16_t>(pick(0, 0xFFFF));  // after the NUL: kept, not named
+            item.level = i % 11 == 5 ? pick(-3, 25) : (i == 0 ? 1 : pick(1, 3));
+            item.docID = pick(-5, 1 << 30);
+            item.docNo = pick(-5, 1 << 20);
+            item.curFileName = static_cast<std::uint16_t>(pick(0, 0xFFFF));
+            item.reserved = static_cast<std::uint16_t>(pick(0, 0xFFFF));
+            t.records.push_back(item);
+            std::string raw(kNodeItemSize, '\0');
+            EncodeNodeItem(item, reinterpret_cast<unsigned char*>(&raw[0]));
+            t.bytes += raw;
+        }
+        t.bytes += std::string(trailing, '\x5A');
+        return t;
+    };
+    auto expectSame = [](const NodeItem& got, const NodeItem& want) {
+        EXPECT_TRUE(got.name == want.name);
+        EXPECT_EQ(got.level, want.level);
+        EXPECT_EQ(got.docID, want.docID);
+        EXPECT_EQ(got.docNo, want.docNo);
+        EXPECT_EQ(got.curFileName, want.curFileName);
+        EXPECT_EQ(got.reserved, want.reserved);
+    };
+    auto check = [&](const CContents& c, const Table& t) {
+        const std::int32_t used = static_cast<std::int32_t>(std::min<std::size_t>(t.records.size(), kNodeSlots - 1));
+        ASSERT_EQ(c.NodeCount(), used + 1);
+        for (std::int32_t r = -2; r <= used + 2; ++r) {
+            SCOPED_TRACE(r);
+            const bool held = r >= 1 && r <= used;
+            expectSame(c.Item(r), held ? t.records[static_cast<std::size_t>(r - 1)] : NodeItem{});
+            if (const ContentsNodeTag* n = c.NodeOf(r)) {
+                EXPECT_EQ(n->name, c.Item(r).Name());
+                EXPECT_EQ(n->level, c.Item(r).level);
+                EXPECT_EQ(n->docID, c.Item(r).docID);
+                EXPECT_EQ(n->docNo, c.Item(r).docNo);
+                EXPECT_EQ(n->curFileName, c.Item(r).curFileName);
+            }
+        }
+    };
+    test::TempDir dir;
+    for (const Table& t : {make(300, 100), make(10001, 0)}) {
+        SCOPED_TRACE(t.records.size());
+        dir.Write("vesk.dir", t.bytes);
+        CContents mapped;
+        ASSERT_TRUE(mapped.Load(dir.File("vesk.dir"), nullptr).opened);
+        check(mapped, t);
+
+        CContents copied;
+        std::string given = t.bytes;
+        ASSERT_TRUE(copied.LoadFromBytes(given, nullptr).opened);
+        std::fill(given.begin(), given.end(), '\xFF');
+        given.clear();
+        given.shrink_to_fit();
+        check(copied, t);
+
+        // Loading again replaces the records: the mapped one now holds the
+        // other table's, and the earlier file may go.
+        const Table other = make(3, 0);
+        ASSERT_TRUE(mapped.LoadFromBytes(other.bytes, nullptr).opened);
+        check(mapped, other);
+    }
 }
 
 }  // namespace

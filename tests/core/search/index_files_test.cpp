@@ -390,12 +390,16 @@ TEST(IndexFiles, OpenRefusesListsThatStartOutsideThePostingFile) {
         {"first block just past the last block", {{7, {2, 0}}}, {}, 2 * 4096, false},
         {"negative first block other than -1", {{0, {-7, 9}}}, {-1}, 4096, false},
         {"a list in an empty posting file", {{99999, {0, 0}}}, {}, 0, false},
-        // Slots at the ends of the runs of 1024 the check passes at once,
-        // and of the last full run; with two, the lower one is named.
-        {"the last slot of a run", {{1023, {3, 0}}}, {}, 4096, false},
-        {"the first slot of a run", {{1024, {-2, 0}}}, {}, 4096, false},
-        {"the last slot of the last full run", {{99327, {1, 0}}}, {}, 4096, false},
+        // Slots at the edges of the pieces the check reads at once (4,096
+        // slots) and elsewhere; with two, the lower one is named.
+        {"slot 1023", {{1023, {3, 0}}}, {}, 4096, false},
+        {"slot 1024", {{1024, {-2, 0}}}, {}, 4096, false},
+        {"the last slot of a piece", {{4095, {0x7FFFFFFF, 0}}}, {}, 4096, false},
+        {"the first slot of the next piece", {{4096, {1, 0}}}, {}, 4096, false},
+        {"the last slot of the table", {{99999, {-0x7FFFFFFF - 1, 0}}}, {}, 4096, false},
+        {"slot 99327", {{99327, {1, 0}}}, {}, 4096, false},
         {"two slots, the lower named", {{2047, {8, 0}}, {50000, {9, 0}}}, {}, 4096, false},
+        {"two slots in one piece, the lower named", {{4097, {9, 0}}, {4100, {8, 0}}}, {}, 4096, false},
         {"first block in a short last block", {{0, {2, 0}}}, {}, 2 * 4096 + 10, true},
         {"no list at all, no posting bytes", {}, {}, 0, true},
         {"chain entries nothing follows point anywhere", {{0, {0, 0}}}, {999, -5, 0x7FFFFFFF, 3}, 4096, true},

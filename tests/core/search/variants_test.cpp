@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -41,7 +42,8 @@ TEST(VariantTable, TokensReadLikeStrtoulBase16) {
         {"-100000000", 0xFFFFFFFF},  // overflow is not negated
         {"xyz", 0},             {"\r", 0},               {" ", 0},               {"-", 0},
         {"0x", 0},              {"0xg", 0},              {"20000", 0x20000},     {"4E 00", 0x4E},
-        {"0", 0},
+        {"0", 0},               {"00004E00", 0x4E00},    {"000004E00", 0x4E00},  {"0FFFFFFFF", 0xFFFFFFFF},
+        {"ffffffff", 0xFFFFFFFF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
@@ -161,6 +163,36 @@ TEST(VariantTable, LookupsMatchAScanOfTheGroups) {
                       want >= 0 ? groups[static_cast<std::size_t>(want)] : std::vector<std::uint32_t>{cp});
         }
     }
+}
+
+// Tokens of hex digits alone, of every length from 1 to 12 (leading zeros,
+// either case, values up to and past 32 bits), many to a line: each reads
+// as its digits' value, 0xFFFFFFFF past 32 bits, whichever way the parser
+// takes it.
+TEST(VariantTable, DigitTokensOfEveryLength) {
+    std::mt19937 rng(29);
+    const char* digits = "0123456789abcdefABCDEF";
+    std::string bytes;
+    Groups groups;
+    for (int line = 0; line < 400; ++line) {
+        std::vector<std::uint32_t> group;
+        for (int m = 0, members = 1 + static_cast<int>(rng() % 9); m < members; ++m) {
+            const int length = 1 + static_cast<int>(rng() % 12);
+            std::string token;
+            std::uint64_t value = 0;
+            for (int k = 0; k < length; ++k) {
+                const char c = rng() % 3 == 0 ? '0' : digits[rng() % 22];
+                token += c;
+                value = std::min<std::uint64_t>(value * 16 + static_cast<std::uint64_t>(std::stoi(std::string(1, c), nullptr, 16)),
+                                                0x1FFFFFFFFull);
+            }
+            bytes += (m ? "," : "") + token;
+            group.push_back(value > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value));
+        }
+        bytes += line % 5 ? "\n" : ",\n";  // a trailing comma adds nothing
+        groups.push_back(group);
+    }
+    EXPECT_EQ(Parse(bytes), groups);
 }
 
 TEST(VariantTable, ExpandVariants) {
