@@ -12,7 +12,8 @@
 # volume texts to WORK_DIR/src (removed again after the build) and the book
 # to WORK_DIR/book (default WORK_DIR: scale-book beside the repository,
 # outside it: 740 million characters take about 12 GB, and 2.2 GB of
-# volume texts while it builds). The default size
+# volume texts while it builds; KEEP_SRC=1 keeps them, for
+# bench/accelerator_build.sh). The default size
 # is what the contents file's 32-bit offsets hold of these short pages
 # (about 5.7 bytes of stored page per character of text, below 4 GiB).
 # koten-tool is taken
@@ -117,5 +118,5 @@ PY
 du -sh "$WORK/src"
 /usr/bin/time -v "$TOOL" build --from text "$WORK/src" --variants "$OPENCC" --out "$WORK/book" 2>"$WORK/time.txt"
 grep -E "Elapsed|Maximum resident" "$WORK/time.txt"
-rm -rf "$WORK/src"
+[ -n "${KEEP_SRC:-}" ] || rm -rf "$WORK/src"
 du -sh "$WORK/book"
