@@ -3,6 +3,7 @@
 // tail, on the disk's file system and on tmpfs (where it may fall back to
 // buffered writes); a closing patch lands in place; failures are reported.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -40,7 +41,7 @@ void WriteInPieces(const std::string& path, const std::string& bytes, unsigned s
 TEST(DirectFileWriter, WritesExactlyTheBytesGivenWhateverTheirSizes) {
     test::TempDir dir;
     std::vector<std::string> places = {dir.path()};
-    if (std::filesystem::is_directory("/dev/shm")) places.push_back("/dev/shm");
+    if (::access("/dev/shm", W_OK) == 0) places.push_back("/dev/shm");  // tmpfs, where there is one
     const std::size_t sizes[] = {0, 1, 4095, 4096, 4097, (4u << 20) - 1, 4u << 20, (4u << 20) + 1, (9u << 20) + 123};
     for (const std::string& place : places) {
         const std::string path = place + "/koten_direct_writer_test.bin";
