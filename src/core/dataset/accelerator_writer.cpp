@@ -323,10 +323,11 @@ struct Encoder {
 };
 
 // The posting file is read through its mapping, and every page read stays
-// resident (a fault maps its neighbours too, up to 64 KiB) until released.
+// resident (a fault maps a window of its neighbours too) until released.
 // Released every few million positions (tens of megabytes of postings) and
-// every 256 slots (each slot's list starts on a page of its own), the
-// mapping's resident part stays small whatever the book's size.
+// every 256 slots (each slot's list starts on a page of its own; a run reads
+// its slots in file order, so what is dropped lies behind), the mapping's
+// resident part stays small whatever the book's size.
 constexpr std::uint64_t kReleasePositions = 8u << 20;
 constexpr std::size_t kReleaseSlots = 256;
 

@@ -5,8 +5,8 @@
 //
 // Memory is bounded: the documents are cut into runs holding at most
 // occurrenceBudget positions (a single larger document is a run of its
-// own); each run becomes one segment, built in memory (about 50 bytes per
-// position) and written before the next is read.
+// own); each run becomes one segment, built in memory (about 110 bytes per
+// position, on two threads) and written while the next is read.
 //
 // Contract: the index files are open and read whole without damage (a
 // damaged index is refused: its lists would be wrong); the file is written
